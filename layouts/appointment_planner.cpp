@@ -1,0 +1,8 @@
+#include "layouts/appointment_planner.h"
+
+namespace orvalo {
+
+// Not laid out yet.
+void PrintAppointmentPlanner(PrintRun&) {}
+
+}  // namespace orvalo

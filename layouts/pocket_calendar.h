@@ -1,0 +1,9 @@
+#pragma once
+
+#include "output/print_job.h"
+
+namespace orvalo {
+
+void PrintPocketCalendar(PrintRun& run);
+
+}  // namespace orvalo

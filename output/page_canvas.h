@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace orvalo {
+
+// Size and resolution of an output device.
+struct DeviceInfo {
+    int widthPx = 0;
+    int heightPx = 0;
+    double widthMm = 0;
+    double heightMm = 0;
+    int logPixelsX = 96;
+    int logPixelsY = 96;
+};
+
+struct DevicePoint {
+    int x = 0;
+    int y = 0;
+};
+
+// An uncompressed device-independent bitmap as it stands in a file: the info header (12 or
+// 40 bytes and more) followed by its colour table, and the pixel rows. Only views: the bytes
+// belong to the caller for the duration of one DrawBitmap.
+struct DibView {
+    std::span<const std::uint8_t> header;  // from file offset 14 to the end of the file
+    std::span<const std::uint8_t> bits;    // from the pixel-data offset to the end of the file
+    int sourceWidth = 0;                   // source rectangle (0, 0, sourceWidth, sourceHeight)
+    int sourceHeight = 0;
+};
+
+namespace font_weight {
+inline constexpr int kNormal = 400;
+inline constexpr int kBold = 700;
+inline constexpr int kHeavy = 800;
+}  // namespace font_weight
+
+namespace font_angle {
+inline constexpr int kNone = 0;
+inline constexpr int kUpsideDown = 1800;  // runs toward -x, glyphs upside down
+inline constexpr int kDown = 2700;        // runs toward +y, glyph tops toward +x
+}  // namespace font_angle
+
+namespace fill {
+inline constexpr int kBlack = 41;  // black stock brush
+inline constexpr int kSolid = 0;   // solid in the current colour
+}  // namespace fill
+
+// The drawing surface of the current output, in device units (origin top left, x right,
+// y down). Layouts draw only through this.
+class PageCanvas {
+public:
+    virtual ~PageCanvas() = default;
+
+    // height = cell height (ascent + descent); weight 400/700/800; angle 0/1800/2700.
+    virtual void SetFont(std::string_view face, int height, int weight, int angle) = 0;
+    virtual void UseSystemFont() = 0;
+    // Top-left corner of the first character cell, in the text's direction; current colour,
+    // transparent background. An empty text draws nothing.
+    virtual void PutText(int x, int y, std::string_view text) = 0;
+    // Extent along the text's direction, in device units.
+    virtual int TextWidth(std::string_view text) = 0;
+    // End point not drawn.
+    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    // Solid pen of w device pixels (w >= 1) in the current colour.
+    virtual void SetPenWidth(int w) = 0;
+    // Text, pen and later fills.
+    virtual void SetColour(int r, int g, int b) = 0;
+    // Outline covering x1..x2, y1..y2.
+    virtual void DrawFrame(int x1, int y1, int x2, int y2) = 0;
+    // The same rectangle filled with the current fill.
+    virtual void DrawFilledBox(int x1, int y1, int x2, int y2) = 0;
+    virtual void SetFill(int n) = 0;
+    // Outlined with the pen and filled with the current fill.
+    virtual void DrawPolygon(std::span<const DevicePoint> points) = 0;
+    // Stretches the bitmap's source rectangle into (x, y, w, h); negative sizes mirror.
+    virtual void DrawBitmap(int x, int y, int w, int h, const DibView& dib) = 0;
+    virtual void EndPage() = 0;
+
+    virtual DeviceInfo Device() const = 0;
+};
+
+}  // namespace orvalo

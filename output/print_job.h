@@ -1,0 +1,131 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "calendar/biorhythm.h"
+#include "calendar/date_arithmetic.h"
+#include "calendar/feast_days.h"
+#include "document/number_text.h"
+#include "document/parameter_table.h"
+#include "output/job_services.h"
+#include "output/page_canvas.h"
+#include "output/printer_port.h"
+
+namespace orvalo {
+
+// Tenths of a millimetre to device units, point by point.
+struct PageMapping {
+    double hScale = 1;   // device units per tenth of a millimetre
+    double vScale = 1;
+    double hOffset = 0;  // device units added after scaling
+    double vOffset = 0;
+
+    // trunc(x * hScale + hOffset + deviceAdjust): a layout that centres or right-aligns a text
+    // passes the (negative) width part as deviceAdjust, so it is subtracted before truncation.
+    int X(double tenths, double deviceAdjust = 0) const;
+    int Y(double tenths, double deviceAdjust = 0) const;
+    // trunc(h * vScale), without offset.
+    int FontHeight(double tenths) const;
+};
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool IsBlack() const { return r == 0 && g == 0 && b == 0; }
+};
+namespace colour {
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kGreen{0, 255, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kMagenta{255, 0, 255};
+inline constexpr Rgb kDarkBlue{0, 0, 192};
+// Körper, Gefühl, Intellekt, Feinsinn
+inline constexpr Rgb kBiorhythm[4] = {kRed, kGreen, kBlue, kMagenta};
+}  // namespace colour
+
+// The values of the print job that outlive one run: the print command and the preview set
+// them, the layouts read and advance them.
+struct PrintJob {
+    bool PrintMode = false;
+    int SheetSide = 1;
+    int WeekCounter = 0;
+    double PreviewScrollX = 0;
+    double PreviewScrollY = 0;
+    // Set by the preview window: pixels per millimetre x zoom / 15.
+    double previewHScale = 1;
+    double previewVScale = 1;
+    Birthday birthday;
+
+    // Of the current run.
+    PageMapping mapping;
+    double copies = 0;
+    int PageCounter = 0;
+    double ProgressPercent = 0;
+};
+
+// Where a run draws: the printer while printing, the preview surface otherwise.
+struct OutputTargets {
+    PrinterPort* printer = nullptr;
+    PageCanvas* preview = nullptr;
+};
+
+// One run of RunPrintJob as the layouts see it.
+class PrintRun {
+public:
+    PrintRun(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services);
+    ~PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+
+    Document& doc;
+    PrintJob& job;
+    JobServices& services;
+    CurrentDate date;
+    FeastTable feasts;
+
+    // The current output; it changes when the spool job restarts, so never keep it.
+    PageCanvas& Canvas();
+    bool Printing() const { return job.PrintMode; }
+    // How many times the layout draws the product (0 when below 1).
+    int Copies() const;
+
+    // Ends nothing itself: layouts call EndPage() first, then PageTurn().
+    void EndPage();
+    void PageTurn();
+    // "<page>. Seite wird gedruckt - <percent> %"
+    void ShowProgress(int percent);
+
+    // Drawing in tenths of a millimetre through the page mapping.
+    void Font(std::string_view face, double heightTenths, int weight, int angle);
+    void Text(double x, double y, std::string_view text, double dxDevice = 0, double dyDevice = 0);
+    int Width(std::string_view text);
+    void Line(double x1, double y1, double x2, double y2);
+    void Frame(double x1, double y1, double x2, double y2);
+    void Pen(int width);
+    // Skips every colour but black when colour printing is off.
+    void Colour(Rgb c);
+
+    // Spool handling (printing only).
+    void OpenSpool();
+    void CloseSpool();
+    void ApplyOwnFormat();
+
+private:
+    OutputTargets targets_;
+    std::unique_ptr<SpoolJob> spool_;
+};
+
+// The layout of a kind; kinds without one draw nothing.
+using Layout = std::function<void(PrintRun& run, int kind)>;
+
+// One printing or preview run of the document's product.
+void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
+                 const Layout& layout);
+
+// The one-page alignment test: an L whose corner sits 2 cm from the top and the left.
+void PrintTestCorner(Document& doc, PrintJob& job, PrinterPort& printer, JobServices& services);
+
+}  // namespace orvalo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "output/page_canvas.h"
+
+namespace orvalo {
+
+// One open spool job on the printer. Its device is opened at the first drawing, so a job
+// that ends without a page prints no sheet and writes no file.
+class SpoolJob {
+public:
+    virtual ~SpoolJob() = default;
+    virtual PageCanvas& Canvas() = 0;
+    virtual void EndDocument() = 0;
+};
+
+// The printer: the system's default printer, a PDF stand-in, or a trace.
+class PrinterPort {
+public:
+    virtual ~PrinterPort() = default;
+    virtual std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) = 0;
+};
+
+}  // namespace orvalo

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: a release build, the whole suite again under
+# AddressSanitizer and UBSan, and each fuzz target for a short while.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+scripts/install-deps.sh
+
+jobs=$(nproc)
+fuzz_seconds=${ORVALO_FUZZ_SECONDS:-20}
+export QT_QPA_PLATFORM=offscreen
+
+echo "== release build"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$jobs"
+
+echo "== sanitizer build"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVALO_SANITIZE=ON -DORVALO_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+
+echo "== fuzz build"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALO_FUZZ=ON >/dev/null
+cmake --build build/fuzz -j "$jobs"
+
+echo "== fuzzing, ${fuzz_seconds} s per target"
+for target in build/fuzz/fuzz/*_fuzz; do
+  name=$(basename "$target")
+  corpus="$top/build/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  seeds="$top/fuzz/seeds/${name%_fuzz}"
+  [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+  (cd build/fuzz && "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+      "$corpus" >"$top/build/fuzz/$name.log" 2>&1) || { tail -50 "build/fuzz/$name.log"; echo "fuzz target $name failed"; exit 1; }
+  echo "$name: $(grep -c '' "build/fuzz/$name.log") lines of log, no crash"
+done
+
+echo "== tests under AddressSanitizer and UBSan"
+(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+echo "== tests, release build"
+(cd build/release && ctest --output-on-failure -j "$jobs" --timeout 600)
