@@ -1,0 +1,115 @@
+#include "document/file_charset.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+
+namespace orvalo {
+
+namespace {
+
+constexpr char kCodec[] = "windows-1252";
+
+// The codes windows-1252 leaves undefined. Qt's decoder maps them onto the C1 controls of the
+// same number and its encoder maps those back; they are handled here all the same, so that a
+// converter backend that rejects them can never lose a byte of a user's file.
+constexpr std::array<unsigned char, 5> kUndefinedCodes = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+
+bool IsUndefinedCode(unsigned char c) {
+    for (unsigned char u : kUndefinedCodes)
+        if (u == c) return true;
+    return false;
+}
+
+bool HasNonAscii(std::string_view bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+QByteArray ToBytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string FromBytes(const QByteArray& bytes) {
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString DecodeWindows1252(std::string_view bytes) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    std::size_t start = 0;
+    auto flush = [&](std::size_t end) {
+        if (end <= start) return;
+        QStringDecoder decoder(kCodec, QStringConverter::Flag::Stateless);
+        const QByteArray run = ToBytes(bytes.substr(start, end - start));
+        text += decoder.isValid() ? decoder.decode(run) : QString::fromLatin1(run);
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (!IsUndefinedCode(c)) continue;
+        flush(i);
+        text += QChar(static_cast<char16_t>(c));
+        start = i + 1;
+    }
+    flush(bytes.size());
+    return text;
+}
+
+// ok is false when some character has no windows-1252 code.
+struct Windows1252Bytes {
+    QByteArray bytes;
+    bool ok = false;
+};
+
+Windows1252Bytes EncodeWindows1252(const QString& text) {
+    Windows1252Bytes result;
+    result.ok = true;
+    qsizetype start = 0;
+    auto flush = [&](qsizetype end) {
+        if (end <= start || !result.ok) return;
+        QStringEncoder encoder(kCodec, QStringConverter::Flag::Stateless);
+        if (!encoder.isValid()) {
+            result.ok = false;
+            return;
+        }
+        result.bytes += encoder.encode(QStringView(text).mid(start, end - start));
+        if (encoder.hasError()) result.ok = false;
+    };
+    for (qsizetype i = 0; i < text.size() && result.ok; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 0xFF || !IsUndefinedCode(static_cast<unsigned char>(c))) continue;
+        flush(i);
+        result.bytes += static_cast<char>(c);
+        start = i + 1;
+    }
+    flush(text.size());
+    return result;
+}
+
+}  // namespace
+
+std::string DecodeFileBytes(std::string_view bytes) {
+    if (HasNonAscii(bytes)) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(ToBytes(bytes));
+        if (!utf8.hasError()) return text.toStdString();
+    } else {
+        return std::string(bytes);
+    }
+    return DecodeWindows1252(bytes).toStdString();
+}
+
+EncodedText EncodeFileText(std::string_view text) {
+    const QString unicode = QString::fromUtf8(ToBytes(text));
+    const Windows1252Bytes single = EncodeWindows1252(unicode);
+    if (single.ok) {
+        std::string bytes = FromBytes(single.bytes);
+        if (DecodeFileBytes(bytes) == text) return {std::move(bytes), FileCharset::Windows1252};
+    }
+    return {FromBytes(unicode.toUtf8()), FileCharset::Utf8};
+}
+
+}  // namespace orvalo

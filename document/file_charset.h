@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvalo {
+
+// The character set of the calendar and parameter files. Texts in memory are UTF-8; on disk
+// they are windows-1252 as long as that can hold them, otherwise the whole file is UTF-8.
+
+enum class FileCharset { Windows1252, Utf8 };
+
+// Bytes that are valid UTF-8 with at least one non-ASCII character are read as UTF-8 (an
+// initial byte-order mark is dropped); all other bytes as windows-1252, where the five codes
+// without a character (0x81 0x8D 0x8F 0x90 0x9D) become U+0081 ... U+009D.
+std::string DecodeFileBytes(std::string_view bytes);
+
+struct EncodedText {
+    std::string bytes;
+    FileCharset charset = FileCharset::Windows1252;
+};
+
+// windows-1252 when every character has a code there and the bytes read back as the same
+// text; UTF-8 otherwise (so a windows-1252 text that happens to be valid UTF-8 is not misread).
+EncodedText EncodeFileText(std::string_view text);
+
+}  // namespace orvalo
