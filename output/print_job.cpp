@@ -1,13 +1,230 @@
 #include "output/print_job.h"
 
+#include <string>
+
 namespace orvalo {
 
-// Not implemented yet.
-int PageMapping::X(double tenths, double deviceAdjust) const { return TruncToInt(tenths * hScale + hOffset + deviceAdjust); }
-int PageMapping::Y(double tenths, double deviceAdjust) const { return TruncToInt(tenths * vScale + vOffset + deviceAdjust); }
+namespace {
+
+constexpr int kPagesPerSpoolJob = 25;
+constexpr double kCentredAlignment = 25;   // alignment value without shift
+constexpr double kPreviewScrollStep = 30;  // device units per scroll unit
+constexpr double kStandardWidthMm = 210;
+constexpr double kStandardHeightMm = 297;         // A4 portrait
+constexpr double kStandardPlannerHeightMm = 148;  // A5 landscape of the planners
+constexpr int kFirstPlannerKind = 8;
+
+// Swallows everything: the output of a run that has no device (no printer, no preview).
+class NowhereCanvas final : public PageCanvas {
+  public:
+    void SetFont(std::string_view, int, int, int) override {}
+    void UseSystemFont() override {}
+    void PutText(int, int, std::string_view) override {}
+    int TextWidth(std::string_view) override { return 0; }
+    void DrawLine(int, int, int, int) override {}
+    void SetPenWidth(int) override {}
+    void SetColour(int, int, int) override {}
+    void DrawFrame(int, int, int, int) override {}
+    void DrawFilledBox(int, int, int, int) override {}
+    void SetFill(int) override {}
+    void DrawPolygon(std::span<const DevicePoint>) override {}
+    void DrawBitmap(int, int, int, int, const DibView&) override {}
+    void EndPage() override {}
+    DeviceInfo Device() const override { return {}; }
+};
+
+// Device units per tenth of a millimetre; 0 for a device that reports no size.
+double TenthsScale(int pixels, double millimetres) {
+    if (millimetres <= 0) return 0;
+    return pixels / millimetres / 10;
+}
+
+}  // namespace
+
+int PageMapping::X(double tenths, double deviceAdjust) const {
+    return TruncToInt(tenths * hScale + hOffset + deviceAdjust);
+}
+int PageMapping::Y(double tenths, double deviceAdjust) const {
+    return TruncToInt(tenths * vScale + vOffset + deviceAdjust);
+}
 int PageMapping::FontHeight(double tenths) const { return TruncToInt(tenths * vScale); }
 
-void RunPrintJob(Document&, PrintJob&, OutputTargets, JobServices&, const Layout&) {}
-void PrintTestCorner(Document&, PrintJob&, PrinterPort&, JobServices&) {}
+PrintRun::PrintRun(Document& d, PrintJob& j, OutputTargets targets, JobServices& s)
+    : doc(d), job(j), services(s), targets_(targets), nowhere_(std::make_unique<NowhereCanvas>()) {}
+
+PrintRun::~PrintRun() {
+    // A run left early (an exception in a layout) still finishes its spool job.
+    if (spool_) spool_->EndDocument();
+}
+
+PageCanvas& PrintRun::Canvas() {
+    if (spool_) return spool_->Canvas();
+    if (!Printing() && targets_.preview != nullptr) return *targets_.preview;
+    return *nowhere_;
+}
+
+int PrintRun::Copies() const {
+    // "for copy = 1 to copies": 2.5 draws twice, anything below 1 not at all.
+    if (!(job.copies >= 1)) return 0;
+    return TruncToInt(job.copies);
+}
+
+void PrintRun::EndPage() {
+    if (Printing()) Canvas().EndPage();
+}
+
+void PrintRun::PageTurn() {
+    if (!Printing()) return;
+    ++job.PageCounter;
+    const bool everyPageAJob =
+        doc.CalendarKindValue() == static_cast<int>(CalendarKind::MonthlyPicture);
+    if (job.PageCounter % kPagesPerSpoolJob == 0 || (everyPageAJob && job.PageCounter > 1)) {
+        CloseSpool();
+        OpenSpool();
+        ApplyOwnFormat();
+    }
+    job.ProgressPercent = 0;
+    services.SetProgressText(NumText(job.PageCounter) + ". Seite wird gedruckt ");
+}
+
+void PrintRun::ShowProgress(int percent) {
+    job.ProgressPercent = percent;
+    if (!Printing()) return;
+    services.SetProgressText(NumText(job.PageCounter) + ". Seite wird gedruckt - " +
+                             NumText(job.ProgressPercent) + " %");
+}
+
+void PrintRun::Font(std::string_view face, double heightTenths, int weight, int angle) {
+    Canvas().SetFont(face, job.mapping.FontHeight(heightTenths), weight, angle);
+}
+
+void PrintRun::Text(double x, double y, std::string_view text, double dxDevice, double dyDevice) {
+    Canvas().PutText(job.mapping.X(x, dxDevice), job.mapping.Y(y, dyDevice), text);
+}
+
+int PrintRun::Width(std::string_view text) { return Canvas().TextWidth(text); }
+
+void PrintRun::Line(double x1, double y1, double x2, double y2) {
+    const PageMapping& m = job.mapping;
+    Canvas().DrawLine(m.X(x1), m.Y(y1), m.X(x2), m.Y(y2));
+}
+
+void PrintRun::Frame(double x1, double y1, double x2, double y2) {
+    const PageMapping& m = job.mapping;
+    Canvas().DrawFrame(m.X(x1), m.Y(y1), m.X(x2), m.Y(y2));
+}
+
+void PrintRun::Box(double x1, double y1, double x2, double y2) {
+    const PageMapping& m = job.mapping;
+    Canvas().DrawFilledBox(m.X(x1), m.Y(y1), m.X(x2), m.Y(y2));
+}
+
+void PrintRun::Pen(int width) { Canvas().SetPenWidth(width); }
+
+void PrintRun::Colour(Rgb c) {
+    if (!c.IsBlack() && !doc.ColourOn()) return;
+    Canvas().SetColour(c.r, c.g, c.b);
+}
+
+void PrintRun::OpenSpool() {
+    if (spool_) CloseSpool();
+    services.ShowSpoolWindow(true);
+    if (targets_.printer != nullptr)
+        spool_ = targets_.printer->BeginDocument("Orvalo" + NumText(job.PageCounter));
+    const DeviceInfo device = Canvas().Device();
+    PageMapping& m = job.mapping;
+    m.hScale = TenthsScale(device.widthPx, device.widthMm);
+    m.vScale = TenthsScale(device.heightPx, device.heightMm);
+    m.hOffset = (doc.HorizontalAlignment - kCentredAlignment) * m.hScale * 10;
+    m.vOffset = (doc.VerticalAlignment - kCentredAlignment) * m.vScale * 10;
+}
+
+void PrintRun::CloseSpool() {
+    if (spool_) {
+        spool_->EndDocument();
+        spool_.reset();
+    }
+    services.ShowSpoolWindow(false);
+}
+
+void PrintRun::ApplyOwnFormat() {
+    const ParameterTable& t = doc.table;
+    if (t.Slot(slot::kPageFormat) != "eigen") return;
+    const double w = Val(t.Slot(slot::kOwnWidth));
+    const double h = Val(t.Slot(slot::kOwnHeight));
+    if (!(w > 0 && h > 0)) return;
+    const double referenceHeight =
+        doc.CalendarKindValue() >= kFirstPlannerKind ? kStandardPlannerHeightMm : kStandardHeightMm;
+    job.mapping.hScale = job.mapping.hScale * w / kStandardWidthMm;
+    job.mapping.vScale = job.mapping.vScale * h / referenceHeight;
+}
+
+void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
+                 const Layout& layout) {
+    PrintRun run(doc, job, targets, services);
+    job.PageCounter = 0;
+    run.PageTurn();
+
+    const ParameterTable& t = doc.table;
+    if (doc.BiorhythmOn()) {
+        job.birthday = {Val(t.Slot(slot::kBirthDay)), Val(t.Slot(slot::kBirthMonth)),
+                        Val(t.Slot(slot::kBirthYear))};
+    }
+
+    if (run.Printing()) {
+        run.OpenSpool();
+        run.ApplyOwnFormat();
+        job.copies = Val(doc.CopyCount);
+    } else {
+        job.copies = 1;
+        job.mapping.hScale = job.previewHScale;
+        job.mapping.vScale = job.previewVScale;
+        job.mapping.hOffset = -kPreviewScrollStep * job.PreviewScrollX;
+        job.mapping.vOffset = -kPreviewScrollStep * job.PreviewScrollY;
+        services.ClearPreview();
+        services.SetBusyCursor(true);
+    }
+
+    run.date.year = Val(t.Slot(slot::kYear));
+    run.feasts = ComputeFeastTable(run.date);
+
+    if (!run.Printing()) {
+        doc.FirstMonth = 1;
+        doc.LastMonth = 12;
+    }
+
+    if (layout) layout(run, doc.CalendarKindValue());
+
+    if (run.Printing()) {
+        run.CloseSpool();
+        services.SetProgressText(NumText(job.PageCounter - 1) + " Seiten gedruckt");
+        job.PageCounter = 0;
+    } else {
+        services.SetBusyCursor(false);
+        services.MarkPreviewValid();
+    }
+}
+
+void PrintTestCorner(Document& doc, PrintJob& job, PrinterPort& printer, JobServices& services) {
+    // The test page is always printed: whatever mode the job is in, this run prints.
+    const bool wasPrinting = job.PrintMode;
+    job.PrintMode = true;
+    {
+        PrintRun run(doc, job, OutputTargets{&printer, nullptr}, services);
+        run.OpenSpool();
+        PageCanvas& canvas = run.Canvas();
+        canvas.UseSystemFont();
+        canvas.SetPenWidth(1);
+        run.Line(200, 200, 400, 200);
+        run.Line(200, 200, 200, 400);
+        const PageMapping& m = job.mapping;
+        const int textX = TruncToInt(500 * m.hScale);
+        canvas.PutText(textX, TruncToInt(500 * m.vScale), kTestCornerLine1);
+        canvas.PutText(textX, TruncToInt(600 * m.vScale), kTestCornerLine2);
+        canvas.EndPage();
+        run.CloseSpool();
+    }
+    job.PrintMode = wasPrinting;
+}
 
 }  // namespace orvalo

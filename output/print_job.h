@@ -18,7 +18,7 @@ namespace orvalo {
 
 // Tenths of a millimetre to device units, point by point.
 struct PageMapping {
-    double hScale = 1;   // device units per tenth of a millimetre
+    double hScale = 1;  // device units per tenth of a millimetre
     double vScale = 1;
     double hOffset = 0;  // device units added after scaling
     double vOffset = 0;
@@ -74,7 +74,7 @@ struct OutputTargets {
 
 // One run of RunPrintJob as the layouts see it.
 class PrintRun {
-public:
+  public:
     PrintRun(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services);
     ~PrintRun();
     PrintRun(const PrintRun&) = delete;
@@ -92,10 +92,12 @@ public:
     // How many times the layout draws the product (0 when below 1).
     int Copies() const;
 
-    // Ends nothing itself: layouts call EndPage() first, then PageTurn().
+    // At the end of every page a layout calls EndPage() and then PageTurn(). Both do nothing
+    // in the preview, which ends no page, so layouts may call them unconditionally.
     void EndPage();
     void PageTurn();
-    // "<page>. Seite wird gedruckt - <percent> %"
+    // Sets ProgressPercent and, while printing, the progress text
+    // "<page>. Seite wird gedruckt - <percent> %".
     void ShowProgress(int percent);
 
     // Drawing in tenths of a millimetre through the page mapping.
@@ -104,28 +106,38 @@ public:
     int Width(std::string_view text);
     void Line(double x1, double y1, double x2, double y2);
     void Frame(double x1, double y1, double x2, double y2);
+    void Box(double x1, double y1, double x2, double y2);
     void Pen(int width);
     // Skips every colour but black when colour printing is off.
     void Colour(Rgb c);
 
-    // Spool handling (printing only).
+    // Spool handling (printing only). OpenSpool names the job "Orvalo<PageCounter>" and sets
+    // the mapping from the printer's resolution and the alignment; ApplyOwnFormat then scales
+    // it to the own page format when the document asks for one.
     void OpenSpool();
     void CloseSpool();
     void ApplyOwnFormat();
 
-private:
+  private:
     OutputTargets targets_;
     std::unique_ptr<SpoolJob> spool_;
+    std::unique_ptr<PageCanvas> nowhere_;  // the output while there is none
 };
 
 // The layout of a kind; kinds without one draw nothing.
 using Layout = std::function<void(PrintRun& run, int kind)>;
 
-// One printing or preview run of the document's product.
+// One printing or preview run of the document's product. Printing when job.PrintMode is set
+// (onto targets.printer), otherwise the preview onto targets.preview with the scales
+// job.previewHScale/VScale and the scroll positions of the job.
 void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
                  const Layout& layout);
 
-// The one-page alignment test: an L whose corner sits 2 cm from the top and the left.
+// The one-page alignment test: an L whose corner sits 2 cm from the top and the left, moved
+// by the alignment, and two lines of instructions that the alignment does not move.
 void PrintTestCorner(Document& doc, PrintJob& job, PrinterPort& printer, JobServices& services);
+
+inline constexpr std::string_view kTestCornerLine1 = "Testecke 2 cm von oben und 2 cm von links";
+inline constexpr std::string_view kTestCornerLine2 = "Bei verschobenem Ausdruck neu ausrichten!";
 
 }  // namespace orvalo

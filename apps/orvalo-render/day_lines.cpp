@@ -1,0 +1,57 @@
+#include "day_lines.h"
+
+#include "calendar/biorhythm.h"
+#include "calendar/date_arithmetic.h"
+#include "calendar/feast_days.h"
+#include "document/day_info.h"
+#include "document/number_text.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr int kMonths = 12;
+constexpr int kLongestMonth = 31;
+
+}  // namespace
+
+std::string DayLines(const Document& doc) {
+    const ParameterTable& t = doc.table;
+    CurrentDate date;
+    date.year = Val(t.Slot(slot::kYear));
+    const FeastTable feasts = ComputeFeastTable(date);
+    const bool biorhythm = doc.BiorhythmOn();
+    const Birthday birthday{Val(t.Slot(slot::kBirthDay)), Val(t.Slot(slot::kBirthMonth)),
+                            Val(t.Slot(slot::kBirthYear))};
+    std::string out;
+    for (int month = 1; month <= kMonths; ++month) {
+        for (int day = 1; day <= kLongestMonth; ++day) {
+            date.day = day;
+            date.month = month;
+            const std::string_view weekday = WeekdayOf(date);
+            if (weekday.empty()) continue;
+            out += std::to_string(day) + "." + std::to_string(month) + ". ";
+            out += weekday;
+            out += '|';
+            out += HolidayName(date, feasts, doc.holidayChoices);
+            out += '|';
+            out += NamedDay(date, feasts);
+            out += '|';
+            out += DayInfoLookup(t.Slot(slot::kDayInfo), day, month);
+            out += '|';
+            if (biorhythm) {
+                const BiorhythmValues v = Biorhythm(birthday, date);
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    if (i > 0) out += ' ';
+                    out += NumText(v[i]);
+                }
+            } else {
+                out += '-';
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+}  // namespace orvalo

@@ -1,0 +1,109 @@
+#include "render_options.h"
+
+#include <algorithm>
+
+#include "document/number_text.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr int kMinDpi = 10;
+constexpr int kMaxDpi = 4800;
+constexpr double kMaxScrollX = 640;
+constexpr double kMaxScrollY = 400;
+
+bool IsNumber(const std::string& text) {
+    return !text.empty() &&
+           (Val(text) != 0 || text.find_first_not_of(" 0.+-") == std::string::npos);
+}
+
+}  // namespace
+
+const char* const kRenderUsage =
+    "usage: orvalo-render CALENDAR.kal [options]\n"
+    "  --pdf OUT.pdf        print the product into one PDF (both sheets of the wall calendar)\n"
+    "  --trace OUT.txt      the same run, one drawing operation a line\n"
+    "  --preview            with --png OUT.png and/or --trace OUT.txt: the preview instead\n"
+    "  --png OUT.png        the preview window's image (540 x 748)\n"
+    "  --zoom 1|2|3         preview zoom (default 2)\n"
+    "  --scroll X Y         preview scroll positions (0..640, 0..400)\n"
+    "  --test-corner        with --pdf/--trace: the alignment test page instead\n"
+    "  --dpi N              resolution of the virtual printer (default 600)\n"
+    "  --copies N           copy count (default 1)\n"
+    "  --days               one line per date: date weekday|holiday|named day|note|biorhythm\n"
+    "  --save OUT.kal       write the loaded calendar again\n"
+    "  --par FILE           parameter file (default kalender.par in the current directory)\n";
+
+std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
+    RenderOptions o;
+    auto fail = [&error](std::string message) -> std::optional<RenderOptions> {
+        error = std::move(message);
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v, w;
+        if (a == "--pdf") {
+            if (!value(o.pdf) || o.pdf.empty()) return fail("--pdf needs a file name");
+        } else if (a == "--trace") {
+            if (!value(o.trace) || o.trace.empty()) return fail("--trace needs a file name");
+        } else if (a == "--png") {
+            if (!value(o.png) || o.png.empty()) return fail("--png needs a file name");
+        } else if (a == "--save") {
+            if (!value(o.save) || o.save.empty()) return fail("--save needs a file name");
+        } else if (a == "--par") {
+            if (!value(o.par) || o.par.empty()) return fail("--par needs a file name");
+            o.parGiven = true;
+        } else if (a == "--preview") {
+            o.preview = true;
+        } else if (a == "--test-corner") {
+            o.testCorner = true;
+        } else if (a == "--days") {
+            o.days = true;
+        } else if (a == "--zoom") {
+            if (!value(v)) return fail("--zoom needs 1, 2 or 3");
+            if (v != "1" && v != "2" && v != "3") return fail("--zoom must be 1, 2 or 3");
+            o.zoom = TruncToInt(Val(v));
+        } else if (a == "--scroll") {
+            if (!value(v) || !value(w) || !IsNumber(v) || !IsNumber(w))
+                return fail("--scroll needs two numbers X Y");
+            o.scrollX = std::clamp(Val(v), 0.0, kMaxScrollX);
+            o.scrollY = std::clamp(Val(w), 0.0, kMaxScrollY);
+        } else if (a == "--dpi") {
+            if (!value(v) || !IsNumber(v)) return fail("--dpi needs a number");
+            const int dpi = TruncToInt(Val(v));
+            if (dpi < kMinDpi || dpi > kMaxDpi)
+                return fail("--dpi must lie between " + std::to_string(kMinDpi) + " and " +
+                            std::to_string(kMaxDpi));
+            o.dpi = dpi;
+        } else if (a == "--copies") {
+            if (!value(o.copies)) return fail("--copies needs a number");
+        } else if (a.size() > 1 && a[0] == '-') {
+            return fail("unknown option " + a);
+        } else if (o.input.empty()) {
+            o.input = a;
+        } else {
+            return fail("more than one calendar file given");
+        }
+    }
+    if (o.input.empty()) return fail("no calendar file given");
+    if (o.preview && o.png.empty() && o.trace.empty())
+        return fail("--preview needs --png and/or --trace");
+    if (!o.png.empty() && !o.preview) return fail("--png works only with --preview");
+    if (o.preview && (!o.pdf.empty() || o.testCorner))
+        return fail("--preview cannot be combined with --pdf or --test-corner");
+    if (o.testCorner && o.pdf.empty() && o.trace.empty())
+        return fail("--test-corner needs --pdf and/or --trace");
+    if (o.pdf.empty() && o.trace.empty() && o.png.empty() && o.save.empty() && !o.days)
+        return fail("nothing to do: give --pdf, --trace, --preview, --days or --save");
+    return o;
+}
+
+}  // namespace orvalo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvalo {
+
+// What one call of orvalo-render asks for.
+struct RenderOptions {
+    std::string input;
+    std::string pdf;
+    std::string trace;
+    std::string png;
+    std::string save;
+    std::string par = "kalender.par";
+    bool parGiven = false;
+    bool preview = false;
+    bool testCorner = false;
+    bool days = false;
+    int zoom = 2;
+    double scrollX = 0;
+    double scrollY = 0;
+    int dpi = 600;
+    std::string copies = "1";
+};
+
+// Parses the arguments after the program name; nullopt with error set for bad usage.
+std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+
+extern const char* const kRenderUsage;
+
+}  // namespace orvalo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "output/job_services.h"
+
+namespace orvalo {
+
+// orvalo-render's surroundings: alerts go to stderr and are answered with their first
+// button, progress texts go nowhere, a preview clears its image.
+class RenderServices final : public JobServices {
+  public:
+    explicit RenderServices(QImage* previewImage = nullptr) : image_(previewImage) {}
+    void SetProgressText(std::string_view) override {}
+    void ShowSpoolWindow(bool) override {}
+    void SetBusyCursor(bool) override {}
+    int Alert(AlertKind, std::string_view text, int, std::string_view) override {
+        std::string lines(text);
+        for (char& c : lines)
+            if (c == '|') c = '\n';
+        std::fprintf(stderr, "%s\n", lines.c_str());
+        return 1;
+    }
+    void ClearPreview() override {
+        if (image_ != nullptr) image_->fill(Qt::white);
+    }
+
+  private:
+    QImage* image_;
+};
+
+}  // namespace orvalo

@@ -1,0 +1,195 @@
+#include "output/qpainter_canvas.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPolygon>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "output/dib_decoder.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr double kTenthsPerDegree = 10;
+
+QImage ToImage(const DecodedDib& dib) {
+    // Pictures are opaque as a rule; an image without alpha spares the PDF writer a soft mask.
+    const bool opaque = std::all_of(dib.pixels.begin(), dib.pixels.end(),
+                                    [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    QImage image(dib.width, dib.height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    for (int row = 0; row < dib.height; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(row));
+        const std::size_t start =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(dib.width);
+        std::copy_n(dib.pixels.begin() + static_cast<std::ptrdiff_t>(start), dib.width, line);
+    }
+    return image;
+}
+
+}  // namespace
+
+QPainterCanvas::QPainterCanvas(DeviceInfo info, PaintDeviceHooks hooks)
+    : info_(info), hooks_(std::move(hooks)), font_(CellFont::System(info.logPixelsY)) {}
+
+QPainterCanvas::QPainterCanvas(QPaintDevice& device, DeviceInfo info)
+    : QPainterCanvas(info, PaintDeviceHooks{[&device] { return &device; }, nullptr}) {}
+
+QPainterCanvas::~QPainterCanvas() { Finish(); }
+
+void QPainterCanvas::Finish() {
+    if (painter_ && painter_->isActive()) painter_->end();
+    painter_.reset();
+    finished_ = true;
+}
+
+QPainter* QPainterCanvas::Ready() {
+    if (finished_ || failed_) return nullptr;
+    if (!opened_) {
+        opened_ = true;
+        device_ = hooks_.open ? hooks_.open() : nullptr;
+        if (device_ == nullptr) {
+            failed_ = true;
+            return nullptr;
+        }
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(device_)) {
+            painter_.reset();
+            failed_ = true;
+            return nullptr;
+        }
+        pages_ = 1;
+        pageBreaksPending_ = 0;
+    }
+    for (; pageBreaksPending_ > 0; --pageBreaksPending_) {
+        if (!hooks_.newPage) continue;
+        hooks_.newPage();
+        ++pages_;
+    }
+    drawnOnPage_ = true;
+    return painter_.get();
+}
+
+QPen QPainterCanvas::CurrentPen() const {
+    QPen pen(colour_);
+    pen.setWidth(penWidth_);
+    pen.setCosmetic(false);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QBrush QPainterCanvas::CurrentBrush() const {
+    if (fill_ == fill::kBlack) return QBrush(Qt::black);
+    if (fill_ == fill::kSolid) return QBrush(colour_);
+    return QBrush(Qt::white);
+}
+
+void QPainterCanvas::SetFont(std::string_view face, int height, int weight, int angle) {
+    font_ = CellFont::Create(face, height, weight, angle);
+}
+
+void QPainterCanvas::UseSystemFont() { font_ = CellFont::System(info_.logPixelsY); }
+
+void QPainterCanvas::PutText(int x, int y, std::string_view text) {
+    if (text.empty()) return;
+    QPainter* p = Ready();
+    if (p == nullptr) return;
+    p->save();
+    p->setRenderHint(QPainter::TextAntialiasing, true);
+    p->translate(x, y);
+    // Angles count counter-clockwise on the page; y runs down, so Qt turns the other way.
+    p->rotate(-font_.Angle() / kTenthsPerDegree);
+    p->setFont(font_.FontFor(*device_));
+    p->setPen(colour_);
+    p->drawText(QPointF(0, font_.Ascent()), ToQString(text));
+    p->restore();
+}
+
+int QPainterCanvas::TextWidth(std::string_view text) { return font_.TextWidth(text); }
+
+void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+    QPainter* p = Ready();
+    if (p == nullptr || (x1 == x2 && y1 == y2)) return;
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(CurrentPen());
+    p->drawLine(x1, y1, x2, y2);
+}
+
+void QPainterCanvas::SetPenWidth(int w) { penWidth_ = std::max(1, w); }
+
+void QPainterCanvas::SetColour(int r, int g, int b) {
+    colour_ = QColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+}
+
+void QPainterCanvas::DrawFrame(int x1, int y1, int x2, int y2) {
+    QPainter* p = Ready();
+    if (p == nullptr) return;
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(CurrentPen());
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                      QSize(std::abs(x2 - x1), std::abs(y2 - y1))));
+}
+
+void QPainterCanvas::DrawFilledBox(int x1, int y1, int x2, int y2) {
+    QPainter* p = Ready();
+    if (p == nullptr) return;
+    const QRect r(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                  QPoint(std::max(x1, x2), std::max(y1, y2)));
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->fillRect(r, CurrentBrush());
+    // The outline in the pen, as a rectangle drawn with pen and brush.
+    p->setPen(CurrentPen());
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)));
+}
+
+void QPainterCanvas::SetFill(int n) { fill_ = n; }
+
+void QPainterCanvas::DrawPolygon(std::span<const DevicePoint> points) {
+    if (points.empty()) return;
+    QPainter* p = Ready();
+    if (p == nullptr) return;
+    QPolygon polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const DevicePoint& pt : points) polygon << QPoint(pt.x, pt.y);
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(CurrentPen());
+    p->setBrush(CurrentBrush());
+    p->drawPolygon(polygon, Qt::OddEvenFill);
+}
+
+void QPainterCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
+    if (w == 0 || h == 0) return;
+    const std::optional<DecodedDib> decoded = DecodeDib(dib);
+    if (!decoded || decoded->width <= 0 || decoded->height <= 0) return;
+    QImage image = ToImage(*decoded);
+    // The source rectangle starts at the picture's bottom left, as DIB rows count upwards.
+    const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, image.width()) : image.width();
+    const int sh =
+        dib.sourceHeight > 0 ? std::min(dib.sourceHeight, image.height()) : image.height();
+    if (sw != image.width() || sh != image.height())
+        image = image.copy(0, image.height() - sh, sw, sh);
+    if (w < 0 || h < 0) image = image.mirrored(w < 0, h < 0);
+    QPainter* p = Ready();
+    if (p == nullptr) return;
+    const QRect target(std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h));
+    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p->drawImage(target, image);
+}
+
+void QPainterCanvas::EndPage() {
+    // A page ended before anything was drawn on the device is no page at all; one ended after
+    // a drawing starts the next page when the next drawing comes.
+    if (opened_ && !failed_) ++pageBreaksPending_;
+    drawnOnPage_ = false;
+}
+
+void QPainterCanvas::EndJob() {
+    if (drawnOnPage_) EndPage();
+}
+
+}  // namespace orvalo

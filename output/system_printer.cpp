@@ -1,0 +1,67 @@
+#include "output/system_printer.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+
+#include "output/cell_font.h"
+#include "output/qpainter_canvas.h"
+#include "output/virtual_page.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr int kFallbackDpi = 600;
+constexpr int kA4Kind = 1;
+
+DeviceInfo InfoOf(QPrinter& printer) {
+    DeviceInfo d;
+    const QRect px = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRectF mm = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    d.widthPx = px.width();
+    d.heightPx = px.height();
+    d.widthMm = mm.width();
+    d.heightMm = mm.height();
+    d.logPixelsX = printer.logicalDpiX();
+    d.logPixelsY = printer.logicalDpiY();
+    return d;
+}
+
+// One spool job on a real printer; the printer starts the job at the first drawing.
+class PrinterJob final : public SpoolJob {
+  public:
+    PrinterJob(const QPrinterInfo& info, std::string_view name)
+        : printer_(info, QPrinter::HighResolution),
+          canvas_(Setup(printer_, name),
+                  PaintDeviceHooks{[this] { return &printer_; }, [this] { printer_.newPage(); }}) {}
+    ~PrinterJob() override { PrinterJob::EndDocument(); }
+    PageCanvas& Canvas() override { return canvas_; }
+    void EndDocument() override { canvas_.Finish(); }
+
+  private:
+    static DeviceInfo Setup(QPrinter& printer, std::string_view name) {
+        printer.setDocName(ToQString(name));
+        printer.setFullPage(true);  // coordinates from the sheet's corner
+        return InfoOf(printer);
+    }
+
+    QPrinter printer_;
+    QPainterCanvas canvas_;
+};
+
+}  // namespace
+
+DeviceInfo FallbackPrinterPage() { return VirtualPrinterPage(kA4Kind, kFallbackDpi); }
+
+SystemPrinter::SystemPrinter(std::string fallbackDir, PrinterLookup defaultPrinter)
+    : defaultPrinter_(std::move(defaultPrinter)),
+      fallback_(std::move(fallbackDir), FallbackPrinterPage()) {}
+
+std::unique_ptr<SpoolJob> SystemPrinter::BeginDocument(std::string_view jobName) {
+    const QPrinterInfo info = defaultPrinter_ ? defaultPrinter_() : QPrinterInfo();
+    if (info.isNull()) return fallback_.BeginDocument(jobName);
+    ++printerJobs_;
+    return std::make_unique<PrinterJob>(info, jobName);
+}
+
+}  // namespace orvalo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "output/page_canvas.h"
+
+namespace orvalo {
+
+// The page of the virtual printer that orvalo-render and the tests print on: A4 portrait
+// (210 x 297 mm) for the kinds up to 7, A5 landscape (210 x 148 mm) for the planners, the whole
+// page printable, px = round(mm / 25.4 x dpi).
+DeviceInfo VirtualPrinterPage(int kind, int dpi);
+
+// The preview window's surface on a 96-dpi screen 768 pixels high: 540 x 748 pixels.
+DeviceInfo PreviewWindowSurface();
+
+// Pixels per millimetre of a device, x zoom / 15: the preview's scales.
+double PreviewScale(int pixels, double millimetres, int zoom);
+
+}  // namespace orvalo

@@ -1,0 +1,376 @@
+#include "output/print_job.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "output/print_command.h"
+#include "output/trace_canvas.h"
+#include "support/recording_services.h"
+
+namespace orvalo {
+namespace {
+
+// The 300-dpi printer of the examples: 2400 pixels over 203 mm, 3300 over 280 mm.
+DeviceInfo Printer300() {
+    DeviceInfo d;
+    d.widthPx = 2400;
+    d.heightPx = 3300;
+    d.widthMm = 203;
+    d.heightMm = 280;
+    d.logPixelsX = d.logPixelsY = 300;
+    return d;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> JobNames(const std::string& trace) {
+    std::vector<std::string> names;
+    for (const std::string& line : Lines(trace))
+        if (line.rfind("job ", 0) == 0) names.push_back(line.substr(4, line.find(' ', 5) - 4));
+    return names;
+}
+
+// Draws `pages` pages of one line each, ending every page as the layouts do.
+Layout PagesLayout(int pages) {
+    return [pages](PrintRun& run, int) {
+        for (int copy = 1; copy <= run.Copies(); ++copy) {
+            for (int p = 0; p < pages; ++p) {
+                run.Line(0, 0, 100, 0);
+                run.EndPage();
+                run.PageTurn();
+            }
+        }
+    };
+}
+
+struct Fixture {
+    Document doc;
+    PrintJob job;
+    std::string trace;
+    TracePrinter printer{Printer300(), trace};
+    RecordingServices services;
+
+    Fixture() { doc.table.SetSlot(slot::kCalendarKind, "2"); }
+    void Print(const Layout& layout) {
+        job.PrintMode = true;
+        RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, layout);
+        job.PrintMode = false;
+    }
+    PageMapping PrintAndCaptureMapping() {
+        PageMapping seen;
+        Print([&seen](PrintRun& run, int) { seen = run.job.mapping; });
+        return seen;
+    }
+};
+
+TEST(PageMapping, PrinterResolutionGivesTheScaleAndTruncatedPoints) {
+    Fixture f;
+    const PageMapping m = f.PrintAndCaptureMapping();
+    EXPECT_NEAR(m.hScale, 1.182266, 1e-6);
+    EXPECT_NEAR(m.vScale, 3300.0 / 280 / 10, 1e-12);
+    EXPECT_EQ(m.X(200), 236);  // 236.45 truncated
+    EXPECT_EQ(m.FontHeight(50), 58);
+    // A centred text subtracts its width before truncation: 236.45 - 10.5 = 225.95.
+    EXPECT_EQ(m.X(200, -10.5), 225);
+    const PageMapping shifted{1.182266, 1, -0.7, 0};
+    EXPECT_EQ(shifted.X(0), 0);  // toward zero, not down
+}
+
+TEST(PageMapping, AlignmentShiftsTheWholePage) {
+    struct Case {
+        double alignment;
+        double shiftMm;
+    };
+    for (const Case c : {Case{1, -24}, Case{25, 0}, Case{50, 25}}) {
+        Fixture f;
+        f.doc.HorizontalAlignment = c.alignment;
+        f.doc.VerticalAlignment = c.alignment;
+        const PageMapping m = f.PrintAndCaptureMapping();
+        EXPECT_NEAR(m.hOffset, c.shiftMm * 2400 / 203, 1e-9) << c.alignment;
+        EXPECT_NEAR(m.vOffset, c.shiftMm * 3300 / 280, 1e-9) << c.alignment;
+    }
+}
+
+TEST(PageMapping, OwnFormatScalesAgainstTheStandardPage) {
+    struct Case {
+        const char* kind;
+        const char* format;
+        const char* width;
+        const char* height;
+        double hFactor;
+        double vFactor;
+    };
+    const Case cases[] = {
+        {"1", "eigen", "105", "148.5", 0.5, 0.5},
+        {"9", "eigen", "105", "74", 0.5, 0.5},  // planners measure against 148 mm
+        {"4", "eigen", "210", "148", 1, 148.0 / 297},
+        {"1", "eigen", "0", "148.5", 1, 1},
+        {"1", "eigen", "105", "", 1, 1},
+        {"1", "an", "105", "148.5", 1, 1},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.doc.table.SetSlot(slot::kCalendarKind, c.kind);
+        f.doc.table.SetSlot(slot::kPageFormat, c.format);
+        f.doc.table.SetSlot(slot::kOwnWidth, c.width);
+        f.doc.table.SetSlot(slot::kOwnHeight, c.height);
+        const PageMapping m = f.PrintAndCaptureMapping();
+        SCOPED_TRACE(std::string(c.kind) + " " + c.format + " " + c.width + "x" + c.height);
+        EXPECT_NEAR(m.hScale, 2400.0 / 203 / 10 * c.hFactor, 1e-12);
+        EXPECT_NEAR(m.vScale, 3300.0 / 280 / 10 * c.vFactor, 1e-12);
+    }
+}
+
+TEST(PrintJobRun, SpoolJobRestartsEvery25Pages) {
+    Fixture f;
+    f.Print(PagesLayout(26));
+    EXPECT_EQ(JobNames(f.trace), (std::vector<std::string>{"\"Orvalo1\"", "\"Orvalo25\""}));
+    const std::vector<std::string> lines = Lines(f.trace);
+    int pagesInFirstJob = 0;
+    for (const std::string& line : lines) {
+        if (line == "enddoc") break;
+        if (line == "endpage") ++pagesInFirstJob;
+    }
+    EXPECT_EQ(pagesInFirstJob, 24);
+    EXPECT_EQ(f.services.progress.front(), "1. Seite wird gedruckt ");
+    EXPECT_EQ(f.services.progress.back(), "26 Seiten gedruckt");
+    EXPECT_EQ(f.job.PageCounter, 0);
+    EXPECT_EQ(Lines(f.trace).back(), "enddoc");
+}
+
+TEST(PrintJobRun, MonthlyCalendarPrintsEveryPageAsAJob) {
+    Fixture f;
+    f.doc.table.SetSlot(slot::kCalendarKind, "4");
+    f.Print(PagesLayout(3));
+    // The job opened after the last page stays empty.
+    EXPECT_EQ(JobNames(f.trace), (std::vector<std::string>{"\"Orvalo1\"", "\"Orvalo2\"",
+                                                           "\"Orvalo3\"", "\"Orvalo4\""}));
+    const std::vector<std::string> lines = Lines(f.trace);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("job \"Orvalo4\"", 0), 0u);
+    EXPECT_EQ(f.services.progress.back(), "3 Seiten gedruckt");
+}
+
+TEST(PrintJobRun, OwnFormatIsAppliedAgainAfterEverySpoolRestart) {
+    Fixture f;
+    f.doc.table.SetSlot(slot::kCalendarKind, "4");
+    f.doc.table.SetSlot(slot::kPageFormat, "eigen");
+    f.doc.table.SetSlot(slot::kOwnWidth, "105");
+    f.doc.table.SetSlot(slot::kOwnHeight, "148.5");
+    std::vector<double> scales;
+    f.Print([&scales](PrintRun& run, int) {
+        for (int p = 0; p < 2; ++p) {
+            scales.push_back(run.job.mapping.hScale);
+            run.EndPage();
+            run.PageTurn();
+        }
+    });
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_NEAR(scales[0], 2400.0 / 203 / 20, 1e-12);
+    EXPECT_DOUBLE_EQ(scales[1], scales[0]);
+}
+
+TEST(PrintJobRun, CopiesAreTheLoopCountOfTheCopyCount) {
+    struct Case {
+        const char* copyCount;
+        int copies;
+    };
+    for (const Case c : {Case{"", 0}, Case{"abc", 0}, Case{"0.5", 0}, Case{"-2", 0}, Case{"1", 1},
+                         Case{"2.5", 2}, Case{" 3x", 3}}) {
+        Fixture f;
+        f.doc.CopyCount = c.copyCount;
+        int seen = -1;
+        f.Print([&seen](PrintRun& run, int) { seen = run.Copies(); });
+        EXPECT_EQ(seen, c.copies) << '"' << c.copyCount << '"';
+    }
+    Fixture none;
+    none.doc.CopyCount = "";
+    none.Print(PagesLayout(5));
+    EXPECT_EQ(none.services.progress.back(), "0 Seiten gedruckt");
+}
+
+TEST(PrintJobRun, LayoutGetsTheTruncatedKindAndTheYear) {
+    struct Case {
+        const char* kind;
+        int expected;
+    };
+    for (const Case c :
+         {Case{"4.7", 4}, Case{"10", 10}, Case{"abc", 0}, Case{"1e300", 2147483647}}) {
+        Fixture f;
+        f.doc.table.SetSlot(slot::kCalendarKind, c.kind);
+        f.doc.table.SetSlot(slot::kYear, "2027");
+        int kind = -1;
+        double year = 0;
+        f.Print([&](PrintRun& run, int k) {
+            kind = k;
+            year = run.date.year;
+        });
+        EXPECT_EQ(kind, c.expected) << c.kind;
+        EXPECT_EQ(year, 2027);
+    }
+    // A kind without a layout still opens and closes its spool job.
+    Fixture f;
+    f.Print(Layout{});
+    EXPECT_EQ(Lines(f.trace).size(), 2u);
+    EXPECT_EQ(f.services.progress.back(), "0 Seiten gedruckt");
+}
+
+TEST(PrintJobRun, BirthdayIsTakenOnlyWhenBiorhythmIsOn) {
+    Fixture f;
+    f.job.birthday = {1, 2, 1950};
+    f.doc.table.SetSlot(slot::kBirthDay, "24");
+    f.doc.table.SetSlot(slot::kBirthMonth, "12");
+    f.doc.table.SetSlot(slot::kBirthYear, "1970");
+    f.doc.table.SetSlot(slot::kBiorhythm, "aus");
+    f.Print(Layout{});
+    EXPECT_EQ(f.job.birthday.year, 1950);
+    f.doc.table.SetSlot(slot::kBiorhythm, "an");
+    f.Print(Layout{});
+    EXPECT_EQ(f.job.birthday.day, 24);
+    EXPECT_EQ(f.job.birthday.month, 12);
+    EXPECT_EQ(f.job.birthday.year, 1970);
+}
+
+TEST(PrintJobRun, ColoursOtherThanBlackNeedColourPrinting) {
+    for (const char* setting : {"aus", "an"}) {
+        Fixture f;
+        f.doc.ColourPrinting = setting;
+        f.Print([](PrintRun& run, int) {
+            run.Colour(colour::kRed);
+            run.Colour(colour::kBlack);
+        });
+        const bool red = f.trace.find("colour 255 0 0\n") != std::string::npos;
+        EXPECT_EQ(red, std::string(setting) == "an") << setting;
+        EXPECT_NE(f.trace.find("colour 0 0 0\n"), std::string::npos) << setting;
+    }
+}
+
+TEST(PrintJobRun, ProgressTextsWhilePrinting) {
+    Fixture f;
+    f.Print([](PrintRun& run, int) {
+        run.ShowProgress(40);
+        run.EndPage();
+        run.PageTurn();
+        run.ShowProgress(100);
+    });
+    EXPECT_EQ(f.services.progress,
+              (std::vector<std::string>{"1. Seite wird gedruckt ", "1. Seite wird gedruckt - 40 %",
+                                        "2. Seite wird gedruckt ", "2. Seite wird gedruckt - 100 %",
+                                        "1 Seiten gedruckt"}));
+    EXPECT_EQ(f.services.log.front(), "progress 1. Seite wird gedruckt ");
+    EXPECT_EQ(f.services.log[1], "spool on");
+    EXPECT_EQ(f.job.ProgressPercent, 100);
+}
+
+struct PreviewFixture {
+    Document doc;
+    PrintJob job;
+    std::string trace;
+    TraceCanvas canvas{DeviceInfo{540, 748, 142.875, 197.9083, 96, 96}, trace};
+    RecordingServices services;
+    std::string printed;
+    TracePrinter printer{Printer300(), printed};
+
+    PreviewFixture() {
+        doc.table.SetSlot(slot::kCalendarKind, "3");
+        job.previewHScale = 0.25;
+        job.previewVScale = 0.5;
+    }
+};
+
+TEST(PreviewRun, ScrollingMovesTheDrawingBy30UnitsAStep) {
+    PreviewFixture f;
+    f.job.PreviewScrollX = 640;
+    f.job.PreviewScrollY = 10;
+    f.doc.FirstMonth = 0;
+    f.doc.LastMonth = 0;
+    f.doc.CopyCount = "7";
+    int copies = 0;
+    RunPreview(f.doc, f.job, f.canvas, f.services, [&copies](PrintRun& run, int) {
+        copies = run.Copies();
+        run.Line(0, 0, 800, 600);
+        run.EndPage();
+        run.PageTurn();
+        run.ShowProgress(50);
+    });
+    EXPECT_EQ(f.trace, "line -19200 -300 -19000 0\n");  // no page ends in the preview
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(f.doc.FirstMonth, 1);
+    EXPECT_EQ(f.doc.LastMonth, 12);
+    EXPECT_EQ(f.job.PageCounter, 0);
+    EXPECT_TRUE(f.services.progress.empty());
+    EXPECT_EQ(f.services.log, (std::vector<std::string>{"clear", "busy", "arrow", "valid"}));
+    EXPECT_TRUE(f.printed.empty());
+}
+
+TEST(PreviewRun, ResetsTheRunValues) {
+    PreviewFixture f;
+    f.doc.table.SetSlot(slot::kCalendarKind, "1");
+    f.job.SheetSide = 2;
+    f.job.WeekCounter = 30;
+    f.job.PrintMode = true;
+    int side = 0, weeks = -1;
+    bool printing = true;
+    RunPreview(f.doc, f.job, f.canvas, f.services, [&](PrintRun& run, int) {
+        side = run.job.SheetSide;
+        weeks = run.job.WeekCounter;
+        printing = run.Printing();
+    });
+    EXPECT_EQ(side, 1);
+    EXPECT_EQ(weeks, 0);
+    EXPECT_FALSE(printing);
+}
+
+TEST(PrintCommand, WallCalendarPrintsBothSidesWithThePromptBetween) {
+    Fixture f;
+    f.doc.table.SetSlot(slot::kCalendarKind, "1");
+    f.job.WeekCounter = 17;
+    std::vector<std::string> events;
+    const Layout layout = [&events](PrintRun& run, int) {
+        events.push_back("side " + std::to_string(run.job.SheetSide) + " weeks " +
+                         std::to_string(run.job.WeekCounter) +
+                         (run.Printing() ? " printing" : " preview"));
+        run.job.WeekCounter += 26;
+        run.Line(0, 0, 1, 1);
+        run.EndPage();
+        run.PageTurn();
+    };
+    RunPrintCommand(f.doc, f.job, OutputTargets{&f.printer, nullptr}, f.services, layout,
+                    [&events] { events.push_back("close preview"); });
+    EXPECT_EQ(events, (std::vector<std::string>{"side 1 weeks 0 printing", "close preview",
+                                                "side 2 weeks 26 printing"}));
+    const auto alerts =
+        std::count_if(f.services.log.begin(), f.services.log.end(),
+                      [](const std::string& e) { return e.rfind("alert", 0) == 0; });
+    EXPECT_EQ(alerts, 1);
+    EXPECT_NE(std::find(f.services.log.begin(), f.services.log.end(),
+                        "alert 1 Bitte die zweite Blattseite des Kalenders einlegen! 1 [ Ok ]"),
+              f.services.log.end());
+    EXPECT_EQ(JobNames(f.trace), (std::vector<std::string>{"\"Orvalo1\"", "\"Orvalo1\""}));
+    EXPECT_FALSE(f.job.PrintMode);
+}
+
+TEST(PrintCommand, OtherKindsPrintOnceWithoutAQuestion) {
+    for (const char* kind : {"2", "3", "4", "5", "9", "0"}) {
+        Fixture f;
+        f.doc.table.SetSlot(slot::kCalendarKind, kind);
+        int runs = 0, closed = 0;
+        RunPrintCommand(
+            f.doc, f.job, OutputTargets{&f.printer, nullptr}, f.services,
+            [&runs](PrintRun&, int) { ++runs; }, [&closed] { ++closed; });
+        EXPECT_EQ(runs, 1) << kind;
+        EXPECT_EQ(closed, 1) << kind;
+        for (const std::string& e : f.services.log) EXPECT_NE(e.rfind("alert", 0), 0u) << kind;
+    }
+}
+
+}  // namespace
+}  // namespace orvalo
