@@ -1,8 +1,356 @@
 #include "layouts/appointment_planner.h"
 
-namespace orvalo {
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 
-// Not laid out yet.
-void PrintAppointmentPlanner(PrintRun&) {}
+#include "calendar/biorhythm.h"
+#include "calendar/date_arithmetic.h"
+#include "calendar/feast_days.h"
+#include "document/day_info.h"
+#include "document/number_text.h"
+#include "layouts/address_register.h"
+#include "layouts/planner_page.h"
+
+namespace orvalo {
+namespace {
+
+using planner_page::kAngle;
+using planner_page::TextAt;
+using planner_page::TextCentredAt;
+using planner_page::TextEndingAt;
+
+// Geometry in tenths of a millimetre. Page x runs toward the reader's top, page y toward the
+// reader's right; texts start at their y and hang from their x toward smaller x.
+
+// Cover.
+constexpr double kCoverMiddleY = 750;
+constexpr double kCoverHeadingX = 1550;
+constexpr double kCoverYearX = 950;
+
+// Month title page.
+constexpr double kTitleMonthX = 1800;
+constexpr double kTitleMottoX = 1700;
+constexpr double kTitleMiddleY = 750;
+constexpr double kInfoListTopX = 1500;
+constexpr double kInfoListBottomX = 600;  // an entry below this starts the next column
+constexpr double kInfoListStartY = 200;
+constexpr double kInfoRowStep = 40;
+constexpr double kInfoColumnStep = 400;
+constexpr double kInfoTextIndentY = 60;
+constexpr double kBottomTextX = 265;
+constexpr double kLegendX = 240;
+constexpr double kBottomStartY = 200;
+constexpr int kNoteLineFirst = 22;
+constexpr int kNoteLineLast = 26;
+constexpr double kNoteFirstLineX = 1850;  // note line i lies at kNoteFirstLineX - 60 * i
+constexpr double kNoteLineSpacing = 60;
+constexpr double kNoteLineStartY = 200;
+constexpr double kNoteLineEndY = 1300;
+
+// Day page header.
+constexpr double kHeaderMonthX = 1970;
+constexpr double kHeaderMonthY = 200;
+constexpr double kWeekTextX = 1930;
+constexpr double kWeekTextEndY = 1300;
+
+// Month register at the reader's right edge: month m sits 12 mm lower than month m - 1.
+constexpr double kRegisterStep = 120;
+constexpr double kRegisterInitialX = 1815;  // minus kRegisterStep * m
+constexpr double kRegisterInitialEndY = 1440;
+constexpr double kMarkerTipX = 1790;
+constexpr double kMarkerTipY = 1460;
+constexpr double kMarkerUpperX = 1815;
+constexpr double kMarkerLowerX = 1765;
+constexpr double kMarkerBaseY = 1486;
+constexpr std::array<std::string_view, 12> kRegisterInitials = {"J", "F", "M", "A", "M", "J",
+                                                                "J", "A", "S", "O", "N", "D"};
+
+// Day blocks: block top t per kind.
+constexpr double kWeekMondayTop = 2090;  // minus kWeekBlockHeight * weekday (Sunday 7)
+constexpr double kWeekBlockHeight = 240;
+constexpr double kFourDaysTop = 2270;  // minus kFourDaysBlockHeight * n
+constexpr double kFourDaysBlockHeight = 420;
+constexpr double kFirstBlockTop = 1850;
+constexpr double kDayNumberInset = 2;  // below the block's top line
+constexpr double kDayNumberEndY = 1300;
+constexpr double kWeekdayY = 200;
+constexpr double kDayTextInset = 5;
+constexpr double kDayTextY = 290;
+constexpr double kBarBaseInset = 45;  // bars grow upward from 4.5 mm below the top line
+constexpr double kBarFirstY = 1150;
+constexpr double kBarSpacingY = 20;
+constexpr double kBarThicknessY = 6;
+constexpr double kBarPenTenths = 7;
+
+// Font heights.
+constexpr double kCoverHeadingHeight = 50;
+constexpr double kCoverYearHeight = 250;
+constexpr double kMonthNameHeight = 100;
+constexpr double kMottoHeight = 30;
+constexpr double kInfoListHeight = 33;
+constexpr double kBottomTextHeight = 20;
+constexpr double kWeekTextHeight = 50;
+constexpr double kRegisterHeight = 50;
+constexpr double kDayHeight = 56;
+constexpr double kDayTextHeight = 22;
+
+enum class Pages : int { kWeek = 8, kFourDays = 9, kDay = 10 };
+
+// What every page of one planner run needs again.
+struct Planner {
+    PrintRun& run;
+    Pages pages;
+    const std::string& face;  // FontName2: every text but the cover heading
+};
+
+void DrawCover(PrintRun& run) {
+    const Document& doc = run.doc;
+    run.Font(doc.FontName1, kCoverHeadingHeight, font_weight::kBold, kAngle);
+    TextCentredAt(run, kCoverHeadingX, kCoverMiddleY, doc.table.Slot(slot::kHeading));
+    run.Colour(colour::kBlack);
+    run.Font(doc.FontName2, kCoverYearHeight, font_weight::kHeavy, kAngle);
+    TextCentredAt(run, kCoverYearX, kCoverMiddleY, doc.table.Slot(slot::kYear));
+    planner_page::EndPrintedPage(run);
+}
+
+void DrawDayInfoList(const Planner& p, int month) {
+    PrintRun& run = p.run;
+    run.Colour(colour::kBlack);
+    run.Font(p.face, kInfoListHeight, font_weight::kNormal, kAngle);
+    const std::string& infos = run.doc.table.Slot(slot::kDayInfo);
+    double x = kInfoListTopX;
+    double y = kInfoListStartY;
+    // Any day number 1..31 is asked for, whether the date exists or not.
+    for (int d = 1; d <= 31; ++d) {
+        const std::string info = DayInfoLookup(infos, d, month);
+        if (info.empty()) continue;
+        const std::string label = NumText(d) + "." + NumText(month) + ".";
+        TextAt(run, x, y, label);
+        TextAt(run, x, y + kInfoTextIndentY, info);
+        x -= kInfoRowStep;
+        if (x < kInfoListBottomX) {
+            x = kInfoListTopX;
+            y += kInfoColumnStep;
+        }
+    }
+}
+
+void DrawBottomTextAndLegend(const Planner& p) {
+    PrintRun& run = p.run;
+    run.Font(p.face, kBottomTextHeight, font_weight::kNormal, kAngle);
+    run.Colour(colour::kBlack);
+    TextAt(run, kBottomTextX, kBottomStartY, run.doc.table.Slot(slot::kBottomLine));
+    if (!run.doc.BiorhythmOn()) return;
+    if (!run.doc.ColourOn()) {
+        TextAt(run, kLegendX, kBottomStartY, legend::kFull);
+        return;
+    }
+    // Each piece in its bar's colour, starting where the previous one ended.
+    constexpr std::array<Rgb, 5> kPieceColours = {colour::kBlack, colour::kBiorhythm[0],
+                                                  colour::kBiorhythm[1], colour::kBiorhythm[2],
+                                                  colour::kBiorhythm[3]};
+    int advance = 0;
+    for (std::size_t i = 0; i < legend::kPieces.size(); ++i) {
+        run.Colour(kPieceColours[i]);
+        run.Text(kLegendX, kBottomStartY, legend::kPieces[i], 0, advance);
+        advance += run.Width(legend::kPieces[i]);
+    }
+}
+
+void DrawMonthTitlePage(const Planner& p, int month) {
+    PrintRun& run = p.run;
+    run.Font(p.face, kMonthNameHeight, font_weight::kBold, kAngle);
+    run.Colour(colour::kBlue);
+    TextCentredAt(run, kTitleMonthX, kTitleMiddleY, MonthName(month));
+    run.Font(p.face, kMottoHeight, font_weight::kNormal, kAngle);
+    run.Colour(colour::kBlack);
+    TextCentredAt(run, kTitleMottoX, kTitleMiddleY, MonthMotto(month));
+    DrawDayInfoList(p, month);
+    DrawBottomTextAndLegend(p);
+    run.Colour(colour::kGreen);
+    run.Pen(1);
+    for (int i = kNoteLineFirst; i <= kNoteLineLast; ++i) {
+        const double x = kNoteFirstLineX - kNoteLineSpacing * i;
+        run.Line(x, kNoteLineStartY, x, kNoteLineEndY);
+    }
+    run.Colour(colour::kBlack);
+    planner_page::DrawCornerAndPunchMarks(run);
+    planner_page::EndPrintedPage(run);
+}
+
+// The marker points from the page edge at the working month's initial.
+void DrawMonthRegister(const Planner& p, int month) {
+    PrintRun& run = p.run;
+    const PageMapping& map = run.job.mapping;
+    const double shift = kRegisterStep * month;
+    const std::array<DevicePoint, 3> marker = {
+        DevicePoint{map.X(kMarkerTipX - shift), map.Y(kMarkerTipY)},
+        DevicePoint{map.X(kMarkerUpperX - shift), map.Y(kMarkerBaseY)},
+        DevicePoint{map.X(kMarkerLowerX - shift), map.Y(kMarkerBaseY)}};
+    PageCanvas& canvas = run.Canvas();
+    canvas.SetFill(fill::kBlack);
+    canvas.DrawPolygon(marker);
+    run.Font(p.face, kRegisterHeight, font_weight::kNormal, kAngle);
+    for (int m = 1; m <= 12; ++m) {
+        TextEndingAt(run, kRegisterInitialX - kRegisterStep * m, kRegisterInitialEndY,
+                     kRegisterInitials[static_cast<std::size_t>(m - 1)]);
+    }
+}
+
+// The thicker line closes a day block; a whole-page block needs none.
+planner_page::LineGroup LineGroupOf(Pages pages) {
+    switch (pages) {
+        case Pages::kWeek:
+            return planner_page::LineGroup::kFour;
+        case Pages::kFourDays:
+            return planner_page::LineGroup::kSeven;
+        case Pages::kDay:
+            break;
+    }
+    return planner_page::LineGroup::kNone;
+}
+
+void DrawDayPageHeader(const Planner& p, int month) {
+    PrintRun& run = p.run;
+    run.Colour(colour::kBlack);
+    run.Font(p.face, kMonthNameHeight, font_weight::kBold, kAngle);
+    TextAt(run, kHeaderMonthX, kHeaderMonthY, MonthName(month));
+    const std::string weekText = NumText(run.job.WeekCounter) + ". Woche";
+    run.Font(p.face, kWeekTextHeight, font_weight::kBold, kAngle);
+    TextEndingAt(run, kWeekTextX, kWeekTextEndY, weekText);
+    run.Colour(colour::kBlack);
+    planner_page::DrawWritingLines(run, LineGroupOf(p.pages));
+    planner_page::DrawCornerAndPunchMarks(run);
+    DrawMonthRegister(p, month);
+    planner_page::DrawHeaderRule(run);
+}
+
+void DrawBiorhythmBars(PrintRun& run, double top) {
+    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    const PageMapping& map = run.job.mapping;
+    run.Pen(std::max(1, TruncToInt(kBarPenTenths * map.hScale)));
+    run.Canvas().SetFill(fill::kSolid);
+    const double base = top - kBarBaseInset;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        run.Colour(colour::kBiorhythm[k]);
+        const double y = kBarFirstY + kBarSpacingY * static_cast<double>(k);
+        run.Box(base, y, base + values[k], y + kBarThicknessY);  // Bk tenths of a mm
+    }
+    run.Colour(colour::kBlack);
+    run.Pen(1);
+}
+
+void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekday) {
+    PrintRun& run = p.run;
+    if (run.doc.BiorhythmOn()) DrawBiorhythmBars(run, top);
+    const std::string info =
+        DayInfoLookup(run.doc.table.Slot(slot::kDayInfo), day, TruncToInt(run.date.month));
+    const std::string_view holiday = HolidayName(run.date, run.feasts, run.doc.holidayChoices);
+    const std::string_view named = NamedDay(run.date, run.feasts);
+    run.Colour(colour::kBlack);
+    const bool holidaysOn = run.doc.HolidaysOn();
+    if (weekday == "So" || (!holiday.empty() && holidaysOn)) {
+        run.Colour(colour::kRed);
+        run.Font(p.face, kDayHeight, font_weight::kHeavy, kAngle);
+    } else {
+        run.Font(p.face, kDayHeight, font_weight::kNormal, kAngle);
+    }
+    TextEndingAt(run, top - kDayNumberInset, kDayNumberEndY, NumText(day));
+    TextAt(run, top - kDayNumberInset, kWeekdayY, weekday);
+    run.Font(p.face, kDayTextHeight, font_weight::kNormal, kAngle);
+    run.Colour(colour::kBlack);
+    const double x = top - kDayTextInset;
+    if (!info.empty()) {
+        run.Colour(colour::kDarkBlue);
+        TextAt(run, x, kDayTextY, info);
+    } else if (!holiday.empty() && holidaysOn) {
+        run.Colour(colour::kRed);
+        TextAt(run, x, kDayTextY, holiday);
+    } else if (!named.empty() && holidaysOn) {
+        run.Colour(colour::kBlack);
+        TextAt(run, x, kDayTextY, named);
+    }
+}
+
+double BlockTop(Pages pages, int weekdayNumber, int n) {
+    switch (pages) {
+        case Pages::kWeek:
+            return kWeekMondayTop - kWeekBlockHeight * (weekdayNumber == 0 ? 7 : weekdayNumber);
+        case Pages::kFourDays:
+            return kFourDaysTop - kFourDaysBlockHeight * n;
+        case Pages::kDay:
+            break;
+    }
+    return kFirstBlockTop;
+}
+
+void DrawMonthDays(const Planner& p, int month) {
+    PrintRun& run = p.run;
+    int n = 0;
+    for (int d = 1; d <= 31; ++d) {
+        run.date.day = d;
+        run.date.month = month;
+        ++n;  // counts every day number, existing or not
+        const std::string_view weekday = WeekdayOf(run.date);
+        if (weekday == "Mo") ++run.job.WeekCounter;
+        double top = BlockTop(p.pages, run.date.WeekdayNumber, n);
+        const bool newPage =
+            !weekday.empty() &&
+            (p.pages == Pages::kDay || (p.pages == Pages::kWeek && weekday == "Mo") ||
+             (p.pages == Pages::kFourDays && n == 5) || d == 1);
+        if (newPage) {
+            // The preview shows the month's first day page only.
+            if (!run.Printing() && d > 1) return;
+            if (p.pages == Pages::kFourDays) {
+                n = 1;
+                top = kFirstBlockTop;
+            }
+            if (d > 1) planner_page::EndPrintedPage(run);
+            DrawDayPageHeader(p, month);
+        }
+        if (!weekday.empty()) DrawDayBlock(p, top, d, weekday);
+    }
+}
+
+Pages PagesOfKind(int kind) {
+    switch (kind) {
+        case 9:
+            return Pages::kFourDays;
+        case 10:
+            return Pages::kDay;
+        default:
+            return Pages::kWeek;
+    }
+}
+
+}  // namespace
+
+void PrintAppointmentPlanner(PrintRun& run) {
+    Document& doc = run.doc;
+    const Planner p{run, PagesOfKind(doc.CalendarKindValue()), doc.FontName2};
+    // Asked once: the range is normalised below, and every copy is a whole planner with its
+    // own cover.
+    const bool withCover = run.Printing() && doc.FirstMonth == 0;
+    const int copies = run.Copies();
+    for (int copy = 1; copy <= copies; ++copy) {
+        run.job.WeekCounter = 0;
+        run.Colour(colour::kBlack);
+        if (withCover) DrawCover(run);
+        if (doc.FirstMonth < 1) doc.FirstMonth = 1;
+        if (doc.LastMonth < doc.FirstMonth || doc.LastMonth > 12) doc.LastMonth = 12;
+        const int first = TruncToInt(doc.FirstMonth);
+        const int last = TruncToInt(doc.LastMonth);
+        for (int m = first; m <= last; ++m) {
+            run.Colour(colour::kBlack);
+            if (!run.Printing() && m != 1) continue;
+            if (run.Printing()) DrawMonthTitlePage(p, m);
+            DrawMonthDays(p, m);
+            planner_page::EndPrintedPage(run);
+        }
+        if (run.Printing()) PrintAddressRegister(run);
+    }
+}
 
 }  // namespace orvalo

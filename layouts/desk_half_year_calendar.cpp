@@ -1,8 +1,311 @@
 #include "layouts/desk_half_year_calendar.h"
 
+#include <string>
+#include <string_view>
+
+#include "document/day_info.h"
+
 namespace orvalo {
 
-// Not laid out yet.
-void PrintDeskHalfYearCalendar(PrintRun&) {}
+namespace {
+
+// Tenths of a millimetre on the portrait sheet. The sheet is folded at y = 1485; the lower
+// half carries January to June, the upper half July to December turned by 180 degrees, so
+// both faces of the tent read upright.
+constexpr double kLeft = 200;
+constexpr double kRight = 1900;
+constexpr double kColumnPitch = 283.33;
+constexpr double kRowPitch = 29.838;
+constexpr int kColumns = 6;
+constexpr int kRowLines = 30;
+
+// Lower half.
+constexpr double kLowerFrameTop = 1685;
+constexpr double kLowerFrameBottom = 2770;
+constexpr double kLowerHeadingLine = 1795;
+constexpr double kLowerMonthLine = 1845;
+constexpr double kLowerColumnLineEnd = 2769;
+constexpr double kLowerDateFieldLine = -20;  // from c x pitch
+constexpr double kLowerHeadingY = 1695;
+constexpr double kLowerMonthNameY = 1801;
+constexpr double kLowerRowTextY = 1822;                 // plus d x row pitch
+constexpr double kLowerBarY = 1838;                     // plus d x row pitch
+constexpr double kLowerBarX[4] = {150, 158, 166, 174};  // from c x pitch
+constexpr double kLowerNumberEnd = -56;
+constexpr double kLowerWeekday = -50;
+constexpr double kLowerDayText = -5;
+constexpr double kLowerSundayFrom = -83.33;
+constexpr double kLowerSundayTo = 200;
+constexpr double kLowerWeekNumberEnd = 194;
+constexpr double kLowerFooterY = 2775;
+
+// Upper half, measured from the sheet's right edge (x = 1900 - c x pitch + ...).
+constexpr double kUpperFrameTop = 200;
+constexpr double kUpperFrameBottom = 1285;
+constexpr double kUpperHeadingLine = 1175;
+constexpr double kUpperMonthLine = 1125;
+constexpr double kUpperColumnLineFrom = 1174;
+constexpr double kUpperColumnLineEnd = 201;
+constexpr double kUpperDateFieldLine = 136.67;  // from c x pitch
+constexpr double kUpperHeadingY = 1275;
+constexpr double kUpperMonthNameY = 1169;
+constexpr double kUpperRowTextY = 1148;          // less d x row pitch
+constexpr double kUpperBarY = 1163 - kRowPitch;  // less d x row pitch
+constexpr double kUpperBarX[4] = {53.33, 45.33, 37.33, 29.33};
+constexpr double kUpperNumberEnd = 256;
+constexpr double kUpperWeekday = 250;
+constexpr double kUpperDayText = 205;
+constexpr double kUpperWeekNumberEnd = 6;
+constexpr double kUpperFooterY = 195;
+
+constexpr double kHeadingCentreX = 1050;
+constexpr double kMonthNameCentre = 58.18;  // plus i x pitch
+
+constexpr double kHeadingHeight = 90;
+constexpr double kMonthNameHeight = 36;
+constexpr double kDayHeight = 20;
+constexpr double kWeekNumberHeight = 16;
+
+constexpr int kFramePen = 4;
+constexpr int kColumnPen = 5;
+constexpr int kThinPen = 1;
+
+enum class Half { Lower, Upper };
+
+int AngleOf(Half half) { return half == Half::Lower ? font_angle::kNone : font_angle::kUpsideDown; }
+
+void DrawFrame(PrintRun& run) {
+    run.Pen(kFramePen);
+    run.Frame(kLeft, kLowerFrameTop, kRight, kLowerFrameBottom);
+    run.Frame(kLeft, kUpperFrameTop, kRight, kUpperFrameBottom);
+    run.Line(kLeft, kLowerHeadingLine, kRight, kLowerHeadingLine);
+    run.Line(kLeft, kUpperHeadingLine, kRight, kUpperHeadingLine);
+    run.Line(kLeft, kLowerMonthLine, kRight, kLowerMonthLine);
+    run.Line(kLeft, kUpperMonthLine, kRight, kUpperMonthLine);
+    run.Pen(kThinPen);
+    for (int i = 1; i <= kRowLines; ++i) {
+        run.Line(kLeft, kLowerMonthLine + i * kRowPitch, kRight, kLowerMonthLine + i * kRowPitch);
+        run.Line(kLeft, kUpperMonthLine - i * kRowPitch, kRight, kUpperMonthLine - i * kRowPitch);
+    }
+    for (int i = 1; i <= kColumns; ++i) {
+        const double column = kLeft + i * kColumnPitch;
+        run.Pen(kColumnPen);
+        run.Line(column, kLowerHeadingLine, column, kLowerColumnLineEnd);
+        run.Line(column, kUpperColumnLineFrom, column, kUpperColumnLineEnd);
+        // The thin line parts each column into the date field and the text field.
+        run.Pen(kThinPen);
+        const double lowerField = i * kColumnPitch + kLowerDateFieldLine;
+        run.Line(lowerField, kLowerMonthLine, lowerField, kLowerFrameBottom);
+        const double upperField = i * kColumnPitch + kUpperDateFieldLine;
+        run.Line(upperField, kUpperMonthLine, upperField, kUpperFrameTop);
+    }
+}
+
+void DrawHeadings(PrintRun& run) {
+    const Document& doc = run.doc;
+    const std::string& heading = doc.table.Slot(slot::kHeading);
+    run.Font(doc.FontName1, kHeadingHeight, font_weight::kBold, font_angle::kNone);
+    run.Text(kHeadingCentreX, kLowerHeadingY, heading, -run.Width(heading) / 2.0);
+    run.Font(doc.FontName1, kHeadingHeight, font_weight::kBold, font_angle::kUpsideDown);
+    run.Text(kHeadingCentreX, kUpperHeadingY, heading, run.Width(heading) / 2.0);
+
+    run.Colour(colour::kBlack);
+    run.Font(doc.FontName2, kMonthNameHeight, font_weight::kBold, font_angle::kNone);
+    for (int i = 1; i <= kColumns; ++i) {
+        const std::string_view name = MonthName(i);
+        run.Text(kMonthNameCentre + i * kColumnPitch, kLowerMonthNameY, name,
+                 -run.Width(name) / 2.0);
+    }
+    // Turned, the upper face reads July at the left.
+    run.Font(doc.FontName2, kMonthNameHeight, font_weight::kBold, font_angle::kUpsideDown);
+    for (int i = 1; i <= kColumns; ++i) {
+        const std::string_view name = MonthName(13 - i);
+        run.Text(kMonthNameCentre + i * kColumnPitch, kUpperMonthNameY, name,
+                 run.Width(name) / 2.0);
+    }
+}
+
+// Four vertical bars of length value \ 2 tenths of a millimetre, growing away from the
+// row's text line: upward in the lower half, downward on the sheet in the upper half.
+void DrawBiorhythmBars(PrintRun& run, Half half, int column, int day) {
+    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    run.Pen(kFramePen);
+    const PageMapping& map = run.job.mapping;
+    for (int k = 0; k < 4; ++k) {
+        run.Colour(colour::kBiorhythm[k]);
+        const double length = (values[k] / 2) * map.vScale;
+        double x = 0;
+        double y0 = 0;
+        double end = 0;
+        if (half == Half::Lower) {
+            x = column * kColumnPitch + kLowerBarX[k];
+            y0 = kLowerBarY + day * kRowPitch;
+            end = -length;
+        } else {
+            x = kRight - column * kColumnPitch + kUpperBarX[k];
+            y0 = kUpperBarY - day * kRowPitch;
+            end = length;
+        }
+        run.Canvas().DrawLine(map.X(x), map.Y(y0), map.X(x), map.Y(y0, end));
+    }
+}
+
+struct RowPlace {
+    double numberX;  // right end (lower) or turned right end (upper) of the day number
+    double weekdayX;
+    double textX;
+    double weekNumberX;
+    double y;
+    double widthSign;  // widths are subtracted in the lower half and added in the upper
+};
+
+RowPlace PlaceOf(Half half, int column, int day) {
+    if (half == Half::Lower) {
+        const double base = column * kColumnPitch;
+        return {base + kLowerNumberEnd,
+                base + kLowerWeekday,
+                base + kLowerDayText,
+                base + kLowerWeekNumberEnd,
+                kLowerRowTextY + day * kRowPitch,
+                -1};
+    }
+    const double base = kRight - column * kColumnPitch;
+    return {base + kUpperNumberEnd,
+            base + kUpperWeekday,
+            base + kUpperDayText,
+            base + kUpperWeekNumberEnd,
+            kUpperRowTextY - day * kRowPitch,
+            1};
+}
+
+void DrawSundayRule(PrintRun& run, Half half, int column, int day) {
+    run.Pen(kFramePen);
+    if (half == Half::Lower) {
+        const double y = kLowerMonthLine + day * kRowPitch;
+        run.Line(column * kColumnPitch + kLowerSundayFrom, y,
+                 column * kColumnPitch + kLowerSundayTo, y);
+    } else {
+        const double y = kUpperMonthLine - day * kRowPitch;
+        const double from = kRight - column * kColumnPitch;
+        run.Line(from, y, from + kColumnPitch, y);
+    }
+}
+
+void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view weekday) {
+    const Document& doc = run.doc;
+    const int angle = AngleOf(half);
+    if (doc.BiorhythmOn()) DrawBiorhythmBars(run, half, column, day);
+
+    run.Colour(colour::kBlack);
+    const std::string info =
+        DayInfoLookup(doc.table.Slot(slot::kDayInfo), day, TruncToInt(run.date.month));
+    const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
+    const std::string_view named = NamedDay(run.date, run.feasts);
+
+    const bool sunday = weekday == "So";
+    if (sunday || (!holiday.empty() && doc.HolidaysOn())) {
+        run.Font(doc.FontName2, kDayHeight, font_weight::kHeavy, angle);
+        run.Colour(colour::kRed);
+    } else {
+        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
+    }
+
+    const RowPlace place = PlaceOf(half, column, day);
+    const std::string number = NumText(day);
+    run.Text(place.numberX, place.y, number, place.widthSign * run.Width(number));
+    run.Text(place.weekdayX, place.y, weekday);
+
+    run.Colour(colour::kBlack);
+    if (!info.empty()) {
+        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
+        run.Colour(colour::kDarkBlue);
+        run.Text(place.textX, place.y, info);
+        run.Colour(colour::kBlack);
+    } else if (!holiday.empty() && doc.HolidaysOn()) {
+        run.Text(place.textX, place.y, holiday);  // still in the emphasised day font
+    } else if (!named.empty() && doc.HolidaysOn()) {
+        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
+        run.Text(place.textX, place.y, named);
+    }
+
+    if (sunday) {
+        DrawSundayRule(run, half, column, day);
+    } else if (weekday == "Mo") {
+        run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, angle);
+        ++run.job.WeekCounter;
+        const std::string week = NumText(run.job.WeekCounter);
+        run.Text(place.weekNumberX, place.y, week, place.widthSign * run.Width(week));
+    }
+}
+
+void DrawFooter(PrintRun& run, Half half) {
+    const Document& doc = run.doc;
+    run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, AngleOf(half));
+    const std::string& bottom = doc.table.Slot(slot::kBottomLine);
+    if (half == Half::Lower) {
+        run.Colour(colour::kBlack);
+        run.Text(kLeft, kLowerFooterY, bottom);
+    } else {
+        run.Text(kRight, kUpperFooterY, bottom);
+    }
+    if (!doc.BiorhythmOn()) return;
+
+    // The legend ends at the reader's right edge of the face: x = 1900 below, x = 200 above.
+    const int full = run.Width(legend::kFull);
+    const double anchorX = half == Half::Lower ? kRight : kLeft;
+    const double y = half == Half::Lower ? kLowerFooterY : kUpperFooterY;
+    const double sign = half == Half::Lower ? -1 : 1;
+    if (!doc.ColourOn()) {
+        run.Text(anchorX, y, legend::kFull, sign * full);
+        return;
+    }
+    constexpr Rgb kPieceColours[5] = {colour::kBlack, colour::kRed, colour::kGreen, colour::kBlue,
+                                      colour::kMagenta};
+    double offset = sign * full;
+    for (std::size_t k = 0; k < legend::kPieces.size(); ++k) {
+        run.Colour(kPieceColours[k]);
+        run.Text(anchorX, y, legend::kPieces[k], offset);
+        offset -= sign * run.Width(legend::kPieces[k]);
+    }
+}
+
+void DrawHalf(PrintRun& run, Half half) {
+    run.Colour(colour::kBlack);
+    run.Pen(kFramePen);
+    const int firstMonth = half == Half::Lower ? 1 : 7;
+    for (int c = 1; c <= kColumns; ++c) {
+        run.date.month = firstMonth + c - 1;
+        for (int d = 1; d <= 31; ++d) {
+            run.date.day = d;
+            const std::string_view weekday = WeekdayOf(run.date);
+            if (weekday.empty()) continue;  // no such date: the row stays blank
+            DrawDay(run, half, c, d, weekday);
+        }
+        run.ShowProgress(FloorToInt(c * 16.66));
+    }
+    DrawFooter(run, half);
+}
+
+}  // namespace
+
+void PrintDeskHalfYearCalendar(PrintRun& run) {
+    run.services.SetBusyCursor(true);
+    const int copies = run.Copies();
+    for (int copy = 1; copy <= copies; ++copy) {
+        // Week numbers start afresh on every sheet.
+        run.job.WeekCounter = 0;
+        run.Colour(colour::kBlack);
+        run.Pen(kFramePen);
+        DrawFrame(run);
+        DrawHeadings(run);
+        DrawHalf(run, Half::Lower);
+        DrawHalf(run, Half::Upper);
+        if (run.Printing()) {
+            run.EndPage();
+            run.PageTurn();
+        }
+    }
+    run.services.SetBusyCursor(false);
+}
 
 }  // namespace orvalo

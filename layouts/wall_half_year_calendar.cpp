@@ -1,8 +1,216 @@
 #include "layouts/wall_half_year_calendar.h"
 
+#include <string>
+#include <string_view>
+
+#include "document/day_info.h"
+
 namespace orvalo {
 
-// Not laid out yet.
-void PrintWallHalfYearCalendar(PrintRun&) {}
+namespace {
+
+// Tenths of a millimetre on the portrait sheet. The sheet is read turned a quarter turn
+// counter-clockwise: x runs up the page, y runs to the right, a band is one month column.
+constexpr double kFrameLeft = 200;
+constexpr double kFrameTop = 200;
+constexpr double kFrameRight = 1900;
+constexpr double kFrameBottom = 2770;
+constexpr double kDayNumberStripX = 1600;  // top of the day rows
+constexpr double kMonthStripX = 1678;      // top of the month-name strip
+constexpr double kRowPitch = 45;
+constexpr int kRowLines = 30;
+constexpr double kBandPitch = 428.3;
+constexpr int kBands = 6;
+constexpr double kNumberStripBand = -140;  // closes the day-number strip, from 428.3 x i
+
+constexpr double kHeadingX = 1870;
+constexpr double kHeadingCentreY = 1485;
+constexpr double kMonthNameX = 1670;
+constexpr double kBandHalf = 214.1;
+
+constexpr double kDayTextX = 1633;  // less 45 x d
+constexpr double kDayNumberEndBand = -189.3;
+constexpr double kWeekdayBand = -183.3;
+constexpr double kDayTextBand = -123.3;
+constexpr double kWeekNumberEndBand = 191.7;
+
+constexpr double kBarX = 1605;  // less 45 x d
+constexpr double kBarYBand[4] = {130.7, 140.7, 150.7, 160.7};
+constexpr double kBarDivisor = 1.4;  // 30, the largest value, gives 21.4
+
+constexpr double kBottomLineX = 190;
+constexpr double kBottomLineY = 200;
+constexpr double kLegendEndY = 2775;
+
+constexpr double kHeadingHeight = 140;
+constexpr double kMonthNameHeight = 62;
+constexpr double kDayHeight = 32;
+constexpr double kWeekNumberHeight = 22;
+
+constexpr int kThickPen = 5;
+constexpr int kThinPen = 1;
+constexpr int kAngle = font_angle::kDown;
+
+double BandTop(int band) { return kFrameTop + kBandPitch * (band - 1); }
+double BandBottom(int band) { return kFrameTop + kBandPitch * band; }
+
+void DrawGrid(PrintRun& run) {
+    run.Colour(colour::kBlack);
+    run.Pen(kThickPen);
+    run.Frame(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
+    run.Line(kDayNumberStripX, kFrameTop, kDayNumberStripX, kFrameBottom);
+    run.Line(kMonthStripX, kFrameTop, kMonthStripX, kFrameBottom);
+    run.Pen(kThinPen);
+    for (int k = 1; k <= kRowLines; ++k) {
+        const double x = kFrameLeft + kRowPitch * k;
+        run.Line(x, kFrameTop, x, kFrameBottom);
+    }
+    for (int i = 1; i <= kBands; ++i) {
+        run.Pen(kThickPen);
+        run.Line(kFrameLeft, BandBottom(i), kMonthStripX, BandBottom(i));
+        run.Pen(kThinPen);
+        const double stripEnd = kBandPitch * i + kNumberStripBand;
+        run.Line(kFrameLeft, stripEnd, kDayNumberStripX, stripEnd);
+    }
+}
+
+void DrawHeadings(PrintRun& run, int firstMonth) {
+    const Document& doc = run.doc;
+    const std::string& heading = doc.table.Slot(slot::kHeading);
+    run.Font(doc.FontName1, kHeadingHeight, font_weight::kBold, kAngle);
+    run.Colour(colour::kBlack);
+    run.Text(kHeadingX, kHeadingCentreY, heading, 0, -run.Width(heading) / 2.0);
+
+    run.Font(doc.FontName2, kMonthNameHeight, font_weight::kBold, kAngle);
+    run.Colour(colour::kBlack);
+    for (int i = 1; i <= kBands; ++i) {
+        const std::string_view name = MonthName(firstMonth + i - 1);
+        const double centre = BandTop(i) + kBandHalf;
+        run.Text(kMonthNameX, centre, name, 0, -run.Width(name) / 2.0);
+    }
+}
+
+void DrawBiorhythmBars(PrintRun& run, int band, int day) {
+    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    run.Pen(kThickPen);
+    const double x0 = kBarX - kRowPitch * day;
+    for (int k = 0; k < 4; ++k) {
+        run.Colour(colour::kBiorhythm[k]);
+        const double y = kBandPitch * band + kBarYBand[k];
+        run.Line(x0, y, x0 + values[k] / kBarDivisor, y);
+    }
+    run.Colour(colour::kBlack);
+}
+
+// One day row of band `band`; the current date is already set and exists.
+void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
+    const Document& doc = run.doc;
+    const std::string info =
+        DayInfoLookup(doc.table.Slot(slot::kDayInfo), day, TruncToInt(run.date.month));
+    const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
+    const std::string_view named = NamedDay(run.date, run.feasts);
+
+    if (doc.BiorhythmOn()) DrawBiorhythmBars(run, band, day);
+
+    const bool sunday = weekday == "So";
+    const bool emphasised = sunday || (!holiday.empty() && doc.HolidaysOn());
+    if (emphasised) {
+        run.Font(doc.FontName2, kDayHeight, font_weight::kHeavy, kAngle);
+        run.Colour(colour::kRed);
+    } else {
+        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
+    }
+
+    const double x = kDayTextX - kRowPitch * day;
+    const double bandBase = kBandPitch * band;
+    const std::string number = NumText(day);
+    run.Text(x, bandBase + kDayNumberEndBand, number, 0, -run.Width(number));
+    run.Text(x, bandBase + kWeekdayBand, weekday);
+    run.Colour(colour::kBlack);
+
+    const double textY = bandBase + kDayTextBand;
+    if (!info.empty()) {
+        run.Colour(colour::kDarkBlue);
+        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
+        run.Text(x, textY, info);
+        run.Colour(colour::kBlack);
+    } else if (!holiday.empty() && doc.HolidaysOn()) {
+        run.Text(x, textY, holiday);  // still in the emphasised day font
+    } else if (!named.empty() && doc.HolidaysOn()) {
+        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
+        run.Text(x, textY, named);
+    }
+
+    if (sunday) {
+        // The thick rule under the Sunday row, across the whole band.
+        const double ruleX = kFrameLeft + kRowPitch * (31 - day);
+        run.Line(ruleX, BandTop(band), ruleX, BandBottom(band));
+    } else if (weekday == "Mo") {
+        ++run.job.WeekCounter;
+        run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, kAngle);
+        const std::string week = NumText(run.job.WeekCounter);
+        run.Text(x, bandBase + kWeekNumberEndBand, week, 0, -run.Width(week));
+    }
+}
+
+void DrawDays(PrintRun& run, int firstMonth) {
+    run.Pen(kThickPen);
+    for (int i = 1; i <= kBands; ++i) {
+        run.date.month = firstMonth + i - 1;
+        for (int d = 1; d <= 31; ++d) {
+            run.date.day = d;
+            const std::string_view weekday = WeekdayOf(run.date);
+            if (weekday.empty()) continue;
+            DrawDay(run, i, d, weekday);
+        }
+        run.ShowProgress(FloorToInt(i * 8.33));
+    }
+}
+
+void DrawFooter(PrintRun& run) {
+    const Document& doc = run.doc;
+    run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
+    run.Colour(colour::kBlack);
+    run.Text(kBottomLineX, kBottomLineY, doc.table.Slot(slot::kBottomLine));
+    if (!doc.BiorhythmOn()) return;
+
+    const double start = -run.Width(legend::kFull);
+    if (!doc.ColourOn()) {
+        run.Text(kBottomLineX, kLegendEndY, legend::kFull, 0, start);
+        return;
+    }
+    constexpr Rgb kPieceColours[5] = {colour::kBlack, colour::kRed, colour::kGreen, colour::kBlue,
+                                      colour::kMagenta};
+    double offset = start;
+    for (std::size_t k = 0; k < legend::kPieces.size(); ++k) {
+        run.Colour(kPieceColours[k]);
+        run.Text(kBottomLineX, kLegendEndY, legend::kPieces[k], 0, offset);
+        offset += run.Width(legend::kPieces[k]);
+    }
+}
+
+}  // namespace
+
+void PrintWallHalfYearCalendar(PrintRun& run) {
+    run.services.SetBusyCursor(true);
+    // All copies of a sheet carry the same week numbers; the second sheet goes on from the
+    // value the first one left.
+    const int startWeek = run.job.WeekCounter;
+    const int firstMonth = run.job.SheetSide == 1 ? 1 : 7;
+    const int copies = run.Copies();
+    for (int copy = 1; copy <= copies; ++copy) {
+        run.job.WeekCounter = startWeek;
+        DrawGrid(run);
+        DrawHeadings(run, firstMonth);
+        DrawDays(run, firstMonth);
+        DrawFooter(run);
+        if (run.Printing()) {
+            run.EndPage();
+            run.PageTurn();
+        }
+        run.services.MarkPreviewValid();
+    }
+    run.services.SetBusyCursor(false);
+}
 
 }  // namespace orvalo

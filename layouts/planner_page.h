@@ -1,0 +1,35 @@
+#pragma once
+
+#include "output/print_job.h"
+
+namespace orvalo {
+
+// The furniture that the planner's day pages, its month title pages and the address register
+// share. The pages are A5 in landscape position, read turned a quarter turn counter-clockwise:
+// page x grows toward the reader's top, page y toward the reader's right.
+namespace planner_page {
+
+// Every text of the planner runs along page y.
+inline constexpr int kAngle = font_angle::kDown;
+
+// How the 28 writing lines are grouped: every n-th line is drawn thicker because it closes a
+// block; kNone draws them all thin.
+enum class LineGroup : int { kNone = 0, kFour = 4, kSeven = 7 };
+
+// The 28 writing lines, black.
+void DrawWritingLines(PrintRun& run, LineGroup group);
+// The corner mark at the reader's top right and the punch mark in the left margin.
+void DrawCornerAndPunchMarks(PrintRun& run);
+// The thick rule under the page header.
+void DrawHeaderRule(PrintRun& run);
+
+// Texts placed by their start, their end or their middle along page y (tenths of a mm).
+void TextAt(PrintRun& run, double x, double y, std::string_view text);
+void TextEndingAt(PrintRun& run, double x, double y, std::string_view text);
+void TextCentredAt(PrintRun& run, double x, double y, std::string_view text);
+
+// Ends the page on the printer; the preview ends no page.
+void EndPrintedPage(PrintRun& run);
+
+}  // namespace planner_page
+}  // namespace orvalo

@@ -1,0 +1,385 @@
+#include "layouts/wall_half_year_calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "layouts/wall_trace_reader.h"
+#include "output/print_command.h"
+#include "output/trace_canvas.h"
+#include "output/virtual_page.h"
+#include "support/trace_run.h"
+
+namespace orvalo {
+namespace {
+
+using trace_reader::DrawnText;
+using trace_reader::DrawnTrace;
+using trace_reader::ReadTrace;
+
+// At 254 dpi an A4 page is 2100 x 2970 pixels: one device unit per tenth of a millimetre,
+// so the expectations below read as the layout's own coordinates.
+constexpr int kUnitDpi = 254;
+constexpr int kWeekNumberHeight = 22;
+const std::string kRed = "255 0 0";
+const std::string kBlack = "0 0 0";
+const std::string kDarkBlue = "0 0 192";
+
+Document WallDocument(int year) {
+    Document doc;
+    doc.table.SetSlot(slot::kCalendarKind, "1");
+    doc.table.SetSlot(slot::kYear, NumText(year));
+    doc.table.SetSlot(slot::kHeading, "Wandkalender " + NumText(year));
+    doc.table.SetSlot(slot::kBottomLine, "Familie Berger");
+    doc.CopyCount = "1";
+    return doc;
+}
+
+double BandTop(int band) { return 200 + 428.3 * (band - 1); }
+int DayX(int day) { return 1633 - 45 * day; }
+
+// The texts of one day row, in drawing order: number, weekday, day text, week number.
+std::vector<DrawnText> RowTexts(const DrawnTrace& trace, int page, int band, int day) {
+    std::vector<DrawnText> row;
+    for (const DrawnText& t : trace.texts) {
+        if (t.page == page && t.x == DayX(day) && t.y >= BandTop(band) && t.y < BandTop(band + 1))
+            row.push_back(t);
+    }
+    return row;
+}
+
+std::vector<DrawnText> WeekNumbers(const DrawnTrace& trace, int page,
+                                   int fontHeight = kWeekNumberHeight) {
+    std::vector<DrawnText> weeks;
+    for (const DrawnText& t : trace.texts)
+        if (t.page == page && t.font.height == fontHeight) weeks.push_back(t);
+    return weeks;
+}
+
+TEST(WallHalfYearCalendar, WeekNumbersStartOnTheFirstMondayAndContinueOnTheSecondSheet) {
+    struct Case {
+        int year;
+        int firstMondayOfJanuary;
+        int firstMondayOfJuly;
+        std::string julyWeek;  // the number on July's first Monday (sheet 2)
+        std::string lastWeek;  // the number on December's last Monday
+    };
+    const Case cases[] = {
+        {2024, 1, 1, "27", "53"},  // 1 January a Monday
+        {2019, 7, 1, "26", "52"},  // 1 January a Tuesday
+        {2023, 2, 3, "27", "52"},  // 1 January a Sunday
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        Document doc = WallDocument(c.year);
+        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+        ASSERT_EQ(trace.endPages, 2);
+
+        const std::vector<DrawnText> first = WeekNumbers(trace, 0);
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first.front().text, "1");
+        EXPECT_EQ(first.front().x, DayX(c.firstMondayOfJanuary));
+        // Right-aligned at the end of the row in band 1.
+        EXPECT_NEAR(first.front().y + first.front().width, 428.3 + 191.7, 1);
+
+        const std::vector<DrawnText> second = WeekNumbers(trace, 1);
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ(second.front().text, c.julyWeek);
+        EXPECT_EQ(second.front().x, DayX(c.firstMondayOfJuly));
+        EXPECT_EQ(std::stoi(second.front().text), std::stoi(first.back().text) + 1);
+        EXPECT_EQ(second.back().text, c.lastWeek);
+    }
+}
+
+TEST(WallHalfYearCalendar, EveryCopyOfASheetCarriesTheSameWeekNumbers) {
+    Document doc = WallDocument(2019);
+    doc.CopyCount = "2";
+    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+    ASSERT_EQ(trace.endPages, 4);
+    EXPECT_EQ(trace.pageTraces[0], trace.pageTraces[1]);
+    EXPECT_EQ(trace.pageTraces[2], trace.pageTraces[3]);
+    ASSERT_FALSE(WeekNumbers(trace, 2).empty());
+    EXPECT_EQ(WeekNumbers(trace, 2).front().text, "26");
+}
+
+TEST(WallHalfYearCalendar, NoCopiesDrawNothing) {
+    for (const char* copies : {"0", "", "-1", "abc"}) {
+        SCOPED_TRACE(copies);
+        Document doc = WallDocument(2024);
+        doc.CopyCount = copies;
+        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+        EXPECT_EQ(trace.endPages, 0);
+        EXPECT_TRUE(trace.texts.empty());
+        EXPECT_TRUE(trace.lines.empty());
+    }
+}
+
+TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
+    struct Case {
+        const char* what;
+        int year, day, month;
+        bool colour, holidays;
+        std::string note;  // slot 14
+        int numberWeight;
+        std::string numberColour;
+        std::string text;  // "" = no day text
+        int textWeight;
+        std::string textColour;
+    };
+    const Case cases[] = {
+        {"holiday", 2024, 1, 1, true, true, "", 800, kRed, "Neujahr", 800, kBlack},
+        {"holiday, holidays off", 2024, 1, 1, true, false, "", 400, kBlack, "", 0, ""},
+        {"holiday with a note", 2024, 1, 1, true, true, "1.1 Neujahrsempfang", 800, kRed,
+         "Neujahrsempfang", 400, kDarkBlue},
+        {"note, colour off", 2024, 1, 1, false, true, "1.1 Neujahrsempfang", 800, kBlack,
+         "Neujahrsempfang", 400, kBlack},
+        {"Sunday, holidays off", 2024, 7, 1, true, false, "", 800, kRed, "", 0, ""},
+        {"Sunday, colour off", 2024, 7, 1, false, true, "", 800, kBlack, "", 0, ""},
+        {"named day", 2024, 12, 2, true, true, "", 400, kBlack, "Rosenmontag", 400, kBlack},
+        {"named day, holidays off", 2024, 12, 2, true, false, "", 400, kBlack, "", 0, ""},
+        {"4th Advent on Christmas Eve", 2023, 24, 12, true, true, "", 800, kRed,
+         "4. Adv. Hl. Abend", 800, kBlack},
+        {"weekday", 2024, 3, 1, true, true, "", 400, kBlack, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = WallDocument(c.year);
+        doc.ColourPrinting = c.colour ? "an" : "aus";
+        doc.PrintHolidays = c.holidays ? "an" : "aus";
+        doc.table.SetSlot(slot::kDayInfo, c.note);
+        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+        const int page = c.month > 6 ? 1 : 0;
+        const int band = (c.month - 1) % 6 + 1;
+        const std::vector<DrawnText> row = RowTexts(trace, page, band, c.day);
+        ASSERT_GE(row.size(), 2u);
+
+        const DrawnText& number = row[0];
+        EXPECT_EQ(number.text, NumText(c.day));
+        EXPECT_EQ(number.font.weight, c.numberWeight);
+        EXPECT_EQ(number.font.angle, 2700);
+        EXPECT_EQ(number.colour, c.numberColour);
+        EXPECT_NEAR(number.y + number.width, 428.3 * band - 189.3, 1);
+        EXPECT_EQ(row[1].colour, c.numberColour);  // the weekday
+        EXPECT_NEAR(row[1].y, 428.3 * band - 183.3, 1);
+
+        const DrawnText* text = nullptr;
+        for (const DrawnText& t : row)
+            if (std::abs(t.y - (428.3 * band - 123.3)) <= 1) text = &t;
+        if (c.text.empty()) {
+            EXPECT_EQ(text, nullptr) << text->text;
+            continue;
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text, c.text);
+        EXPECT_EQ(text->font.weight, c.textWeight);
+        EXPECT_EQ(text->colour, c.textColour);
+    }
+}
+
+TEST(WallHalfYearCalendar, SundaysGetARuleAcrossTheirBand) {
+    Document doc = WallDocument(2023);  // 24 December 2023 is a Sunday
+    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+    const int x = 200 + 45 * (31 - 24);
+    int rules = 0;
+    for (const auto& l : trace.lines) {
+        if (l.page == 1 && l.x1 == x && l.x2 == x && l.y1 == static_cast<int>(BandTop(6))) {
+            ++rules;
+            EXPECT_EQ(l.y2, static_cast<int>(BandTop(7)));
+            EXPECT_EQ(l.pen, 5);
+        }
+    }
+    EXPECT_EQ(rules, 1);
+}
+
+TEST(WallHalfYearCalendar, DaysThatDoNotExistLeaveTheirRowsEmpty) {
+    struct Case {
+        int year;
+        int lastFebruaryDay;
+    };
+    for (const Case c : {Case{2023, 28}, Case{2024, 29}, Case{1900, 28}, Case{2000, 29}}) {
+        SCOPED_TRACE(c.year);
+        Document doc = WallDocument(c.year);
+        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+        for (int d = 28; d <= 31; ++d) {
+            SCOPED_TRACE(d);
+            EXPECT_EQ(RowTexts(trace, 0, 2, d).empty(), d > c.lastFebruaryDay);
+        }
+        // April, June, September and November have no 31st.
+        EXPECT_TRUE(RowTexts(trace, 0, 4, 31).empty());
+        EXPECT_TRUE(RowTexts(trace, 0, 6, 31).empty());
+        EXPECT_TRUE(RowTexts(trace, 1, 3, 31).empty());
+        EXPECT_TRUE(RowTexts(trace, 1, 5, 31).empty());
+        EXPECT_FALSE(RowTexts(trace, 1, 6, 31).empty());
+    }
+}
+
+TEST(WallHalfYearCalendar, BiorhythmBarsAreValueOverOnePointFourLong) {
+    Document doc = WallDocument(2024);
+    doc.ColourPrinting = "an";
+    doc.table.SetSlot(slot::kBiorhythm, "an");
+    doc.table.SetSlot(slot::kBirthDay, "3");
+    doc.table.SetSlot(slot::kBirthMonth, "5");
+    doc.table.SetSlot(slot::kBirthYear, "1980");
+    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+
+    const Birthday birthday{3, 5, 1980};
+    const std::string colours[4] = {"255 0 0", "0 255 0", "0 0 255", "255 0 255"};
+    for (const int day : {1, 10, 20, 31}) {
+        CurrentDate date;
+        date.day = day;
+        date.month = 3;  // band 3
+        date.year = 2024;
+        const BiorhythmValues values = Biorhythm(birthday, date);
+        const int x0 = 1605 - 45 * day;
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(day * 10 + k);
+            const int y = static_cast<int>(428.3 * 3 + 130.7 + 10 * k);
+            const trace_reader::DrawnLine* bar = nullptr;
+            for (const auto& l : trace.lines)
+                if (l.page == 0 && l.x1 == x0 && l.y1 == l.y2 && std::abs(l.y1 - y) <= 1) bar = &l;
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->x2, static_cast<int>(x0 + values[k] / 1.4));
+            EXPECT_EQ(bar->colour, colours[k]);
+            EXPECT_EQ(bar->pen, 5);
+        }
+    }
+}
+
+TEST(WallHalfYearCalendar, LegendEndsAtTheFrameEndPieceAfterPiece) {
+    for (const bool colour : {true, false}) {
+        SCOPED_TRACE(colour);
+        Document doc = WallDocument(2024);
+        doc.ColourPrinting = colour ? "an" : "aus";
+        doc.table.SetSlot(slot::kBiorhythm, "an");
+        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+        std::vector<DrawnText> legend;
+        for (const DrawnText& t : trace.texts)
+            if (t.page == 0 && t.x == 190 && t.y > 200) legend.push_back(t);
+        ASSERT_FALSE(legend.empty());
+        if (!colour) {
+            ASSERT_EQ(legend.size(), 1u);
+            EXPECT_EQ(legend[0].text, legend::kFull);
+            EXPECT_EQ(legend[0].y + legend[0].width, 2775);
+            continue;
+        }
+        ASSERT_EQ(legend.size(), 5u);
+        const std::string colours[5] = {"0 0 0", "255 0 0", "0 255 0", "0 0 255", "255 0 255"};
+        int full = 0;
+        for (std::size_t k = 0; k < 5; ++k) {
+            EXPECT_EQ(legend[k].text, legend::kPieces[k]);
+            EXPECT_EQ(legend[k].colour, colours[k]);
+            if (k > 0) {
+                EXPECT_EQ(legend[k].y, legend[k - 1].y + legend[k - 1].width);
+            }
+            full += legend[k].width;
+        }
+        // The pieces together are about as wide as the whole line the start was taken from.
+        EXPECT_NEAR(legend[4].y + legend[4].width, 2775, 3);
+        EXPECT_GT(full, 0);
+    }
+}
+
+TEST(WallHalfYearCalendar, HeadingAndMonthNamesAreCentred) {
+    Document doc = WallDocument(2024);
+    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+    const std::vector<DrawnText> heading = trace.TextsOf("Wandkalender 2024");
+    ASSERT_EQ(heading.size(), 1u);
+    EXPECT_EQ(heading[0].x, 1870);
+    EXPECT_NEAR(heading[0].y + heading[0].width / 2.0, 1485, 1);
+    EXPECT_EQ(heading[0].font.height, 140);
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<DrawnText> name = trace.TextsOf(MonthName(i + 6), 1);
+        ASSERT_EQ(name.size(), 1u);
+        EXPECT_EQ(name[0].x, 1670);
+        EXPECT_NEAR(name[0].y + name[0].width / 2.0, BandTop(i) + 214.1, 1);
+    }
+    EXPECT_EQ(trace.TextsOf("Familie Berger").size(), 1u);
+    EXPECT_EQ(trace.TextsOf("Familie Berger", 1).size(), 1u);
+}
+
+class RecordingServices final : public JobServices {
+  public:
+    void SetProgressText(std::string_view text) override { progress.emplace_back(text); }
+    void ShowSpoolWindow(bool) override {}
+    void SetBusyCursor(bool busy) override { cursor += busy ? "busy " : "arrow "; }
+    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
+    void MarkPreviewValid() override { ++validMarks; }
+
+    std::vector<std::string> progress;
+    std::string cursor;
+    int validMarks = 0;
+};
+
+TEST(WallHalfYearCalendar, PreviewShowsTheFirstHalfYearWithoutEndingAPage) {
+    Document doc = WallDocument(2024);
+    std::string out;
+    const DeviceInfo surface = PreviewWindowSurface();
+    TraceCanvas canvas(surface, out);
+    RecordingServices services;
+    PrintJob job;
+    job.previewHScale = PreviewScale(surface.widthPx, surface.widthMm, 3);
+    job.previewVScale = PreviewScale(surface.heightPx, surface.heightMm, 3);
+    job.SheetSide = 2;
+    job.WeekCounter = 40;
+    RunPreview(doc, job, canvas, services,
+               [](PrintRun& run, int) { PrintWallHalfYearCalendar(run); });
+    const DrawnTrace trace = ReadTrace(out);
+    EXPECT_EQ(trace.endPages, 0);
+    EXPECT_EQ(trace.TextsOf("Januar").size(), 1u);
+    EXPECT_TRUE(trace.TextsOf("Juli").empty());
+    const std::vector<DrawnText> weeks =
+        WeekNumbers(trace, 0, job.mapping.FontHeight(kWeekNumberHeight));
+    ASSERT_FALSE(weeks.empty());
+    EXPECT_EQ(weeks.front().text, "1");
+    EXPECT_GE(services.validMarks, 1);
+    EXPECT_EQ(services.cursor.substr(0, 5), "busy ");
+    EXPECT_EQ(services.cursor.substr(services.cursor.size() - 6), "arrow ");
+}
+
+TEST(WallHalfYearCalendar, ProgressAfterEveryBand) {
+    Document doc = WallDocument(2024);
+    std::string out;
+    TracePrinter printer(VirtualPrinterPage(1, 100), out);
+    RecordingServices services;
+    PrintJob job;
+    job.PrintMode = true;
+    RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services,
+                [](PrintRun& run, int) { PrintWallHalfYearCalendar(run); });
+    std::vector<std::string> bands;
+    for (const std::string& p : services.progress)
+        if (p.find(" %") != std::string::npos) bands.push_back(p);
+    const std::vector<std::string> want = {
+        "1. Seite wird gedruckt - 8 %",  "1. Seite wird gedruckt - 16 %",
+        "1. Seite wird gedruckt - 24 %", "1. Seite wird gedruckt - 33 %",
+        "1. Seite wird gedruckt - 41 %", "1. Seite wird gedruckt - 49 %"};
+    EXPECT_EQ(bands, want);
+}
+
+TEST(WallHalfYearCalendar, GoldenTraces) {
+    {
+        // A year starting on a Monday with every switch on, and a note on a holiday.
+        Document doc = WallDocument(2024);
+        doc.ColourPrinting = "an";
+        doc.PrintHolidays = "an";
+        doc.table.SetSlot(slot::kBiorhythm, "an");
+        doc.table.SetSlot(slot::kBirthDay, "14");
+        doc.table.SetSlot(slot::kBirthMonth, "7");
+        doc.table.SetSlot(slot::kBirthYear, "1975");
+        doc.table.SetSlot(slot::kDayInfo, "1.5 Maiwanderung\r\n24.12 Heiligabend bei Oma");
+        ExpectMatchesGolden(TracePrintCommand(doc, 100), "wall_2024_all_on");
+    }
+    {
+        // A year starting on a Tuesday with colour, holidays and biorhythm off.
+        Document doc = WallDocument(2019);
+        doc.ColourPrinting = "aus";
+        doc.PrintHolidays = "aus";
+        doc.table.SetSlot(slot::kDayInfo, "1.5 Maiwanderung");
+        ExpectMatchesGolden(TracePrintCommand(doc, 100), "wall_2019_all_off");
+    }
+}
+
+}  // namespace
+}  // namespace orvalo
