@@ -9,6 +9,11 @@ scripts/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${ORVALO_FUZZ_SECONDS:-20}
 export QT_QPA_PLATFORM=offscreen
+# Qt wants a private runtime directory; CI has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+fi
 
 echo "== release build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation
-  xvfb xauth
+  xvfb xauth xdotool xclip
   poppler-utils
   cups printer-driver-cups-pdf
 )

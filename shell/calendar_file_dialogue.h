@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+#include "document/parameter_table.h"
+#include "shell/dialog_services.h"
+
+namespace orvalo {
+
+inline constexpr std::string_view kStartDocumentName = "default.kal";
+inline constexpr std::string_view kParameterFileName = "kalender.par";
+inline constexpr std::string_view kCalendarMask = "*.kal";
+
+enum class LoadSource { StartDocument, FileSelector };
+enum class LoadOutcome { Continue, EndProgram };
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// Loads the start document, or asks for a calendar file until the user picks one ending in
+// ".kal" (any case), cancels, or ends the program from the wrong-extension alert.
+LoadOutcome LoadCalendarCommand(Document& doc, DialogServices& dialogs, LoadSource source);
+
+// Asks for a name (proposing the file the document came from) and writes the document; a
+// failed write is told to the user and leaves the old file whole.
+SaveOutcome SaveCalendarCommand(Document& doc, DialogServices& dialogs);
+
+// Whether the last four characters are ".kal", regardless of case.
+bool HasCalendarExtension(std::string_view path);
+
+}  // namespace orvalo

@@ -1,0 +1,287 @@
+#include "shell/program.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "calendar/holiday_window.h"
+#include "document/calendar_file.h"
+#include "document/number_text.h"
+#include "layouts/layout_for_kind.h"
+#include "output/print_command.h"
+#include "output/printer_settings_window.h"
+#include "shell/calendar_file_dialogue.h"
+#include "shell/main_window.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr int kEndButton = 1;
+constexpr int kSaveAndEndButton = 3;
+constexpr int kAlignmentLine = 1;
+constexpr int kAlignmentPage = 10;
+constexpr int kOliveBackground[3] = {192, 192, 0};
+
+bool FileExists(std::string_view name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(name), error);
+}
+
+}  // namespace
+
+Program::Program(DialogServices& dialogs, PrinterHookup printer)
+    : dialogs_(dialogs),
+      printer_(std::move(printer)),
+      layout_(LayoutForKind(pictures_)),
+      jobServices_(dialogs),
+      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {}
+
+bool Program::Start() {
+    // Fonts, legend, copy count, month tables and the alignment 25/25 are the Document's
+    // initial values; the table starts empty.
+    doc_ = Document{};
+    screen_ = dialogs_.Screen();
+    const LoadSource source =
+        FileExists(kStartDocumentName) ? LoadSource::StartDocument : LoadSource::FileSelector;
+    if (LoadCalendarCommand(doc_, dialogs_, source) == LoadOutcome::EndProgram) {
+        EndAtOnce();
+        return false;
+    }
+    doc_.holidayChoices = HolidayChoices{};
+    if (FileExists(kParameterFileName) &&
+        LoadParameterFile(doc_.holidayChoices, std::string(kParameterFileName)) ==
+            FileResult::Failed) {
+        dialogs_.Alert(AlertKind::Stop, "Die Datei kalender.par konnte nicht gelesen werden.", 1,
+                       " Ok ");
+    }
+    dialogs_.OpenWindow(MainWindowSpec(screen_));
+    dialogs_.ShowWindow(window::kMain);
+    FillMain();
+    return true;
+}
+
+void Program::DispatchPending() {
+    Event event;
+    while (!ended_ && dialogs_.NextEvent(event)) Dispatch(event);
+}
+
+void Program::ReadMain() {
+    if (const WindowFields* f = dialogs_.Fields(window::kMain)) ReadMainWindow(*f, doc_.table);
+}
+
+void Program::FillMain() {
+    if (WindowFields* f = dialogs_.Fields(window::kMain)) FillMainWindow(*f, doc_.table);
+}
+
+void Program::Dispatch(const Event& event) {
+    if (ended_) return;
+    // A click on an alignment bar moves it, whatever else the event is.
+    if (event.leftClick) {
+        const ControlRef hit = dialogs_.WindowFromPoint(event.clickPoint);
+        if (hit.window == printer_settings::kWindowNumber &&
+            (hit.id == printer_settings::kHorizontalBar ||
+             hit.id == printer_settings::kVerticalBar))
+            AdjustAlignment(hit.id, event);
+    }
+    if (event.kind == EventKind::Command) {
+        switch (event.window) {
+            case window::kMain:
+                MainWindowCommand(event.controlId);
+                return;
+            case printer_settings::kWindowNumber:
+                PrinterSettingsCommand(event.controlId);
+                return;
+            case holiday_window::kWindowNumber:
+                HolidayWindowCommand(event.controlId);
+                return;
+            default:
+                break;
+        }
+    }
+    if (event.window == window::kPreview) preview_.Handle(event);
+    // Everything else, the close requests of the other windows included, is ignored.
+}
+
+void Program::MainWindowCommand(int id) {
+    switch (id) {
+        case main_window::kLoad:
+            ReadMain();
+            if (LoadCalendarCommand(doc_, dialogs_, LoadSource::FileSelector) ==
+                LoadOutcome::EndProgram) {
+                EndAtOnce();
+                return;
+            }
+            FillMain();
+            break;
+        case main_window::kSave:
+            ReadMain();
+            SaveCalendarCommand(doc_, dialogs_);
+            break;
+        case main_window::kPrint:
+            OpenPrinterSettings();
+            break;
+        case main_window::kEnd:
+            AskEnd();
+            break;
+        case main_window::kPreview:
+            preview_.OpenOrRefresh(screen_);
+            break;
+        case main_window::kOptions:
+            OpenHolidayWindow();
+            break;
+        default:
+            break;  // typing, radio buttons
+    }
+}
+
+void Program::OpenPrinterSettings() {
+    namespace ps = printer_settings;
+    ReadMain();
+    dialogs_.OpenWindow(PrinterSettingsWindowSpec(screen_.width, screen_.height));
+    dialogs_.ShowWindow(ps::kWindowNumber);
+    FillPrinterSettings(*dialogs_.Fields(ps::kWindowNumber), doc_);
+    dialogs_.SetScrollRange(ps::kWindowNumber, ps::kHorizontalBar, ps::kAlignmentMin,
+                            ps::kAlignmentMax);
+    dialogs_.SetScrollPos(ps::kWindowNumber, ps::kHorizontalBar,
+                          TruncToInt(doc_.HorizontalAlignment));
+    dialogs_.SetScrollRange(ps::kWindowNumber, ps::kVerticalBar, ps::kAlignmentMin,
+                            ps::kAlignmentMax);
+    dialogs_.SetScrollPos(ps::kWindowNumber, ps::kVerticalBar, TruncToInt(doc_.VerticalAlignment));
+}
+
+void Program::OpenHolidayWindow() {
+    ReadMain();
+    WindowSpec spec = HolidayWindowSpec(screen_.width);
+    std::copy(std::begin(kOliveBackground), std::end(kOliveBackground), spec.background);
+    dialogs_.OpenWindow(spec);
+    dialogs_.ShowWindow(holiday_window::kWindowNumber);
+    FillHolidayWindow(*dialogs_.Fields(holiday_window::kWindowNumber), doc_.holidayChoices);
+}
+
+void Program::PrinterSettingsCommand(int id) {
+    namespace ps = printer_settings;
+    switch (id) {
+        case ps::kTestCorner:
+            TestCorner();
+            break;
+        case ps::kCancel:
+            ReadPrinterSettings(*dialogs_.Fields(ps::kWindowNumber), doc_);
+            dialogs_.CloseWindow(ps::kWindowNumber);
+            break;
+        case ps::kOk:
+            PrintCommand();
+            break;
+        default:
+            break;
+    }
+}
+
+void Program::HolidayWindowCommand(int id) {
+    switch (id) {
+        case holiday_window::kOk: {
+            const FileResult written =
+                ReadHolidayWindow(*dialogs_.Fields(holiday_window::kWindowNumber),
+                                  doc_.holidayChoices, std::string(kParameterFileName));
+            if (written != FileResult::Ok) {
+                dialogs_.Alert(AlertKind::Stop,
+                               "Die Datei kalender.par konnte nicht geschrieben werden.|Die "
+                               "Auswahl gilt nur bis zum Programmende.",
+                               1, " Ok ");
+            }
+            dialogs_.CloseWindow(holiday_window::kWindowNumber);
+            break;
+        }
+        case holiday_window::kCancel:
+            dialogs_.CloseWindow(holiday_window::kWindowNumber);
+            break;
+        default:
+            break;
+    }
+}
+
+void Program::PrintCommand() {
+    ReadMain();
+    if (const WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
+        ReadPrinterSettings(*f, doc_);
+    RunPrintCommand(doc_, job_, OutputTargets{printer_.port, nullptr}, jobServices_, layout_,
+                    [this] { preview_.Close(); });
+    TellWhereFilesWent();
+}
+
+void Program::TestCorner() {
+    if (printer_.port == nullptr) return;
+    PrintTestCorner(doc_, job_, *printer_.port, jobServices_);
+    TellWhereFilesWent();
+}
+
+void Program::TellWhereFilesWent() {
+    if (!printer_.takeWrittenFiles) return;
+    const std::vector<std::string> files = printer_.takeWrittenFiles();
+    if (files.empty()) return;
+    std::string text = "Es ist kein Drucker eingerichtet.|Die Seiten stehen in:";
+    for (const std::string& f : files) text += "|" + f;
+    dialogs_.Alert(AlertKind::Information, text, 1, " Ok ");
+}
+
+void Program::AdjustAlignment(int bar, const Event& event) {
+    namespace ps = printer_settings;
+    WindowFields* fields = dialogs_.Fields(ps::kWindowNumber);
+    if (fields == nullptr) return;
+    ReadPrinterSettings(*fields, doc_);
+    const bool horizontal = bar == ps::kHorizontalBar;
+    double& value = horizontal ? doc_.HorizontalAlignment : doc_.VerticalAlignment;
+    const ScrollOrientation wanted =
+        horizontal ? ScrollOrientation::Horizontal : ScrollOrientation::Vertical;
+    double next = value;
+    if (event.kind == EventKind::Scroll && event.orientation == wanted) {
+        switch (event.action) {
+            case ScrollAction::LineUp:
+                next -= kAlignmentLine;
+                break;
+            case ScrollAction::LineDown:
+                next += kAlignmentLine;
+                break;
+            case ScrollAction::PageUp:
+                next -= kAlignmentPage;
+                break;
+            case ScrollAction::PageDown:
+                next += kAlignmentPage;
+                break;
+            case ScrollAction::ThumbPosition:
+                next = event.thumbPosition;
+                break;
+            case ScrollAction::Other:
+                break;
+        }
+    }
+    value = std::clamp(next, double{ps::kAlignmentMin}, double{ps::kAlignmentMax});
+    dialogs_.SetScrollPos(ps::kWindowNumber, bar, TruncToInt(value));
+    FillPrinterSettings(*fields, doc_);
+}
+
+void Program::AskEnd() {
+    const int answer = dialogs_.Alert(AlertKind::Exclamation, "Programm beenden?", 1,
+                                      " Ende | Abbruch|Daten speichern");
+    if (answer == kEndButton) {
+        Exit();
+    } else if (answer == kSaveAndEndButton) {
+        ReadMain();
+        // A save that failed keeps the program running: ending now would lose the document.
+        if (SaveCalendarCommand(doc_, dialogs_) != SaveOutcome::Failed) Exit();
+    }
+}
+
+void Program::Exit() {
+    dialogs_.CloseWindow(window::kMain);
+    preview_.Close();
+    pictures_.palette.clear();
+    ended_ = true;
+}
+
+void Program::EndAtOnce() {
+    dialogs_.CloseWindow(window::kMain);
+    ended_ = true;
+}
+
+}  // namespace orvalo

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/parameter_table.h"
+#include "layouts/picture_files.h"
+#include "output/print_job.h"
+#include "output/printer_port.h"
+#include "shell/dialog_services.h"
+#include "shell/preview.h"
+#include "shell/window_job_services.h"
+
+namespace orvalo {
+
+// Where the print command and the test corner print. takeWrittenFiles, when set, hands over
+// the PDF files written since it was last asked (the stand-in for a missing printer), so the
+// user can be told where the pages went.
+struct PrinterHookup {
+    PrinterPort* port = nullptr;
+    std::function<std::vector<std::string>()> takeWrittenFiles;
+};
+
+// The running program: its whole state, start-up, the command dispatcher and the exit. One
+// object per run; every test builds a fresh one.
+class Program {
+  public:
+    Program(DialogServices& dialogs, PrinterHookup printer);
+
+    // Start-up up to the shown and filled main window. False when the user ended the program
+    // from the wrong-extension alert on the way.
+    bool Start();
+    // The one event handler.
+    void Dispatch(const Event& event);
+    // Hands every pending event to Dispatch until none is left or the program has ended.
+    void DispatchPending();
+    bool Ended() const { return ended_; }
+
+    Document& doc() { return doc_; }
+    PrintJob& job() { return job_; }
+    const Preview& preview() const { return preview_; }
+    ScreenSize screen() const { return screen_; }
+
+  private:
+    void MainWindowCommand(int id);
+    void PrinterSettingsCommand(int id);
+    void HolidayWindowCommand(int id);
+    void OpenPrinterSettings();
+    void OpenHolidayWindow();
+    void PrintCommand();
+    void TestCorner();
+    void AdjustAlignment(int bar, const Event& event);
+    void AskEnd();
+    void Exit();
+    void EndAtOnce();
+    void TellWhereFilesWent();
+    void ReadMain();
+    void FillMain();
+
+    DialogServices& dialogs_;
+    PrinterHookup printer_;
+    Document doc_;
+    PrintJob job_;
+    PictureState pictures_;
+    Layout layout_;
+    WindowJobServices jobServices_;
+    Preview preview_;
+    ScreenSize screen_;
+    bool ended_ = false;
+};
+
+}  // namespace orvalo

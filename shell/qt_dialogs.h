@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "shell/dialog_services.h"
+
+class QWidget;
+
+namespace orvalo {
+
+class QtWindow;
+class QtDrawingWindow;
+
+// The dialog services on real Qt widgets. Windows and controls sit at the given pixel
+// positions; a window's outer size is its frame, the controls use its client area. Needs a
+// QApplication.
+class QtDialogs final : public DialogServices {
+  public:
+    QtDialogs();
+    ~QtDialogs() override;
+
+    ScreenSize Screen() const override;
+    void OpenWindow(const WindowSpec& spec) override;
+    void ShowWindow(int window) override;
+    void CloseWindow(int window) override;
+    bool IsOpen(int window) const override;
+    WindowFields* Fields(int window) override;
+    void SetScrollRange(int window, int id, int min, int max) override;
+    void SetScrollPos(int window, int id, int pos) override;
+    int ScrollPos(int window, int id) const override;
+    ControlRef WindowFromPoint(ScreenPoint point) const override;
+    int Alert(AlertKind kind, std::string_view text, int defaultButton,
+              std::string_view buttons) override;
+    std::string FileSelector(std::string_view mask, std::string_view proposedName) override;
+    void OpenDrawingWindow(const DrawingWindowSpec& spec) override;
+    bool DrawingWindowOpen(int window) const override;
+    void SetDrawingCaption(int window, std::string_view caption) override;
+    void SetDrawingScrollRange(int window, ScrollOrientation bar, int min, int max) override;
+    void SetDrawingScrollPos(int window, ScrollOrientation bar, int pos) override;
+    int DrawingScrollPos(int window, ScrollOrientation bar) const override;
+    std::unique_ptr<PageCanvas> BeginRedraw(int window) override;
+    void EndRedraw(int window) override;
+    void CloseDrawingWindow(int window) override;
+    void ShowSpoolWindow(bool open, std::string_view text) override;
+    void SetBusyCursor(bool busy) override;
+    void RefreshWithoutInput() override;
+    bool NextEvent(Event& event) override;
+
+    // For tests and tools: the widget of a window or control (nullptr when absent).
+    QWidget* WindowWidget(int window) const;
+    QWidget* ControlWidget(int window, int id) const;
+    // Queues an event as the widgets do.
+    void Post(const Event& event);
+    // The next queued event without waiting for the window system; false when none.
+    bool TakeQueued(Event& event);
+
+  private:
+    QtDrawingWindow* Drawing(int window) const;
+
+    std::map<int, std::unique_ptr<QtWindow>> windows_;
+    std::map<int, std::unique_ptr<QtDrawingWindow>> drawings_;
+    std::unique_ptr<QWidget> spoolWindow_;
+    std::deque<Event> events_;
+    int busyDepth_ = 0;
+};
+
+// Client size of a window of the given outer size: the frame of a captioned window.
+inline constexpr int kFrameWidth = 6;
+inline constexpr int kFrameHeight = 25;
+inline constexpr int kSizeableFrameWidth = 8;
+inline constexpr int kSizeableFrameHeight = 27;
+
+}  // namespace orvalo

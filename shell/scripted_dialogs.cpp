@@ -1,0 +1,402 @@
+#include "shell/scripted_dialogs.h"
+
+#include <algorithm>
+
+namespace orvalo {
+
+namespace {
+
+constexpr double kScriptedDpi = 96;
+constexpr double kMmPerInch = 25.4;
+
+bool IsScrollBar(ControlKind kind) {
+    return kind == ControlKind::HScrollBar || kind == ControlKind::VScrollBar;
+}
+
+// Records the texts of a redraw; widths are a rough half cell per character.
+class RecordingCanvas final : public PageCanvas {
+  public:
+    explicit RecordingCanvas(ScriptedDialogs::Drawing& drawing) : drawing_(drawing) {}
+
+    void SetFont(std::string_view, int height, int, int) override { fontHeight_ = height; }
+    void UseSystemFont() override { fontHeight_ = 16; }
+    void PutText(int x, int y, std::string_view text) override {
+        if (!text.empty()) drawing_.texts.push_back({x, y, std::string(text), fontHeight_});
+    }
+    int TextWidth(std::string_view text) override {
+        return static_cast<int>(text.size()) * fontHeight_ / 2;
+    }
+    void DrawLine(int, int, int, int) override {}
+    void SetPenWidth(int) override {}
+    void SetColour(int, int, int) override {}
+    void DrawFrame(int, int, int, int) override {}
+    void DrawFilledBox(int, int, int, int) override {}
+    void SetFill(int) override {}
+    void DrawPolygon(std::span<const DevicePoint>) override {}
+    void DrawBitmap(int, int, int, int, const DibView&) override {}
+    void EndPage() override {}
+    DeviceInfo Device() const override { return drawing_.device; }
+
+  private:
+    ScriptedDialogs::Drawing& drawing_;
+    int fontHeight_ = 16;
+};
+
+}  // namespace
+
+ScriptedDialogs::Control* ScriptedDialogs::Window::Find(int id) {
+    if (id == 0) return nullptr;
+    for (Control& c : controls)
+        if (c.spec.id == id) return &c;
+    return nullptr;
+}
+
+const ScriptedDialogs::Control* ScriptedDialogs::Window::Find(int id) const {
+    return const_cast<Window*>(this)->Find(id);
+}
+
+class ScriptedDialogs::RecordFields final : public WindowFields {
+  public:
+    explicit RecordFields(Window& w) : w_(w) {}
+    bool Has(int id) const override { return w_.Find(id) != nullptr; }
+    std::string Text(int id) const override {
+        const Control* c = w_.Find(id);
+        return c ? c->text : std::string();
+    }
+    void SetText(int id, std::string_view text) override {
+        if (Control* c = w_.Find(id)) c->text = std::string(text);
+    }
+    bool Checked(int id) const override {
+        const Control* c = w_.Find(id);
+        return c && c->checked;
+    }
+    void SetChecked(int id, bool checked) override {
+        if (Control* c = w_.Find(id)) c->checked = checked;
+    }
+
+  private:
+    Window& w_;
+};
+
+ScriptedDialogs::ScriptedDialogs(ScreenSize screen) : screen_(screen) {}
+ScriptedDialogs::~ScriptedDialogs() = default;
+
+void ScriptedDialogs::Reset() {
+    alertAnswers.clear();
+    fileAnswers.clear();
+    alerts.clear();
+    fileRequests.clear();
+    onAlert = nullptr;
+    shownWindows.clear();
+    spoolTexts.clear();
+    refreshes = 0;
+    busy = false;
+    sawBusy = false;
+    fields_.clear();
+    windows_.clear();
+    zOrder_.clear();
+    drawings_.clear();
+    events_.clear();
+}
+
+ScriptedDialogs::Control* ScriptedDialogs::FindControl(int window, int id) {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : it->second.Find(id);
+}
+
+const ScriptedDialogs::Control* ScriptedDialogs::FindControl(int window, int id) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : it->second.Find(id);
+}
+
+const ScriptedDialogs::Window* ScriptedDialogs::FindWindow(int window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+const ScriptedDialogs::Drawing* ScriptedDialogs::FindDrawing(int window) const {
+    auto it = drawings_.find(window);
+    return it == drawings_.end() ? nullptr : &it->second;
+}
+
+std::string ScriptedDialogs::TextOf(int window, int id) const {
+    const Control* c = FindControl(window, id);
+    return c ? c->text : std::string();
+}
+
+bool ScriptedDialogs::CheckedOf(int window, int id) const {
+    const Control* c = FindControl(window, id);
+    return c && c->checked;
+}
+
+void ScriptedDialogs::Click(int window, int id) {
+    auto it = windows_.find(window);
+    if (it == windows_.end() || !it->second.shown) return;  // nothing to click on
+    Control* c = it->second.Find(id);
+    if (c == nullptr) return;
+    if (c->spec.kind == ControlKind::RadioButton) {
+        for (Control& other : it->second.controls)
+            if (other.spec.kind == ControlKind::RadioButton) other.checked = false;
+        c->checked = true;
+    } else if (c->spec.kind == ControlKind::CheckBox) {
+        c->checked = !c->checked;
+    }
+    const WindowSpec& s = it->second.spec;
+    Event e;
+    e.kind = EventKind::Command;
+    e.window = window;
+    e.controlId = id;
+    e.leftClick = true;
+    e.clickPoint = {s.x + c->spec.x + c->spec.width / 2, s.y + c->spec.y + c->spec.height / 2};
+    events_.push_back(e);
+}
+
+void ScriptedDialogs::Type(int window, int id, std::string text) {
+    if (Control* c = FindControl(window, id)) c->text = std::move(text);
+}
+
+void ScriptedDialogs::ClickScrollBar(int window, int id, ScrollAction action, int thumb) {
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return;
+    Control* c = it->second.Find(id);
+    if (c == nullptr || !IsScrollBar(c->spec.kind)) return;
+    const WindowSpec& s = it->second.spec;
+    Event e;
+    e.kind = EventKind::Scroll;
+    e.window = window;
+    e.orientation = c->spec.kind == ControlKind::HScrollBar ? ScrollOrientation::Horizontal
+                                                            : ScrollOrientation::Vertical;
+    e.action = action;
+    e.thumbPosition = thumb;
+    e.leftClick = true;
+    e.clickPoint = {s.x + c->spec.x + c->spec.width / 2, s.y + c->spec.y + c->spec.height / 2};
+    events_.push_back(e);
+}
+
+void ScriptedDialogs::ScrollDrawing(int window, ScrollOrientation bar, ScrollAction action,
+                                    int thumb) {
+    auto it = drawings_.find(window);
+    if (it == drawings_.end()) return;
+    const DrawingWindowSpec& s = it->second.spec;
+    Event e;
+    e.kind = EventKind::Scroll;
+    e.window = window;
+    e.orientation = bar;
+    e.action = action;
+    e.thumbPosition = thumb;
+    e.leftClick = true;
+    e.clickPoint = bar == ScrollOrientation::Horizontal
+                       ? ScreenPoint{s.x + s.width / 2, s.y + s.height - 5}
+                       : ScreenPoint{s.x + s.width - 5, s.y + s.height / 2};
+    events_.push_back(e);
+}
+
+void ScriptedDialogs::RequestClose(int window) {
+    Event e;
+    e.kind = EventKind::CloseRequest;
+    e.window = window;
+    events_.push_back(e);
+}
+
+void ScriptedDialogs::Uncover(int window) {
+    auto it = drawings_.find(window);
+    if (it == drawings_.end()) return;
+    it->second.valid = false;
+    Event e;
+    e.kind = EventKind::Repaint;
+    e.window = window;
+    events_.push_back(e);
+}
+
+void ScriptedDialogs::OpenWindow(const WindowSpec& spec) {
+    CloseWindow(spec.number);
+    Window& w = windows_[spec.number];
+    w.spec = spec;
+    for (const ControlSpec& c : spec.controls) w.controls.push_back({c, c.text});
+    fields_[spec.number] = std::make_unique<RecordFields>(w);
+    zOrder_.push_back(spec.number);
+}
+
+void ScriptedDialogs::ShowWindow(int window) {
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return;
+    it->second.shown = true;
+    it->second.focusId = 0;
+    for (const Control& c : it->second.controls) {
+        if (c.spec.tabStop) {
+            it->second.focusId = c.spec.id;
+            break;
+        }
+    }
+    shownWindows.push_back(window);
+}
+
+void ScriptedDialogs::CloseWindow(int window) {
+    fields_.erase(window);
+    windows_.erase(window);
+    std::erase(zOrder_, window);
+}
+
+std::vector<int> ScriptedDialogs::OpenWindows() const {
+    std::vector<int> open;
+    for (const auto& [number, w] : windows_) open.push_back(number);
+    for (const auto& [number, d] : drawings_) open.push_back(number);
+    std::sort(open.begin(), open.end());
+    return open;
+}
+
+bool ScriptedDialogs::IsOpen(int window) const { return windows_.count(window) != 0; }
+
+WindowFields* ScriptedDialogs::Fields(int window) {
+    auto it = fields_.find(window);
+    return it == fields_.end() ? nullptr : it->second.get();
+}
+
+void ScriptedDialogs::SetScrollRange(int window, int id, int min, int max) {
+    if (Control* c = FindControl(window, id)) {
+        c->rangeMin = min;
+        c->rangeMax = max;
+        c->pos = std::clamp(c->pos, min, std::max(min, max));
+    }
+}
+
+void ScriptedDialogs::SetScrollPos(int window, int id, int pos) {
+    if (Control* c = FindControl(window, id))
+        c->pos = std::clamp(pos, c->rangeMin, std::max(c->rangeMin, c->rangeMax));
+}
+
+int ScriptedDialogs::ScrollPos(int window, int id) const {
+    const Control* c = FindControl(window, id);
+    return c ? c->pos : 0;
+}
+
+ControlRef ScriptedDialogs::WindowFromPoint(ScreenPoint p) const {
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+        const Window& w = windows_.at(*it);
+        const WindowSpec& s = w.spec;
+        if (p.x < s.x || p.y < s.y || p.x >= s.x + s.width || p.y >= s.y + s.height) continue;
+        for (auto c = w.controls.rbegin(); c != w.controls.rend(); ++c) {
+            const int x = s.x + c->spec.x;
+            const int y = s.y + c->spec.y;
+            if (p.x >= x && p.y >= y && p.x < x + c->spec.width && p.y < y + c->spec.height)
+                return {s.number, c->spec.id};
+        }
+        return {s.number, 0};
+    }
+    for (const auto& [number, d] : drawings_) {
+        const DrawingWindowSpec& s = d.spec;
+        if (p.x >= s.x && p.y >= s.y && p.x < s.x + s.width && p.y < s.y + s.height)
+            return {number, 0};
+    }
+    return {};
+}
+
+int ScriptedDialogs::Alert(AlertKind kind, std::string_view text, int defaultButton,
+                           std::string_view buttons) {
+    int answer = defaultButton;
+    if (!alertAnswers.empty()) {
+        answer = alertAnswers.front();
+        alertAnswers.pop_front();
+    }
+    alerts.push_back(
+        {kind, std::string(text), defaultButton, std::string(buttons), answer, OpenWindows()});
+    if (onAlert) onAlert(alerts.back());
+    return answer;
+}
+
+std::string ScriptedDialogs::FileSelector(std::string_view mask, std::string_view proposedName) {
+    fileRequests.push_back({std::string(mask), std::string(proposedName), OpenWindows()});
+    if (fileAnswers.empty()) return {};
+    std::string answer = std::move(fileAnswers.front());
+    fileAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::OpenDrawingWindow(const DrawingWindowSpec& spec) {
+    auto it = drawings_.find(spec.number);
+    if (it != drawings_.end()) {
+        ++it->second.timesBroughtToFront;
+        return;
+    }
+    Drawing& d = drawings_[spec.number];
+    d.spec = spec;
+    d.caption = spec.caption;
+    d.device.widthPx = spec.width;
+    d.device.heightPx = spec.height;
+    d.device.widthMm = spec.width * kMmPerInch / kScriptedDpi;
+    d.device.heightMm = spec.height * kMmPerInch / kScriptedDpi;
+}
+
+bool ScriptedDialogs::DrawingWindowOpen(int window) const { return drawings_.count(window) != 0; }
+
+void ScriptedDialogs::SetDrawingCaption(int window, std::string_view caption) {
+    auto it = drawings_.find(window);
+    if (it != drawings_.end()) it->second.caption = std::string(caption);
+}
+
+void ScriptedDialogs::SetDrawingScrollRange(int window, ScrollOrientation bar, int min, int max) {
+    auto it = drawings_.find(window);
+    if (it == drawings_.end()) return;
+    Drawing& d = it->second;
+    if (bar == ScrollOrientation::Horizontal) {
+        d.hMin = min;
+        d.hMax = max;
+        d.hPos = std::clamp(d.hPos, min, std::max(min, max));
+    } else {
+        d.vMin = min;
+        d.vMax = max;
+        d.vPos = std::clamp(d.vPos, min, std::max(min, max));
+    }
+}
+
+void ScriptedDialogs::SetDrawingScrollPos(int window, ScrollOrientation bar, int pos) {
+    auto it = drawings_.find(window);
+    if (it == drawings_.end()) return;
+    Drawing& d = it->second;
+    if (bar == ScrollOrientation::Horizontal)
+        d.hPos = std::clamp(pos, d.hMin, std::max(d.hMin, d.hMax));
+    else
+        d.vPos = std::clamp(pos, d.vMin, std::max(d.vMin, d.vMax));
+}
+
+int ScriptedDialogs::DrawingScrollPos(int window, ScrollOrientation bar) const {
+    const Drawing* d = FindDrawing(window);
+    if (d == nullptr) return 0;
+    return bar == ScrollOrientation::Horizontal ? d->hPos : d->vPos;
+}
+
+std::unique_ptr<PageCanvas> ScriptedDialogs::BeginRedraw(int window) {
+    auto it = drawings_.find(window);
+    if (it == drawings_.end()) return nullptr;
+    it->second.texts.clear();
+    it->second.drawing = true;
+    return std::make_unique<RecordingCanvas>(it->second);
+}
+
+void ScriptedDialogs::EndRedraw(int window) {
+    auto it = drawings_.find(window);
+    if (it == drawings_.end()) return;
+    it->second.drawing = false;
+    it->second.valid = true;
+    ++it->second.redraws;
+}
+
+void ScriptedDialogs::CloseDrawingWindow(int window) { drawings_.erase(window); }
+
+void ScriptedDialogs::ShowSpoolWindow(bool open, std::string_view text) {
+    if (open) spoolTexts.emplace_back(text);
+}
+
+void ScriptedDialogs::SetBusyCursor(bool on) {
+    busy = on;
+    sawBusy = sawBusy || on;
+}
+
+bool ScriptedDialogs::NextEvent(Event& event) {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+}  // namespace orvalo

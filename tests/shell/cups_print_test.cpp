@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "output/printer_settings_window.h"
+#include "output/system_printer.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell/scripted_dialogs.h"
+
+namespace orvalo {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ps = printer_settings;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+bool Run(const std::string& command);
+
+// The share of dark pixels of the first page rendered in grey at a low resolution.
+double InkShare(const fs::path& pdf, const fs::path& stem) {
+    if (!Run("pdftoppm -q -gray -r 20 -f 1 -l 1 '" + pdf.string() + "' '" + stem.string() + "'"))
+        return -1;
+    fs::path pgm;
+    for (const auto& e : fs::directory_iterator(stem.parent_path()))
+        if (e.path().extension() == ".pgm") pgm = e.path();
+    std::istringstream in(ReadAll(pgm));
+    fs::remove(pgm);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    if (magic != "P5" || w <= 0 || h <= 0) return -1;
+    long dark = 0;
+    for (long i = 0; i < long{w} * h; ++i)
+        if (in.get() < 128) ++dark;
+    return static_cast<double>(dark) / (long{w} * h);
+}
+
+bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+int PdfPages(const fs::path& pdf) {
+    const std::string info = Output("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// A CUPS server of its own: configuration, spool, logs and socket in a temporary directory,
+// with a cups-pdf queue as its default printer, whose PDFs land in out/.
+class CupsServer {
+  public:
+    bool Start(std::string& why) {
+        for (const char* tool :
+             {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lpstat", "/usr/bin/pdfinfo",
+              "/usr/bin/pdftotext", "/usr/lib/cups/backend/cups-pdf"}) {
+            if (!fs::exists(tool)) {
+                why = std::string(tool) +
+                      " is missing (cups, printer-driver-cups-pdf, poppler-utils)";
+                return false;
+            }
+        }
+        if (::geteuid() != 0) {
+            why = "cupsd and the cups-pdf backend need root";
+            return false;
+        }
+        queue_ = "orvalo" + std::to_string(::getpid());
+        root_ = fs::temp_directory_path() / ("orvalo_cups_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        for (const char* sub : {"etc", "spool", "cache", "state", "log", "tmp", "out", "pdfspool"})
+            fs::create_directories(root_ / sub);
+        for (const char* sub : {"tmp", "out", "pdfspool"})
+            fs::permissions(root_ / sub, fs::perms::all | fs::perms::sticky_bit);
+        socket_ = (root_ / "cups.sock").string();
+        std::ofstream(root_ / "etc/cupsd.conf")
+            << "Listen " << socket_ << "\n"
+            << "LogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+            << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+            << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+        std::ofstream(root_ / "etc/cups-files.conf")
+            << "ServerRoot " << (root_ / "etc").string() << "\n"
+            << "RequestRoot " << (root_ / "spool").string() << "\n"
+            << "TempDir " << (root_ / "tmp").string() << "\n"
+            << "CacheDir " << (root_ / "cache").string() << "\n"
+            << "StateDir " << (root_ / "state").string() << "\n"
+            << "ErrorLog " << (root_ / "log/error_log").string() << "\n"
+            << "AccessLog " << (root_ / "log/access_log").string() << "\n"
+            << "PageLog " << (root_ / "log/page_log").string() << "\n"
+            << "SystemGroup root\nSandboxing Relaxed\n";
+        // cups-pdf reads the configuration named after the device URI's queue part.
+        pdfConf_ = fs::path("/etc/cups") / ("cups-pdf-" + queue_ + ".conf");
+        {
+            std::ofstream conf(pdfConf_);
+            if (!conf) {
+                why = "cannot write " + pdfConf_.string() + " for the cups-pdf queue";
+                return false;
+            }
+            conf << "Out " << (root_ / "out").string() << "\n"
+                 << "AnonDirName " << (root_ / "out").string() << "\n"
+                 << "Spool " << (root_ / "pdfspool").string() << "\n"
+                 << "Label 2\nTitlePref 1\n";
+        }
+        const std::string start = "/usr/sbin/cupsd -f -c '" + (root_ / "etc/cupsd.conf").string() +
+                                  "' -s '" + (root_ / "etc/cups-files.conf").string() + "' > '" +
+                                  (root_ / "log/cupsd.out").string() + "' 2>&1 & echo $! > '" +
+                                  (root_ / "cupsd.pid").string() + "'";
+        if (!Run(start)) {
+            why = "cupsd could not be started";
+            return false;
+        }
+        pid_ = std::atoi(ReadAll(root_ / "cupsd.pid").c_str());
+        for (int i = 0; i < 100 && !fs::exists(socket_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (pid_ <= 0 || !fs::exists(socket_)) {
+            why = "cupsd did not come up: " + ReadAll(root_ / "log/cupsd.out") +
+                  ReadAll(root_ / "log/error_log");
+            return false;
+        }
+        const std::string host = " -h '" + socket_ + "'";
+        if (!Run("/usr/sbin/lpadmin" + host + " -p " + queue_ + " -E -v cups-pdf:/" + queue_ +
+                 " -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null") ||
+            !Run("/usr/sbin/lpadmin" + host + " -d " + queue_)) {
+            why =
+                "lpadmin could not set up the cups-pdf queue: " + ReadAll(root_ / "log/error_log");
+            return false;
+        }
+        ::setenv("CUPS_SERVER", socket_.c_str(), 1);
+        return true;
+    }
+
+    ~CupsServer() {
+        if (const char* keep = std::getenv("ORVALO_KEEP_CUPS_OUT")) {
+            std::error_code ignored;
+            fs::copy(root_ / "out", keep, fs::copy_options::recursive, ignored);
+            fs::copy(root_ / "log", keep, fs::copy_options::recursive, ignored);
+        }
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            for (int i = 0; i < 50 && ::kill(pid_, 0) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::error_code ignored;
+        if (!pdfConf_.empty()) fs::remove(pdfConf_, ignored);
+        if (!root_.empty()) fs::remove_all(root_, ignored);
+    }
+
+    // The PDFs of the queue once no job is pending any more.
+    std::vector<fs::path> FinishedPdfs(size_t expected) {
+        std::vector<fs::path> pdfs;
+        for (int i = 0; i < 600; ++i) {
+            pdfs.clear();
+            for (const auto& e : fs::directory_iterator(root_ / "out"))
+                if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
+            const bool idle =
+                Output("/usr/bin/lpstat -h '" + socket_ + "' -o " + queue_ + " 2>/dev/null")
+                    .empty();
+            if (idle && pdfs.size() >= expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::sort(pdfs.begin(), pdfs.end());
+        return pdfs;
+    }
+
+    std::string Log() { return ReadAll(root_ / "log/error_log"); }
+    fs::path LogDir() const { return root_ / "log"; }
+    const std::string& queue() const { return queue_; }
+
+  private:
+    fs::path root_;
+    fs::path pdfConf_;
+    std::string socket_;
+    std::string queue_;
+    int pid_ = 0;
+};
+
+// The print command of the window, through the system's default printer, which is a real
+// CUPS queue producing PDF files.
+TEST(CupsPrint, PocketAndWallCalendarReachTheQueue) {
+    CupsServer cups;
+    std::string why;
+    if (!cups.Start(why)) GTEST_SKIP() << "no CUPS server for the test: " << why;
+
+    const fs::path work =
+        fs::temp_directory_path() / ("orvalo_cups_work_" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const fs::path old = fs::current_path();
+    fs::current_path(work);
+    fs::copy_file(fs::path(ORVALO_TEST_DATA) / "shell" / "pocket.kal", work / "default.kal");
+    fs::copy_file(fs::path(ORVALO_TEST_DATA) / "shell" / "wall.kal", work / "wall.kal");
+
+    ScriptedDialogs dialogs;
+    SystemPrinter printer(work.string());
+    {
+        Program program(dialogs, PrinterHookup{&printer, nullptr});
+        ASSERT_TRUE(program.Start());
+        dialogs.Click(window::kMain, main_window::kPrint);
+        program.DispatchPending();
+        dialogs.Click(ps::kWindowNumber, ps::kOk);
+        program.DispatchPending();
+        EXPECT_EQ(dialogs.TextOf(ps::kWindowNumber, ps::kStatus), "1 Seiten gedruckt");
+
+        dialogs.fileAnswers = {(work / "wall.kal").string()};
+        dialogs.Click(window::kMain, main_window::kLoad);
+        dialogs.Click(window::kMain, main_window::kPrint);
+        program.DispatchPending();
+        dialogs.Click(ps::kWindowNumber, ps::kOk);
+        program.DispatchPending();
+    }
+    EXPECT_EQ(printer.PrinterJobs(), 3);  // pocket calendar once, wall calendar per sheet side
+    EXPECT_TRUE(printer.PdfFilesWritten().empty());
+
+    const std::vector<fs::path> pdfs = cups.FinishedPdfs(3);
+    fs::current_path(old);
+    ASSERT_EQ(pdfs.size(), 3u) << cups.Log();
+    for (const fs::path& pdf : pdfs) {
+        SCOPED_TRACE(pdf.string());
+        EXPECT_NE(pdf.filename().string().find("Orvalo1"), std::string::npos);
+        EXPECT_EQ(PdfPages(pdf), 1);
+    }
+    // cups-pdf goes through PostScript, which leaves the glyphs without their Unicode names,
+    // so pdftotext cannot read the words back: the job names come from the server's page log
+    // and each page must carry a calendar's worth of ink.
+    const std::string pageLog = ReadAll(cups.LogDir() / "page_log");
+    size_t named = 0;
+    for (size_t at = 0; (at = pageLog.find(" Orvalo1 ", at)) != std::string::npos; ++at) ++named;
+    EXPECT_EQ(named, 3u) << pageLog;
+    for (const fs::path& pdf : pdfs) {
+        SCOPED_TRACE(pdf.string());
+        EXPECT_NE(Output("pdfinfo '" + pdf.string() + "' 2>/dev/null").find("Orvalo1"),
+                  std::string::npos);
+        const double ink = InkShare(pdf, work / "page");
+        EXPECT_GT(ink, 0.02);
+        EXPECT_LT(ink, 0.6);
+        EXPECT_FALSE(Output("pdftotext '" + pdf.string() + "' - 2>/dev/null").empty());
+    }
+    fs::remove_all(work);
+}
+
+}  // namespace
+}  // namespace orvalo

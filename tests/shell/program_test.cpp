@@ -1,0 +1,799 @@
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calendar/holiday_window.h"
+#include "output/print_command.h"
+#include "output/printer_settings_window.h"
+#include "output/trace_canvas.h"
+#include "shell/main_window.h"
+#include "shell/scripted_dialogs.h"
+
+namespace orvalo {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ps = printer_settings;
+namespace hw = holiday_window;
+using mw_kinds = std::vector<int>;
+
+constexpr int kMain = window::kMain;
+constexpr int kSettings = ps::kWindowNumber;
+constexpr int kHolidays = hw::kWindowNumber;
+constexpr int kPreview = window::kPreview;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+int CountLinesStartingWith(const std::string& trace, std::string_view prefix) {
+    int n = 0;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) ++n;
+    return n;
+}
+
+// Each test runs in a fresh current directory of its own, as the program looks up its start
+// document and parameter file there.
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               ("orvalo_shell_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    void Fixture(const std::string& name, const std::string& as) {
+        fs::copy_file(fs::path(ORVALO_TEST_DATA) / "shell" / name, dir_ / as);
+    }
+
+    bool Start() {
+        program_ = std::make_unique<Program>(dialogs_, hookup_);
+        return program_->Start();
+    }
+    void Run() { program_->DispatchPending(); }
+    Program& program() { return *program_; }
+    const Document& doc() { return program_->doc(); }
+    std::string Slot(int n) { return program_->doc().table.Slot(n); }
+    std::string Text(int window, int id) { return dialogs_.TextOf(window, id); }
+    bool Checked(int window, int id) { return dialogs_.CheckedOf(window, id); }
+    std::vector<int> CheckedKindRadios() {
+        std::vector<int> ids;
+        for (int id = 351; id <= 360; ++id)
+            if (Checked(kMain, id)) ids.push_back(id);
+        return ids;
+    }
+    int AlertsWithText(std::string_view text) {
+        return static_cast<int>(std::count_if(dialogs_.alerts.begin(), dialogs_.alerts.end(),
+                                              [&](const auto& a) { return a.text == text; }));
+    }
+
+    fs::path old_, dir_;
+    ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
+    std::string trace_;
+    TracePrinter printer_{DeviceInfo{827, 1169, 210, 297, 100, 100}, trace_};
+    PrinterHookup hookup_{&printer_, nullptr};
+    std::unique_ptr<Program> program_;
+};
+
+// ------------------------------------------------------------------ start-up
+
+TEST_F(ProgramTest, StartDocumentLoadsWithoutAskingAndFillsTheWindow) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(dialogs_.fileRequests.empty());
+    ASSERT_TRUE(dialogs_.IsOpen(kMain));
+    const auto* w = dialogs_.FindWindow(kMain);
+    EXPECT_TRUE(w->shown);
+    EXPECT_EQ(w->focusId, 201);  // first field in the tab order
+    EXPECT_EQ(w->spec.caption, "Orvalo Planer Version 1.02");
+    EXPECT_EQ(w->spec.x, 1024 / 2 - 319);
+    EXPECT_EQ(w->spec.y, 768 / 2 - 239);
+    EXPECT_EQ(Text(kMain, 213), "2025");
+    EXPECT_EQ(Text(kMain, 215), "Familienkalender 2025");
+    EXPECT_EQ(Text(kMain, 216), "Viel Glück im neuen Jahr");
+    EXPECT_EQ(Text(kMain, 214), "1. 1. Neujahrsfeier\r\n24.12. Bescherung bei Oma");
+    EXPECT_EQ(CheckedKindRadios(), (mw_kinds{351}));
+    EXPECT_EQ(doc().CurrentFileName, "default.kal");
+
+    // Saving proposes the file that was actually read, in its own spelling.
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs_.fileRequests[0].mask, "*.kal");
+    EXPECT_EQ(dialogs_.fileRequests[0].proposedName, "default.kal");
+}
+
+TEST_F(ProgramTest, WithoutStartDocumentAsksBeforeTheWindowAndCancelLeavesAllEmpty) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs_.fileRequests[0].mask, "*.kal");
+    EXPECT_EQ(dialogs_.fileRequests[0].proposedName, "");
+    EXPECT_TRUE(dialogs_.fileRequests[0].openWindows.empty());  // before the main window
+    EXPECT_TRUE(dialogs_.IsOpen(kMain));
+    for (int n = 1; n <= 30; ++n) EXPECT_EQ(Slot(n), "") << n;
+    EXPECT_EQ(CheckedKindRadios(), (mw_kinds{351}));
+
+    // The first command reads the window back: kind 1. Saving proposes the mask.
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    EXPECT_EQ(Slot(slot::kCalendarKind), "1");
+    ASSERT_EQ(dialogs_.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs_.fileRequests[1].proposedName, "*.kal");
+}
+
+TEST_F(ProgramTest, WithoutStartDocumentThePickedFileIsLoaded) {
+    Fixture("pocket.kal", "mine.kal");
+    dialogs_.fileAnswers = {(dir_ / "mine.kal").string()};
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Text(kMain, 213), "2026");
+    EXPECT_EQ(CheckedKindRadios(), (mw_kinds{353}));
+}
+
+TEST_F(ProgramTest, WrongExtensionAsksAgainAndAcceptsCapitals) {
+    Fixture("pocket.kal", "BIG.KAL");
+    dialogs_.fileAnswers = {(dir_ / "notes.txt").string(), (dir_ / "BIG.KAL").string()};
+    dialogs_.alertAnswers = {1};
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    const auto& a = dialogs_.alerts[0];
+    EXPECT_EQ(a.kind, AlertKind::Exclamation);
+    EXPECT_EQ(a.text, "Sie müssen eine Datei eröffnen, die mit|der Endung .kal versehen ist.");
+    EXPECT_EQ(a.buttons, " wird gemacht | Programm beenden");
+    EXPECT_EQ(a.defaultButton, 1);
+    EXPECT_EQ(dialogs_.fileRequests.size(), 2u);
+    EXPECT_EQ(Text(kMain, 213), "2026");
+}
+
+TEST_F(ProgramTest, WrongExtensionSecondButtonEndsBeforeAnyWindow) {
+    dialogs_.fileAnswers = {"kalender"};
+    dialogs_.alertAnswers = {2};
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(program().Ended());
+    EXPECT_TRUE(dialogs_.shownWindows.empty());
+    EXPECT_FALSE(dialogs_.IsOpen(kMain));
+}
+
+TEST_F(ProgramTest, WrongExtensionFromLadenEndsTheProgram) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.fileAnswers = {"bild.bmp"};
+    dialogs_.alertAnswers = {2};
+    dialogs_.Click(kMain, main_window::kLoad);
+    dialogs_.Click(kMain, main_window::kSave);  // never handled
+    Run();
+    EXPECT_TRUE(program().Ended());
+    EXPECT_FALSE(dialogs_.IsOpen(kMain));
+    EXPECT_EQ(dialogs_.fileRequests.size(), 1u);
+}
+
+TEST_F(ProgramTest, CloseRequestOfTheMainWindowIsIgnored) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.RequestClose(kMain);
+    Run();
+    EXPECT_FALSE(program().Ended());
+    EXPECT_TRUE(dialogs_.IsOpen(kMain));
+    EXPECT_TRUE(dialogs_.alerts.empty());
+}
+
+// ------------------------------------------------------------------ "Ende"
+
+TEST_F(ProgramTest, EndQuestionWithEachButton) {
+    struct Case {
+        const char* what;
+        int button;
+        bool chooseFile;
+        bool ends;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Ende", 1, false, true, false},
+        {"Abbruch", 2, false, false, false},
+        {"Daten speichern, name chosen", 3, true, true, true},
+        {"Daten speichern, selector cancelled", 3, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("saved.kal");
+        dialogs_.Reset();
+        Fixture("wall.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        fs::remove("default.kal");
+        dialogs_.Type(kMain, main_window::kHeadingField, "Getippt");
+        dialogs_.alertAnswers = {c.button};
+        if (c.chooseFile) dialogs_.fileAnswers = {(dir_ / "saved.kal").string()};
+        dialogs_.Click(kMain, main_window::kEnd);
+        Run();
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);
+        EXPECT_EQ(dialogs_.alerts[0].text, "Programm beenden?");
+        EXPECT_EQ(dialogs_.alerts[0].buttons, " Ende | Abbruch|Daten speichern");
+        EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Exclamation);
+        EXPECT_EQ(dialogs_.alerts[0].defaultButton, 1);
+        EXPECT_EQ(program().Ended(), c.ends);
+        EXPECT_EQ(dialogs_.IsOpen(kMain), !c.ends);
+        EXPECT_EQ(fs::exists("saved.kal"), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(CrLfLines(ReadBytes("saved.kal"))[17 + 15], "Getippt");
+        }
+        if (!c.ends) {
+            // Abbruch touches nothing: the typed text is still in the field only.
+            EXPECT_EQ(Text(kMain, main_window::kHeadingField), "Getippt");
+            EXPECT_EQ(Slot(slot::kHeading), "Familienkalender 2025");
+        }
+        fs::remove("default.kal");
+    }
+}
+
+TEST_F(ProgramTest, EndWithAFailedSaveKeepsTheProgramRunning) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    fs::create_directory("busy.kal");  // a directory cannot be replaced by a file
+    dialogs_.alertAnswers = {3, 1};
+    dialogs_.fileAnswers = {(dir_ / "busy.kal").string()};
+    dialogs_.Click(kMain, main_window::kEnd);
+    Run();
+    ASSERT_EQ(dialogs_.alerts.size(), 2u);
+    EXPECT_EQ(dialogs_.alerts[1].kind, AlertKind::Stop);
+    EXPECT_NE(dialogs_.alerts[1].text.find("nicht gespeichert"), std::string::npos);
+    EXPECT_FALSE(program().Ended());
+    EXPECT_TRUE(fs::is_directory("busy.kal"));
+}
+
+// ------------------------------------------------------------------ load and save
+
+TEST_F(ProgramTest, LoadSaveAndProposedNames) {
+    Fixture("wall.kal", "default.kal");
+    Fixture("pocket.kal", "other.kal");
+    ASSERT_TRUE(Start());
+    const std::string other = (dir_ / "other.kal").string();
+
+    dialogs_.fileAnswers = {other};
+    dialogs_.Click(kMain, main_window::kLoad);
+    Run();
+    EXPECT_EQ(Text(kMain, 213), "2026");
+    EXPECT_EQ(CheckedKindRadios(), (mw_kinds{353}));
+
+    // A cancelled selector keeps the document and the name it came from.
+    dialogs_.Click(kMain, main_window::kLoad);
+    Run();
+    EXPECT_EQ(Text(kMain, 213), "2026");
+
+    // Three typed lines reach the file as one line and come back as three.
+    dialogs_.Type(kMain, main_window::kDayInfoField, "1.5. Maifest\r\n2.5. Ruhe\r\n3.5. Arbeit");
+    dialogs_.fileAnswers = {other};
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    ASSERT_EQ(dialogs_.fileRequests.size(), 3u);
+    EXPECT_EQ(dialogs_.fileRequests[2].proposedName, other);
+    const std::vector<std::string> lines = CrLfLines(ReadBytes(other));
+    ASSERT_EQ(lines.size(), 49u);
+    EXPECT_EQ(lines[17 + 13], "1.5. Maifest|~2.5. Ruhe|~3.5. Arbeit");
+    EXPECT_EQ(lines[17 + 14], "-1");
+
+    dialogs_.Type(kMain, main_window::kDayInfoField, "");
+    dialogs_.fileAnswers = {other};
+    dialogs_.Click(kMain, main_window::kLoad);
+    Run();
+    EXPECT_EQ(Text(kMain, main_window::kDayInfoField), "1.5. Maifest\r\n2.5. Ruhe\r\n3.5. Arbeit");
+
+    // A typed name that does not exist loads nothing and tells nothing.
+    dialogs_.fileAnswers = {(dir_ / "neu.kal").string()};
+    dialogs_.Click(kMain, main_window::kLoad);
+    Run();
+    EXPECT_EQ(Text(kMain, 213), "2026");
+    EXPECT_TRUE(dialogs_.alerts.empty());
+}
+
+TEST_F(ProgramTest, FailedSaveIsToldAndLeavesTheOldFileWhole) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    const std::string before = ReadBytes("default.kal");
+    dialogs_.Type(kMain, main_window::kHeadingField, "Neu");
+    dialogs_.fileAnswers = {(dir_ / "missing_dir" / "default.kal").string()};
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Stop);
+    EXPECT_EQ(ReadBytes("default.kal"), before);
+    EXPECT_FALSE(fs::exists(dir_ / "missing_dir"));
+}
+
+TEST_F(ProgramTest, KindFiveFromAFileShowsNoRadioButtonAndStays) {
+    Fixture("two_month.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(CheckedKindRadios().empty());
+    dialogs_.Click(kMain, main_window::kSave);  // reads the window back
+    Run();
+    EXPECT_EQ(Slot(slot::kCalendarKind), "5");
+    dialogs_.Click(kMain, 354);
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    EXPECT_EQ(Slot(slot::kCalendarKind), "4");
+    EXPECT_EQ(CheckedKindRadios(), (mw_kinds{354}));
+}
+
+// ------------------------------------------------------------------ printer settings
+
+TEST_F(ProgramTest, FreshPrinterSettingsShowNoShiftAndBarsInTheMiddle) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    ASSERT_TRUE(dialogs_.IsOpen(kSettings));
+    const auto* w = dialogs_.FindWindow(kSettings);
+    EXPECT_EQ(w->focusId, 205);  // the first edit in the creation order
+    EXPECT_EQ(Text(kSettings, ps::kHorizontalShift), "0 mm");
+    EXPECT_EQ(Text(kSettings, ps::kVerticalShift), "0 mm");
+    EXPECT_EQ(dialogs_.ScrollPos(kSettings, ps::kHorizontalBar), 25);
+    EXPECT_EQ(dialogs_.ScrollPos(kSettings, ps::kVerticalBar), 25);
+    EXPECT_EQ(Text(kSettings, ps::kCopies), "1");
+    EXPECT_EQ(Text(kSettings, ps::kStandardFormat), "Format DIN A4");
+    EXPECT_TRUE(Checked(kSettings, ps::kStandardFormat));
+}
+
+TEST_F(ProgramTest, PlannerNamesTheStandardFormatA5) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, 359);
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kStandardFormat), "Format DIN A5");
+}
+
+TEST_F(ProgramTest, AlignmentBarsClampAndShowTheShift) {
+    using A = ScrollAction;
+    struct Case {
+        int bar;
+        double start;
+        A action;
+        int thumb;
+        double expected;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ps::kHorizontalBar, 50, A::LineDown, 0, 50, "25 mm"},
+        {ps::kHorizontalBar, 45, A::PageDown, 0, 50, "25 mm"},
+        {ps::kHorizontalBar, 5, A::PageUp, 0, 1, "-24 mm"},
+        {ps::kHorizontalBar, 25, A::LineUp, 0, 24, "-1 mm"},
+        {ps::kHorizontalBar, 25, A::ThumbPosition, 40, 40, "15 mm"},
+        {ps::kVerticalBar, 25, A::PageDown, 0, 35, "10 mm"},
+        {ps::kVerticalBar, 25, A::PageUp, 0, 15, "-10 mm"},
+        {ps::kVerticalBar, 1, A::LineUp, 0, 1, "-24 mm"},
+        {ps::kVerticalBar, 70, A::Other, 0, 50, "25 mm"},  // a loaded value is clamped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bar) + " from " + std::to_string(c.start));
+        dialogs_.Reset();
+        ASSERT_TRUE(Start());
+        const bool horizontal = c.bar == ps::kHorizontalBar;
+        (horizontal ? program().doc().HorizontalAlignment : program().doc().VerticalAlignment) =
+            c.start;
+        dialogs_.Click(kMain, main_window::kPrint);
+        Run();
+        dialogs_.ClickScrollBar(kSettings, c.bar, c.action, c.thumb);
+        Run();
+        const double value = horizontal ? doc().HorizontalAlignment : doc().VerticalAlignment;
+        EXPECT_EQ(value, c.expected);
+        EXPECT_EQ(dialogs_.ScrollPos(kSettings, c.bar), static_cast<int>(c.expected));
+        EXPECT_EQ(Text(kSettings, horizontal ? ps::kHorizontalShift : ps::kVerticalShift), c.shown);
+        // The other bar is untouched.
+        EXPECT_EQ(horizontal ? doc().VerticalAlignment : doc().HorizontalAlignment, 25);
+    }
+}
+
+TEST_F(ProgramTest, AlignmentKeepsWhatWasTypedInTheWindow) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Type(kSettings, ps::kCopies, "3");
+    dialogs_.ClickScrollBar(kSettings, ps::kVerticalBar, ScrollAction::LineDown);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kCopies), "3");
+    EXPECT_EQ(doc().VerticalAlignment, 26);
+    EXPECT_EQ(Text(kSettings, ps::kVerticalShift), "1 mm");
+}
+
+TEST_F(ProgramTest, AbbruchKeepsTheTypedSettings) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Type(kSettings, 202, "5");
+    dialogs_.Type(kSettings, 203, "7");
+    dialogs_.Type(kSettings, 204, "1970");
+    dialogs_.Click(kSettings, ps::kBiorhythm);
+    dialogs_.Click(kSettings, ps::kOwnFormat);
+    dialogs_.Click(kSettings, ps::kColour);  // "an" in the file: now off
+    dialogs_.Click(kSettings, ps::kCancel);
+    Run();
+    EXPECT_FALSE(dialogs_.IsOpen(kSettings));
+    EXPECT_EQ(Slot(slot::kBirthDay), "5");
+    EXPECT_EQ(Slot(slot::kBirthMonth), "7");
+    EXPECT_EQ(Slot(slot::kBirthYear), "1970");
+    EXPECT_EQ(Slot(slot::kBiorhythm), "an");
+    EXPECT_EQ(Slot(slot::kPageFormat), "eigen");
+    EXPECT_EQ(doc().ColourPrinting, "aus");
+    EXPECT_EQ(trace_, "");  // nothing printed
+
+    dialogs_.fileAnswers = {(dir_ / "default.kal").string()};
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    const auto lines = CrLfLines(ReadBytes("default.kal"));
+    ASSERT_EQ(lines.size(), 49u);
+    EXPECT_EQ(lines[3], "aus");
+    EXPECT_EQ(lines[17 + 2 + 20], "5");  // slot 21 (two lines each for slots 14 and 16)
+    EXPECT_EQ(lines[17 + 2 + 23], "an");
+
+    // Opening the window again shows what was kept.
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    EXPECT_EQ(Text(kSettings, 204), "1970");
+    EXPECT_TRUE(Checked(kSettings, ps::kOwnFormat));
+    EXPECT_FALSE(Checked(kSettings, ps::kStandardFormat));
+}
+
+// ------------------------------------------------------------------ printing
+
+TEST_F(ProgramTest, PrintingTheWallCalendarRunsTwiceWithOnePromptBetween) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPreview);
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    ASSERT_TRUE(dialogs_.DrawingWindowOpen(kPreview));
+    size_t traceAtPrompt = 0;
+    bool previewOpenAtPrompt = false;
+    int weekAtPrompt = -1;
+    dialogs_.onAlert = [&](const ScriptedDialogs::AlertRecord&) {
+        traceAtPrompt = trace_.size();
+        previewOpenAtPrompt = dialogs_.DrawingWindowOpen(kPreview);
+        weekAtPrompt = program().job().WeekCounter;
+    };
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    EXPECT_EQ(AlertsWithText(kSecondSheetPrompt), 1);
+    EXPECT_EQ(dialogs_.alerts.back().buttons, " Ok ");
+    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 2);
+    EXPECT_EQ(CountLinesStartingWith(trace_.substr(0, traceAtPrompt), "job "), 1);
+    EXPECT_TRUE(previewOpenAtPrompt);  // closed only before the last run
+    EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
+    EXPECT_FALSE(program().preview().PreviewOpen());
+    // 2025 has 26 Mondays up to June and 52 in all: the second sheet goes on counting.
+    EXPECT_EQ(weekAtPrompt, 26);
+    EXPECT_EQ(program().job().WeekCounter, 52);
+    EXPECT_FALSE(program().job().PrintMode);
+    EXPECT_TRUE(dialogs_.IsOpen(kSettings));  // stays open
+    const std::string status = Text(kSettings, ps::kStatus);
+    EXPECT_NE(status.find(" Seiten gedruckt"), std::string::npos) << status;
+    EXPECT_GT(dialogs_.refreshes, 0);
+}
+
+TEST_F(ProgramTest, PrintingAnotherKindRunsOnceWithoutPrompt) {
+    Fixture("pocket.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    EXPECT_EQ(AlertsWithText(kSecondSheetPrompt), 0);
+    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 1);
+    EXPECT_GE(CountLinesStartingWith(trace_, "endpage"), 1);
+    EXPECT_NE(trace_.find("Taschenkalender 2026"), std::string::npos);
+    EXPECT_EQ(Text(kSettings, ps::kStatus), "1 Seiten gedruckt");
+}
+
+TEST_F(ProgramTest, PrintingReadsTheMainWindowAndTheSettingsFirst) {
+    Fixture("pocket.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Type(kMain, main_window::kHeadingField, "Geändert");
+    dialogs_.Type(kSettings, ps::kCopies, "2");
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    EXPECT_EQ(Slot(slot::kHeading), "Geändert");
+    EXPECT_EQ(doc().CopyCount, "2");
+    EXPECT_NE(trace_.find("Geändert"), std::string::npos);
+    EXPECT_EQ(doc().FirstMonth, 0);
+}
+
+TEST_F(ProgramTest, TestCornerPrintsOnePage) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Click(kSettings, ps::kTestCorner);
+    Run();
+    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 1);
+    EXPECT_NE(trace_.find(kTestCornerLine1), std::string::npos);
+    EXPECT_TRUE(dialogs_.IsOpen(kSettings));
+}
+
+TEST_F(ProgramTest, MissingPrinterTellsWhereTheFilesWent) {
+    std::vector<std::vector<std::string>> written = {{"/tmp/x/Orvalo1.pdf"}, {}};
+    hookup_.takeWrittenFiles = [&written] {
+        std::vector<std::string> next =
+            written.empty() ? std::vector<std::string>{} : written.front();
+        if (!written.empty()) written.erase(written.begin());
+        return next;
+    };
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, 353);
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Click(kSettings, ps::kOk);
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);  // the second print wrote no file of its own
+    EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Information);
+    EXPECT_NE(dialogs_.alerts[0].text.find("|/tmp/x/Orvalo1.pdf"), std::string::npos);
+}
+
+// ------------------------------------------------------------------ holiday window
+
+TEST_F(ProgramTest, HolidayWindowWritesTheParameterFileAtOnce) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    ASSERT_TRUE(dialogs_.IsOpen(kHolidays));
+    const auto* w = dialogs_.FindWindow(kHolidays);
+    EXPECT_EQ(w->spec.background[0], 192);
+    EXPECT_EQ(w->spec.background[1], 192);
+    EXPECT_EQ(w->spec.background[2], 0);
+    EXPECT_EQ(w->focusId, 351);
+    // Without a parameter file every holiday is ticked and both own days are off.
+    for (int id = 351; id <= 369; ++id) EXPECT_TRUE(Checked(kHolidays, id)) << id;
+    EXPECT_FALSE(Checked(kHolidays, hw::kFirstOwnDayBox));
+    EXPECT_FALSE(Checked(kHolidays, hw::kSecondOwnDayBox));
+
+    dialogs_.Click(kHolidays, 367);  // Adventstage off
+    dialogs_.Click(kHolidays, hw::kFirstOwnDayBox);
+    dialogs_.Type(kHolidays, 201, "Hochzeitstag");
+    dialogs_.Type(kHolidays, 202, "05");
+    dialogs_.Type(kHolidays, 203, "6.");
+    dialogs_.Click(kHolidays, hw::kOk);
+    Run();
+    EXPECT_FALSE(dialogs_.IsOpen(kHolidays));
+    ASSERT_TRUE(fs::exists("kalender.par"));
+    const auto lines = CrLfLines(ReadBytes("kalender.par"));
+    ASSERT_EQ(lines.size(), 200u);
+    EXPECT_EQ(lines[0], "ja");
+    EXPECT_EQ(lines[16], "nein");
+    EXPECT_EQ(lines[40], "ja");
+    EXPECT_EQ(lines[41], "Hochzeitstag");
+    EXPECT_EQ(lines[42], "05");
+    EXPECT_EQ(lines[43], "6.");
+    EXPECT_EQ(lines[44], "nein");
+
+    // A new start reads the choices back.
+    dialogs_.Reset();
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    EXPECT_FALSE(Checked(kHolidays, 367));
+    EXPECT_TRUE(Checked(kHolidays, hw::kFirstOwnDayBox));
+    EXPECT_EQ(Text(kHolidays, 201), "Hochzeitstag");
+}
+
+TEST_F(ProgramTest, HolidayWindowAbbruchStoresNothing) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    dialogs_.Click(kHolidays, 351);
+    dialogs_.Click(kHolidays, hw::kCancel);
+    Run();
+    EXPECT_FALSE(dialogs_.IsOpen(kHolidays));
+    EXPECT_FALSE(fs::exists("kalender.par"));
+    EXPECT_EQ(doc().holidayChoices.Entry(1), "");
+}
+
+TEST_F(ProgramTest, UnwritableParameterFileIsTold) {
+    ASSERT_TRUE(Start());
+    fs::create_directory("kalender.par");
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    dialogs_.Click(kHolidays, hw::kOk);
+    Run();
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Stop);
+    EXPECT_NE(dialogs_.alerts[0].text.find("kalender.par"), std::string::npos);
+    EXPECT_FALSE(dialogs_.IsOpen(kHolidays));
+}
+
+// ------------------------------------------------------------------ preview
+
+TEST_F(ProgramTest, AnzeigeAsksForTheZoomAndDrawsTheFirstHalfYear) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Question);
+    EXPECT_EQ(dialogs_.alerts[0].text, "Welche Auflösung ?");
+    EXPECT_EQ(dialogs_.alerts[0].buttons, "100%|200%|300%");
+    EXPECT_EQ(dialogs_.alerts[0].defaultButton, 2);
+    const auto* d = dialogs_.FindDrawing(kPreview);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->caption, "Orvalo Planer 1.02");
+    EXPECT_EQ(d->spec.x, 10);
+    EXPECT_EQ(d->spec.y, 10);
+    EXPECT_EQ(d->spec.width, 540);
+    EXPECT_EQ(d->spec.height, 768 - 20);
+    EXPECT_EQ(d->hMax, 640);
+    EXPECT_EQ(d->vMax, 400);
+    EXPECT_TRUE(d->valid);
+    EXPECT_EQ(d->redraws, 1);
+    EXPECT_FALSE(program().job().PrintMode);
+    EXPECT_EQ(program().job().SheetSide, 1);
+    EXPECT_TRUE(trace_.empty());  // nothing went to the printer
+    // Only January to June: 26 Mondays.
+    EXPECT_EQ(program().job().WeekCounter, 26);
+    const bool hasJanuary = std::any_of(d->texts.begin(), d->texts.end(),
+                                        [](const auto& t) { return t.text == "Januar"; });
+    const bool hasJuly = std::any_of(d->texts.begin(), d->texts.end(),
+                                     [](const auto& t) { return t.text == "Juli"; });
+    EXPECT_TRUE(hasJanuary);
+    EXPECT_FALSE(hasJuly);
+}
+
+TEST_F(ProgramTest, ZoomScalesFromTheSurfaceResolution) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    const double pxPerMm = 96 / 25.4;
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+        dialogs_.alertAnswers = {zoom};
+        dialogs_.Click(kMain, main_window::kPreview);
+        Run();
+        EXPECT_NEAR(program().job().previewHScale, pxPerMm * zoom / 15, 1e-9) << zoom;
+        EXPECT_NEAR(program().job().previewVScale, pxPerMm * zoom / 15, 1e-9) << zoom;
+        EXPECT_EQ(program().preview().PreviewZoom(), zoom);
+    }
+}
+
+TEST_F(ProgramTest, AnzeigeTwiceKeepsOneWindowAndResetsTheScrollBars) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    dialogs_.ScrollDrawing(kPreview, ScrollOrientation::Vertical, ScrollAction::PageDown);
+    dialogs_.ScrollDrawing(kPreview, ScrollOrientation::Horizontal, ScrollAction::ThumbPosition,
+                           77);
+    Run();
+    EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, ScrollOrientation::Vertical), 10);
+    EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, ScrollOrientation::Horizontal), 77);
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    const auto* d = dialogs_.FindDrawing(kPreview);
+    EXPECT_EQ(d->timesBroughtToFront, 1);
+    EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, ScrollOrientation::Vertical), 0);
+    EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, ScrollOrientation::Horizontal), 0);
+    EXPECT_EQ(program().job().PreviewScrollX, 0);
+    EXPECT_EQ(program().job().PreviewScrollY, 0);
+    EXPECT_EQ(dialogs_.alerts.size(), 2u);  // the zoom is asked again
+}
+
+TEST_F(ProgramTest, ScrollingShiftsTheWholeDrawingAndClamps) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    const auto first = dialogs_.FindDrawing(kPreview)->texts;
+    ASSERT_FALSE(first.empty());
+
+    using A = ScrollAction;
+    using O = ScrollOrientation;
+    struct Step {
+        O bar;
+        A action;
+        int thumb;
+        int x, y;  // scroll positions afterwards
+    };
+    const Step steps[] = {
+        {O::Vertical, A::PageDown, 0, 0, 10},
+        {O::Vertical, A::LineDown, 0, 0, 11},
+        {O::Vertical, A::ThumbPosition, 400, 0, 400},
+        {O::Vertical, A::LineDown, 0, 0, 400},
+        {O::Vertical, A::PageDown, 0, 0, 400},
+        {O::Horizontal, A::ThumbPosition, 640, 640, 400},
+        {O::Horizontal, A::LineDown, 0, 640, 400},
+        {O::Horizontal, A::PageUp, 0, 630, 400},
+        {O::Vertical, A::ThumbPosition, 0, 630, 0},
+        {O::Vertical, A::LineUp, 0, 630, 0},
+        {O::Horizontal, A::ThumbPosition, 0, 0, 0},
+    };
+    for (const Step& s : steps) {
+        dialogs_.ScrollDrawing(kPreview, s.bar, s.action, s.thumb);
+        Run();
+        SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
+        EXPECT_EQ(program().job().PreviewScrollX, s.x);
+        EXPECT_EQ(program().job().PreviewScrollY, s.y);
+        EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, O::Horizontal), s.x);
+        EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, O::Vertical), s.y);
+        const auto& texts = dialogs_.FindDrawing(kPreview)->texts;
+        ASSERT_EQ(texts.size(), first.size());
+        // 30 device units per scroll step; the same week numbers on every redraw.
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].text, first[i].text);
+            // Truncation toward zero may differ by one unit once a position turns negative.
+            EXPECT_NEAR(texts[i].x, first[i].x - 30 * s.x, 1);
+            EXPECT_NEAR(texts[i].y, first[i].y - 30 * s.y, 1);
+        }
+    }
+}
+
+TEST_F(ProgramTest, RepaintShowsTheChangedHeading) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    dialogs_.Type(kMain, main_window::kHeadingField, "Neue Überschrift");
+    dialogs_.Uncover(kPreview);
+    Run();
+    const auto& texts = dialogs_.FindDrawing(kPreview)->texts;
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto& t) {
+        return t.text.find("Neue Überschrift") != std::string::npos;
+    }));
+    EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, 2);
+    EXPECT_EQ(dialogs_.alerts.size(), 1u);  // no new zoom question
+}
+
+TEST_F(ProgramTest, CloseRequestClosesThePreview) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    dialogs_.RequestClose(kPreview);
+    Run();
+    EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
+    EXPECT_FALSE(program().preview().PreviewOpen());
+    dialogs_.alertAnswers = {1};
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    EXPECT_TRUE(dialogs_.DrawingWindowOpen(kPreview));
+    EXPECT_EQ(dialogs_.FindDrawing(kPreview)->timesBroughtToFront, 0);
+}
+
+TEST_F(ProgramTest, ExitClosesThePreview) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPreview);
+    dialogs_.Click(kMain, main_window::kEnd);
+    dialogs_.alertAnswers = {2, 1};
+    Run();
+    EXPECT_TRUE(program().Ended());
+    EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
+    EXPECT_FALSE(dialogs_.IsOpen(kMain));
+}
+
+}  // namespace
+}  // namespace orvalo

@@ -1,0 +1,355 @@
+#include "shell/qt_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "calendar/holiday_window.h"
+#include "document/parameter_table.h"
+#include "output/printer_settings_window.h"
+#include "shell/main_window.h"
+
+namespace orvalo {
+namespace {
+
+const char* ClassFor(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PushButton:
+            return "QPushButton";
+        case ControlKind::RadioButton:
+            return "QRadioButton";
+        case ControlKind::CheckBox:
+            return "QCheckBox";
+        case ControlKind::Static:
+            return "QLabel";
+        case ControlKind::Edit:
+        case ControlKind::EditRight:
+            return "QLineEdit";
+        case ControlKind::EditMultiLine:
+            return "QPlainTextEdit";
+        case ControlKind::HScrollBar:
+        case ControlKind::VScrollBar:
+            return "QScrollBar";
+    }
+    return "";
+}
+
+std::string ShownText(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    return {};
+}
+
+void Drain() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+std::vector<Event> Queued(QtDialogs& dialogs) {
+    Drain();
+    std::vector<Event> events;
+    Event e;
+    while (dialogs.TakeQueued(e)) events.push_back(e);
+    return events;
+}
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, QString text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void TypeText(QWidget* w, const QString& text) {
+    for (QChar c : text) Key(w, c.unicode(), Qt::NoModifier, QString(c));
+}
+
+void LeftClickAt(QWidget* w, QPoint p) {
+    const QPointF local(p);
+    const QPointF global(w->mapToGlobal(p));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// Every control of the three windows stands where its record says, with its text, class,
+// font and tab order; the window has its caption, colour and size.
+TEST(QtDialogs, BuildsEveryControlAsSpecified) {
+    const ScreenSize screen{1024, 768};
+    WindowSpec holidays = HolidayWindowSpec(screen.width);
+    const std::vector<WindowSpec> specs = {
+        MainWindowSpec(screen), PrinterSettingsWindowSpec(screen.width, screen.height), holidays};
+    for (const WindowSpec& spec : specs) {
+        SCOPED_TRACE(spec.caption);
+        QtDialogs dialogs;
+        dialogs.OpenWindow(spec);
+        dialogs.ShowWindow(spec.number);
+        QWidget* window = dialogs.WindowWidget(spec.number);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle().toStdString(), spec.caption);
+        EXPECT_EQ(window->size(), QSize(spec.width - kFrameWidth, spec.height - kFrameHeight));
+        EXPECT_EQ(window->pos(), QPoint(spec.x, spec.y));
+        EXPECT_EQ(window->palette().color(QPalette::Window),
+                  QColor(spec.background[0], spec.background[1], spec.background[2]));
+
+        std::vector<QWidget*> made;
+        for (QObject* child : window->children())
+            if (auto* w = qobject_cast<QWidget*>(child)) made.push_back(w);
+        ASSERT_EQ(made.size(), spec.controls.size());
+        std::vector<QWidget*> tabStops;
+        for (size_t i = 0; i < made.size(); ++i) {
+            const ControlSpec& c = spec.controls[i];
+            QWidget* w = made[i];
+            SCOPED_TRACE("control " + std::to_string(c.id) + " \"" + c.text + "\"");
+            EXPECT_STREQ(w->metaObject()->className(), ClassFor(c.kind));
+            EXPECT_EQ(w->geometry(), QRect(c.x, c.y, c.width, c.height));
+            EXPECT_EQ(w->font().pixelSize(), spec.fontHeight);
+            EXPECT_EQ(w->font().family().toLower().toStdString(), "times new roman");
+            EXPECT_EQ(ShownText(w), c.text);
+            if (c.id != 0) {
+                EXPECT_EQ(dialogs.ControlWidget(spec.number, c.id), w);
+                EXPECT_TRUE(dialogs.Fields(spec.number)->Has(c.id));
+            }
+            EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, c.tabStop);
+            if (c.tabStop) tabStops.push_back(w);
+        }
+        // Tab walks the fields in creation order and comes back to the first.
+        ASSERT_FALSE(tabStops.empty());
+        QWidget* at = tabStops.front();
+        for (size_t i = 1; i <= tabStops.size(); ++i) {
+            QWidget* next = at->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+            EXPECT_EQ(next, tabStops[i % tabStops.size()]) << i;
+            at = next;
+        }
+        EXPECT_EQ(QApplication::focusWidget() == nullptr ||
+                      QApplication::focusWidget() == tabStops.front(),
+                  true);
+    }
+}
+
+TEST(QtDialogs, MainWindowTabOrderAndFields) {
+    QtDialogs dialogs;
+    dialogs.OpenWindow(MainWindowSpec({1024, 768}));
+    std::vector<int> order;
+    for (const ControlSpec& c : MainWindowSpec({1024, 768}).controls)
+        if (c.tabStop) order.push_back(c.id);
+    const std::vector<int> expected = {201, 202, 203, 204, 205, 206, 207, 208,
+                                       209, 210, 211, 212, 215, 216, 214, 213};
+    EXPECT_EQ(order, expected);
+
+    // Kind 5 has no radio button: none is checked, and reading back keeps "5".
+    ParameterTable table;
+    table.SetSlot(slot::kCalendarKind, "3");
+    FillMainWindow(*dialogs.Fields(window::kMain), table);
+    EXPECT_TRUE(dialogs.Fields(window::kMain)->Checked(353));
+    table.SetSlot(slot::kCalendarKind, "5");
+    FillMainWindow(*dialogs.Fields(window::kMain), table);
+    for (int id = 351; id <= 360; ++id) EXPECT_FALSE(dialogs.Fields(window::kMain)->Checked(id));
+    ReadMainWindow(*dialogs.Fields(window::kMain), table);
+    EXPECT_EQ(table.Slot(slot::kCalendarKind), "5");
+    table.SetSlot(slot::kCalendarKind, "");
+    FillMainWindow(*dialogs.Fields(window::kMain), table);
+    ReadMainWindow(*dialogs.Fields(window::kMain), table);
+    EXPECT_EQ(table.Slot(slot::kCalendarKind), "1");
+}
+
+TEST(QtDialogs, DayInfoFieldKeepsCrLfAndMakesNewLinesOnlyWithCtrlReturn) {
+    QtDialogs dialogs;
+    dialogs.OpenWindow(MainWindowSpec({1024, 768}));
+    dialogs.ShowWindow(window::kMain);
+    WindowFields& f = *dialogs.Fields(window::kMain);
+    auto* edit = qobject_cast<QPlainTextEdit*>(dialogs.ControlWidget(window::kMain, 214));
+    ASSERT_NE(edit, nullptr);
+    f.SetText(214, "1.1. Eins\r\n2.2. Zwei");
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("1.1. Eins\n2.2. Zwei"));
+    EXPECT_EQ(f.Text(214), "1.1. Eins\r\n2.2. Zwei");
+
+    f.SetText(214, "");
+    edit->setFocus();
+    TypeText(edit, QStringLiteral("a"));
+    Key(edit, Qt::Key_Return);
+    TypeText(edit, QStringLiteral("b"));
+    Key(edit, Qt::Key_Return, Qt::ControlModifier);
+    TypeText(edit, QStringLiteral("c"));
+    Key(edit, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    TypeText(edit, QStringLiteral("d"));
+    EXPECT_EQ(f.Text(214), "ab\r\nc\r\nd");
+}
+
+TEST(QtDialogs, YearFieldRefusesTextBeyondItsWidth) {
+    QtDialogs dialogs;
+    dialogs.OpenWindow(MainWindowSpec({1024, 768}));
+    dialogs.ShowWindow(window::kMain);
+    auto* year = qobject_cast<QLineEdit*>(dialogs.ControlWidget(window::kMain, 213));
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(year->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    year->setFocus();
+    TypeText(year, QStringLiteral("2025"));
+    EXPECT_EQ(year->text(), QStringLiteral("2025"));
+    TypeText(year, QStringLiteral("202520252025"));
+    const QString kept = year->text();
+    EXPECT_LT(kept.size(), 16);
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("2025")));
+    EXPECT_LE(year->fontMetrics().horizontalAdvance(kept), year->width());
+    // A wide field takes the same text whole.
+    auto* heading = qobject_cast<QLineEdit*>(dialogs.ControlWidget(window::kMain, 215));
+    TypeText(heading, QStringLiteral("2025202520252025202520252025202520252025"));
+    EXPECT_EQ(heading->text().size(), 40);
+}
+
+TEST(QtDialogs, ButtonClickAndCloseRequestBecomeEvents) {
+    QtDialogs dialogs;
+    dialogs.OpenWindow(MainWindowSpec({1024, 768}));
+    dialogs.ShowWindow(window::kMain);
+    Queued(dialogs);
+    qobject_cast<QPushButton*>(dialogs.ControlWidget(window::kMain, 305))->click();
+    auto* radio = qobject_cast<QRadioButton*>(dialogs.ControlWidget(window::kMain, 352));
+    radio->click();
+    dialogs.WindowWidget(window::kMain)->close();
+    const std::vector<Event> events = Queued(dialogs);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, EventKind::Command);
+    EXPECT_EQ(events[0].window, window::kMain);
+    EXPECT_EQ(events[0].controlId, 305);
+    EXPECT_EQ(events[1].controlId, 352);
+    EXPECT_TRUE(radio->isChecked());
+    EXPECT_EQ(events[2].kind, EventKind::CloseRequest);
+    EXPECT_TRUE(dialogs.WindowWidget(window::kMain)->isVisible());  // the close was refused
+}
+
+TEST(QtDialogs, OneClickOnAnAlignmentArrowIsOneStep) {
+    namespace ps = printer_settings;
+    QtDialogs dialogs;
+    dialogs.OpenWindow(PrinterSettingsWindowSpec(1024, 768));
+    dialogs.ShowWindow(ps::kWindowNumber);
+    dialogs.SetScrollRange(ps::kWindowNumber, ps::kHorizontalBar, 1, 50);
+    dialogs.SetScrollPos(ps::kWindowNumber, ps::kHorizontalBar, 25);
+    dialogs.SetScrollRange(ps::kWindowNumber, ps::kVerticalBar, 1, 50);
+    dialogs.SetScrollPos(ps::kWindowNumber, ps::kVerticalBar, 25);
+    Queued(dialogs);
+
+    struct Case {
+        int bar;
+        std::function<QPoint(QWidget*)> where;
+        ScrollAction action;
+    };
+    const Case cases[] = {
+        {ps::kHorizontalBar, [](QWidget* w) { return QPoint(w->width() - 4, w->height() / 2); },
+         ScrollAction::LineDown},
+        {ps::kHorizontalBar, [](QWidget* w) { return QPoint(3, w->height() / 2); },
+         ScrollAction::LineUp},
+        {ps::kVerticalBar, [](QWidget* w) { return QPoint(w->width() / 2, w->height() - 4); },
+         ScrollAction::LineDown},
+        {ps::kVerticalBar, [](QWidget* w) { return QPoint(w->width() / 2, w->height() - 25); },
+         ScrollAction::PageDown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        QWidget* bar = dialogs.ControlWidget(ps::kWindowNumber, c.bar);
+        LeftClickAt(bar, c.where(bar));
+        const std::vector<Event> events = Queued(dialogs);
+        ASSERT_EQ(events.size(), 1u);
+        const Event& e = events[0];
+        EXPECT_EQ(e.kind, EventKind::Scroll);
+        EXPECT_EQ(e.window, ps::kWindowNumber);
+        EXPECT_EQ(e.action, c.action);
+        EXPECT_EQ(e.orientation, c.bar == ps::kHorizontalBar ? ScrollOrientation::Horizontal
+                                                             : ScrollOrientation::Vertical);
+        EXPECT_EQ(dialogs.WindowFromPoint(e.clickPoint), (ControlRef{ps::kWindowNumber, c.bar}));
+    }
+    // The wheel does not move them.
+    QWidget* bar = dialogs.ControlWidget(ps::kWindowNumber, ps::kVerticalBar);
+    const int before = dialogs.ScrollPos(ps::kWindowNumber, ps::kVerticalBar);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(bar->mapToGlobal(QPoint(5, 5))), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    EXPECT_TRUE(Queued(dialogs).empty());
+    EXPECT_EQ(dialogs.ScrollPos(ps::kWindowNumber, ps::kVerticalBar), before);
+}
+
+TEST(QtDialogs, AlertShowsItsButtonsAndReturnsThePressedOne) {
+    QtDialogs dialogs;
+    std::vector<std::string> labels;
+    std::string text, defaultLabel;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text().toStdString();
+        for (QAbstractButton* b : box->buttons()) labels.push_back(b->text().toStdString());
+        if (box->defaultButton()) defaultLabel = box->defaultButton()->text().toStdString();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QStringLiteral("Daten speichern")) b->click();
+    });
+    const int answer = dialogs.Alert(AlertKind::Exclamation, "Programm beenden?|Wirklich?", 1,
+                                     " Ende | Abbruch|Daten speichern");
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(text, "Programm beenden?\nWirklich?");
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{" Abbruch", " Ende ", "Daten speichern"}));
+    EXPECT_EQ(defaultLabel, " Ende ");
+}
+
+TEST(QtDialogs, FileSelectorHasItsCaptionAndOnlyTheMask) {
+    QtDialogs dialogs;
+    QStringList filters;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        dialog->selectFile(QStringLiteral("/tmp/gibt-es-nicht.kal"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    const std::string chosen = dialogs.FileSelector("*.kal", "");
+    EXPECT_EQ(title, QStringLiteral("Fileselect"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("*.kal")});
+    EXPECT_EQ(chosen, "/tmp/gibt-es-nicht.kal");  // a name that does not exist may be typed
+}
+
+TEST(QtDialogs, DrawingWindowSurfaceHasTheScreenResolution) {
+    QtDialogs dialogs;
+    dialogs.OpenDrawingWindow({window::kPreview, 10, 10, 540, 748, "Orvalo Planer 1.02"});
+    ASSERT_TRUE(dialogs.DrawingWindowOpen(window::kPreview));
+    dialogs.SetDrawingScrollRange(window::kPreview, ScrollOrientation::Vertical, 0, 400);
+    dialogs.SetDrawingScrollPos(window::kPreview, ScrollOrientation::Vertical, 500);
+    EXPECT_EQ(dialogs.DrawingScrollPos(window::kPreview, ScrollOrientation::Vertical), 400);
+    std::unique_ptr<PageCanvas> canvas = dialogs.BeginRedraw(window::kPreview);
+    ASSERT_NE(canvas, nullptr);
+    const DeviceInfo d = canvas->Device();
+    EXPECT_GT(d.widthPx, 400);
+    EXPECT_NEAR(d.widthPx / d.widthMm, d.logPixelsX / 25.4, 0.01);
+    canvas->SetColour(255, 0, 0);
+    canvas->SetFill(fill::kSolid);
+    canvas->DrawFilledBox(0, 0, 50, 50);
+    canvas.reset();
+    dialogs.EndRedraw(window::kPreview);
+    const QImage shown = dialogs.WindowWidget(window::kPreview)->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(10, 10)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shown.pixel(200, 200)), QColor(255, 255, 255));
+    dialogs.CloseDrawingWindow(window::kPreview);
+    EXPECT_FALSE(dialogs.DrawingWindowOpen(window::kPreview));
+}
+
+}  // namespace
+}  // namespace orvalo
