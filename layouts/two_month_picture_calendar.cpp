@@ -1,8 +1,198 @@
 #include "layouts/two_month_picture_calendar.h"
 
+#include <array>
+#include <string>
+
+#include "document/day_info.h"
+
 namespace orvalo {
 
-// Not laid out yet.
-void PrintTwoMonthPictureCalendar(PrintRun&, PictureState&) {}
+namespace {
+
+// Geometry in tenths of a millimetre; every x of a month is moved by its strip offset.
+constexpr double kEvenStripOffset = 1050;
+constexpr double kStripCentreX = 525;
+constexpr double kCoverHeadingY = 450;
+constexpr double kCoverYearY = 1350;
+constexpr double kHeadingY = 220;
+constexpr double kMonthNameY = 300;
+constexpr PictureBox kPictureBox{650, 550, 200, 670};
+constexpr double kLineSpacing = 55;  // day d sits at kLineSpacing * d + the item's base
+constexpr double kWeekNumberRight = 880;
+constexpr double kWeekNumberBase = 911;
+constexpr double kFirstBarX = 815;
+constexpr double kBarSpacing = 10;
+constexpr double kBarBase = 957;
+constexpr double kDayNumberX = 200;
+constexpr double kDayNumberBase = 920;
+constexpr double kWeekdayRight = 281;
+constexpr double kWeekdayBase = 949;
+constexpr double kDayTextRight = 800;
+constexpr double kDayTextBase = 935;
+constexpr double kRuleLeft = 285;
+constexpr double kRuleRight = 850;
+constexpr double kRuleBase = 966;
+constexpr double kBottomTextX = 200;
+constexpr double kBottomTextY = 2700;
+constexpr double kLegendY = 2725;
+
+// Font heights in tenths of a millimetre.
+constexpr double kHeadingFont = 50;
+constexpr double kYearFont = 225;
+constexpr double kMonthNameFont = 95;
+constexpr double kWeekNumberFont = 20;
+constexpr double kDayNumberFont = 60;
+constexpr double kWeekdayFont = 22;
+constexpr double kDayTextFont = 30;
+constexpr double kBottomFont = 20;
+
+constexpr int kBarPen = 4;
+
+void CentredText(PrintRun& run, double x, double y, std::string_view text) {
+    run.Text(x, y, text, -run.Width(text) / 2.0);
+}
+
+void RightAlignedText(PrintRun& run, double x, double y, std::string_view text) {
+    run.Text(x, y, text, -run.Width(text));
+}
+
+void EndPrintedPage(PrintRun& run) {
+    run.EndPage();
+    run.PageTurn();
+}
+
+void DrawCoverPage(PrintRun& run) {
+    const Document& doc = run.doc;
+    run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
+    CentredText(run, kStripCentreX, kCoverHeadingY, doc.table.Slot(slot::kHeading));
+    run.Colour(colour::kBlack);
+    run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
+    CentredText(run, kStripCentreX, kCoverYearY, doc.table.Slot(slot::kYear));
+    EndPrintedPage(run);
+}
+
+void DrawLegend(PrintRun& run, double x, double y) {
+    if (!run.doc.ColourOn()) {
+        run.Text(x, y, legend::kFull);
+        return;
+    }
+    constexpr std::array<Rgb, 5> kPieceColours = {colour::kBlack, colour::kRed, colour::kGreen,
+                                                  colour::kBlue, colour::kMagenta};
+    double dx = 0;
+    for (std::size_t i = 0; i < legend::kPieces.size(); ++i) {
+        run.Colour(kPieceColours[i]);
+        run.Text(x, y, legend::kPieces[i], dx);
+        dx += run.Width(legend::kPieces[i]);
+    }
+}
+
+void DrawBiorhythmBars(PrintRun& run, double so, double lineY) {
+    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    run.Pen(kBarPen);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const double x = kFirstBarX + kBarSpacing * static_cast<double>(k) + so;
+        run.Colour(colour::kBiorhythm[k]);
+        run.Line(x, lineY + kBarBase, x, lineY + kBarBase - values[k]);
+    }
+    run.Colour(colour::kBlack);
+}
+
+void DrawDayLine(PrintRun& run, int month, int d, double so) {
+    const Document& doc = run.doc;
+    run.date.day = d;
+    const std::string_view weekday = WeekdayOf(run.date);
+    if (weekday.empty()) return;  // no such date
+    const double lineY = kLineSpacing * d;
+
+    if (weekday == "Mo") {
+        ++run.job.WeekCounter;
+        run.Font(doc.FontName2, kWeekNumberFont, font_weight::kHeavy, font_angle::kNone);
+        run.Colour(colour::kBlack);
+        RightAlignedText(run, kWeekNumberRight + so, lineY + kWeekNumberBase,
+                         NumText(run.job.WeekCounter));
+    }
+    if (doc.BiorhythmOn()) DrawBiorhythmBars(run, so, lineY);
+
+    run.Pen(1);
+    const std::string info = DayInfoLookup(doc.table.Slot(slot::kDayInfo), d, month);
+    const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
+    const std::string_view named = NamedDay(run.date, run.feasts);
+    const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
+    run.Colour(colour::kBlack);
+
+    const bool bold = weekday == "So" || markedHoliday;
+    if (bold) run.Colour(colour::kRed);
+    run.Font(doc.FontName2, kDayNumberFont, bold ? font_weight::kHeavy : font_weight::kNormal,
+             font_angle::kNone);
+    run.Text(kDayNumberX + so, lineY + kDayNumberBase, NumText(d));
+    // The weekday keeps the colour of the day number.
+    run.Font(doc.FontName2, kWeekdayFont, font_weight::kNormal, font_angle::kNone);
+    RightAlignedText(run, kWeekdayRight + so, lineY + kWeekdayBase, weekday);
+
+    run.Font(doc.FontName2, kDayTextFont, font_weight::kNormal, font_angle::kNone);
+    run.Colour(colour::kBlack);
+    const double textX = kDayTextRight + so;
+    const double textY = lineY + kDayTextBase;
+    if (!info.empty()) {
+        run.Colour(colour::kDarkBlue);
+        RightAlignedText(run, textX, textY, info);
+    } else if (markedHoliday) {
+        run.Colour(colour::kRed);
+        RightAlignedText(run, textX, textY, holiday);
+    } else if (!named.empty() && doc.HolidaysOn()) {
+        RightAlignedText(run, textX, textY, named);
+    }
+
+    run.Colour(colour::kBlack);
+    run.Line(kRuleLeft + so, lineY + kRuleBase, kRuleRight + so, lineY + kRuleBase);
+}
+
+void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMonth) {
+    const Document& doc = run.doc;
+    run.date.month = month;
+    const double so = month % 2 == 0 ? kEvenStripOffset : 0;
+
+    run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
+    CentredText(run, kStripCentreX + so, kHeadingY, doc.table.Slot(slot::kHeading));
+    run.Colour(colour::kBlack);
+    run.Font(doc.FontName2, kMonthNameFont, font_weight::kBold, font_angle::kNone);
+    CentredText(run, kStripCentreX + so, kMonthNameY, MonthName(month));
+
+    PictureBox box = kPictureBox;
+    box.left += so;
+    LoadMonthPicture(run, pictures, month);
+    PlacePicture(run, pictures, box);
+
+    for (int d = 1; d <= 31; ++d) DrawDayLine(run, month, d, so);
+
+    run.Font(doc.FontName2, kBottomFont, font_weight::kNormal, font_angle::kNone);
+    run.Colour(colour::kBlack);
+    run.Text(kBottomTextX + so, kBottomTextY, doc.table.Slot(slot::kBottomLine));
+    if (doc.BiorhythmOn()) DrawLegend(run, kBottomTextX + so, kLegendY);
+
+    // A sheet holds an odd month on the left and the following even month on the right.
+    if (run.Printing() && (month % 2 == 0 || month == lastMonth)) EndPrintedPage(run);
+}
+
+}  // namespace
+
+void PrintTwoMonthPictureCalendar(PrintRun& run, PictureState& pictures) {
+    run.services.SetBusyCursor(true);
+    for (int copy = 1; copy <= run.Copies(); ++copy) {
+        run.job.WeekCounter = 0;
+        run.Colour(colour::kBlack);
+        double first = run.doc.FirstMonth;
+        double last = run.doc.LastMonth;
+        if (run.Printing() && first == 0) DrawCoverPage(run);
+        if (first < 1) first = 1;
+        if (last < first || last > 12) last = 12;
+        const int lastMonth = TruncToInt(last);
+        for (int m = TruncToInt(first); m <= lastMonth; ++m) {
+            run.Colour(colour::kBlack);
+            if (run.Printing() || m == 1) DrawMonthStrip(run, pictures, m, lastMonth);
+        }
+    }
+    run.services.SetBusyCursor(false);
+}
 
 }  // namespace orvalo

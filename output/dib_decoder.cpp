@@ -119,17 +119,27 @@ std::optional<DecodedDib> DecodeDib(const DibView& dib) {
         std::uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(row) * width;
         for (std::size_t x = 0; x < width; ++x) {
             switch (layout.bitsPerPixel) {
-                case 1: dst[x] = indexed((src[x / 8] >> (7 - x % 8)) & 1u); break;
-                case 4: dst[x] = indexed((src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFu); break;
-                case 8: dst[x] = indexed(src[x]); break;
+                case 1:
+                    dst[x] = indexed((src[x / 8] >> (7 - x % 8)) & 1u);
+                    break;
+                case 4:
+                    dst[x] = indexed((src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFu);
+                    break;
+                case 8:
+                    dst[x] = indexed(src[x]);
+                    break;
                 case 16: {
                     const std::uint32_t v = U16(src, x * 2);  // x-5-5-5
-                    dst[x] = Opaque(Expand5(v >> 10 & 0x1F), Expand5(v >> 5 & 0x1F),
-                                    Expand5(v & 0x1F));
+                    dst[x] =
+                        Opaque(Expand5(v >> 10 & 0x1F), Expand5(v >> 5 & 0x1F), Expand5(v & 0x1F));
                     break;
                 }
-                case 24: dst[x] = Opaque(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]); break;
-                default: dst[x] = Opaque(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]); break;
+                case 24:
+                    dst[x] = Opaque(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
+                    break;
+                default:
+                    dst[x] = Opaque(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
+                    break;
             }
         }
     }

@@ -18,12 +18,12 @@ struct DecodedDib {
 // What the header of a DIB says, once every size in it has been checked against the bytes.
 struct DibLayout {
     int width = 0;
-    int height = 0;             // always positive
-    bool topDown = false;       // the header's height was negative
-    int bitsPerPixel = 0;       // 1, 4, 8, 16, 24 or 32
-    int headerSize = 0;         // 12 (core) or 40 and more
-    int colourCount = 0;        // entries of the colour table used (0 above 8 bits)
-    std::int64_t rowStride = 0; // bytes per row, padded to 4
+    int height = 0;              // always positive
+    bool topDown = false;        // the header's height was negative
+    int bitsPerPixel = 0;        // 1, 4, 8, 16, 24 or 32
+    int headerSize = 0;          // 12 (core) or 40 and more
+    int colourCount = 0;         // entries of the colour table used (0 above 8 bits)
+    std::int64_t rowStride = 0;  // bytes per row, padded to 4
 };
 
 // Refused: widths or heights above this, or more decoded pixels than kMaxDibPixels
