@@ -41,22 +41,22 @@ std::string YesNo(bool yes) { return yes ? "ja" : "nein"; }
 
 WindowSpec HolidayWindowSpec(int screenWidth) {
     using K = ControlKind;
-    WindowSpec spec;
-    spec.number = holiday_window::kWindowNumber;
-    spec.caption = "Einstellungen";
-    spec.x = screenWidth / 2 - 272;
-    spec.y = 10;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.fontHeight = kFontHeight;
-    spec.background[0] = 192;
-    spec.background[1] = 192;
-    spec.background[2] = 0;
+    WindowSpec layout;
+    layout.number = holiday_window::kWindowNumber;
+    layout.caption = "Einstellungen";
+    layout.x = screenWidth / 2 - 272;
+    layout.y = 10;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.fontHeight = kFontHeight;
+    layout.background[0] = 192;
+    layout.background[1] = 192;
+    layout.background[2] = 0;
     for (int k = 1; k <= kHolidayCount; ++k) {
         const int column = (k - 1) / kRowsPerColumn;
         const int row = (k - 1) % kRowsPerColumn;
         const int width = k == 8 ? kWideBoxWidth : kBoxWidth;
-        spec.controls.push_back({holiday_window::kHolidayBoxBase + k, K::CheckBox,
+        layout.controls.push_back({holiday_window::kHolidayBoxBase + k, K::CheckBox,
                                  kHolidayNames[k - 1], kColumnX[column], 10 + row * kRowStep, width,
                                  kBoxHeight, true});
     }
@@ -64,18 +64,18 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
         const OwnDayRow& row = kOwnRows[r];
         const int y = kOwnRowY[r];
         const int h = kOwnRowHeight;
-        spec.controls.push_back({row.box, K::CheckBox, "", 10, y, 20, h, true});
-        spec.controls.push_back({row.nameField, K::Edit, "", 40, y, 170, h, true});
-        spec.controls.push_back({row.dayStatic, K::Static, "am: Tag", 240, y, 60, h, false});
-        spec.controls.push_back({row.dayField, K::Edit, "", 320, y, 40, h, true});
-        spec.controls.push_back({row.monthStatic, K::Static, "Monat", 400, y, 60, h, false});
-        spec.controls.push_back({row.monthField, K::Edit, "", 470, y, 40, h, true});
+        layout.controls.push_back({row.box, K::CheckBox, "", 10, y, 20, h, true});
+        layout.controls.push_back({row.nameField, K::Edit, "", 40, y, 170, h, true});
+        layout.controls.push_back({row.dayStatic, K::Static, "am: Tag", 240, y, 60, h, false});
+        layout.controls.push_back({row.dayField, K::Edit, "", 320, y, 40, h, true});
+        layout.controls.push_back({row.monthStatic, K::Static, "Monat", 400, y, 60, h, false});
+        layout.controls.push_back({row.monthField, K::Edit, "", 470, y, 40, h, true});
     }
-    spec.controls.push_back(
+    layout.controls.push_back(
         {holiday_window::kOk, K::PushButton, "Ok", 410, 390, kButtonWidth, kButtonHeight, false});
-    spec.controls.push_back({holiday_window::kCancel, K::PushButton, "Abbruch", 10, 390,
+    layout.controls.push_back({holiday_window::kCancel, K::PushButton, "Abbruch", 10, 390,
                              kButtonWidth, kButtonHeight, false});
-    return spec;
+    return layout;
 }
 
 void FillHolidayWindow(WindowFields& fields, const HolidayChoices& choices) {

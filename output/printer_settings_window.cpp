@@ -27,15 +27,15 @@ std::string ShiftText(double alignment) { return NumText(alignment - 25) + " mm"
 WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight) {
     using K = ControlKind;
     namespace ps = printer_settings;
-    WindowSpec spec;
-    spec.number = ps::kWindowNumber;
-    spec.caption = "Druckereinstellung";
-    spec.x = screenWidth / 2 - 225;
-    spec.y = screenHeight / 2 - 157;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.fontHeight = kFontHeight;
-    spec.controls = {
+    WindowSpec layout;
+    layout.number = ps::kWindowNumber;
+    layout.caption = "Druckereinstellung";
+    layout.x = screenWidth / 2 - 225;
+    layout.y = screenHeight / 2 - 157;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.fontHeight = kFontHeight;
+    layout.controls = {
         Make(ps::kHorizontalBar, K::HScrollBar, "", 250, 20, 100, 20),
         Make(101, K::Static, "Horizontale Ausrichtung", 80, 20, 170, 30),
         Make(102, K::Static, "Vertikale Ausrichtung", 180, 50, 170, 30),
@@ -64,7 +64,7 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight) {
         Make(ps::kCancel, K::PushButton, "Abbruch", 160, 250, 110, 30),
         Make(ps::kOk, K::PushButton, "Ok", 300, 250, 110, 30),
     };
-    return spec;
+    return layout;
 }
 
 void FillPrinterSettings(WindowFields& fields, const Document& doc) {

@@ -60,9 +60,9 @@ class DialogServices {
 
     virtual ScreenSize Screen() const = 0;
 
-    // Builds window spec.number with all its controls (empty, unchecked), closing an open
+    // Builds window layout.number with all its controls (empty, unchecked), closing an open
     // window of that number first. It is shown by ShowWindow.
-    virtual void OpenWindow(const WindowSpec& spec) = 0;
+    virtual void OpenWindow(const WindowSpec& layout) = 0;
     // Shows the window and gives the focus to its first control in the tab order.
     virtual void ShowWindow(int window) = 0;
     virtual void CloseWindow(int window) = 0;
@@ -85,7 +85,7 @@ class DialogServices {
     virtual std::string FileSelector(std::string_view mask, std::string_view proposedName) = 0;
 
     // The sizeable drawing window with both scroll bars; brought to the front if open.
-    virtual void OpenDrawingWindow(const DrawingWindowSpec& spec) = 0;
+    virtual void OpenDrawingWindow(const DrawingWindowSpec& layout) = 0;
     virtual bool DrawingWindowOpen(int window) const = 0;
     virtual void SetDrawingCaption(int window, std::string_view caption) = 0;
     virtual void SetDrawingScrollRange(int window, ScrollOrientation bar, int min, int max) = 0;

@@ -60,17 +60,17 @@ ControlSpec Field(int id, ControlKind kind, int x, int y, int w, int h) {
 }  // namespace
 
 WindowSpec MainWindowSpec(ScreenSize screen) {
-    WindowSpec spec;
-    spec.number = window::kMain;
-    spec.caption = "Orvalo Planer Version 1.02";
-    spec.x = screen.width / 2 - 319;
-    spec.y = screen.height / 2 - 239;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.fontHeight = kFontHeight;
+    WindowSpec layout;
+    layout.number = window::kMain;
+    layout.caption = "Orvalo Planer Version 1.02";
+    layout.x = screen.width / 2 - 319;
+    layout.y = screen.height / 2 - 239;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.fontHeight = kFontHeight;
 
     // Creation order is the tab order of the fields: 201..212, 215, 216, 214, 213.
-    auto& c = spec.controls;
+    auto& c = layout.controls;
     c.push_back(Static("BMP-Bildpfade für Monatskalender:", 330, 190, 360, 20));
     c.push_back(Radio(1, "Wandhalbjahreskalender A4 - 2 Seiten", 10, 40));
     c.push_back(Radio(2, "Tischhalbjahreskalender A5 - klappbar", 10, 70));
@@ -104,7 +104,7 @@ WindowSpec MainWindowSpec(ScreenSize screen) {
     c.push_back(Static("Tagesinfo: tag. monat info  (Strg Return)", 10, 220, 310, 25));
     c.push_back(Field(main_window::kDayInfoField, ControlKind::EditMultiLine, 10, 250, 310, 140));
     c.push_back(Field(main_window::kYearField, ControlKind::EditRight, 120, 10, 40, 20));
-    return spec;
+    return layout;
 }
 
 void FillMainWindow(WindowFields& fields, const ParameterTable& table) {

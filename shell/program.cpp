@@ -152,9 +152,9 @@ void Program::OpenPrinterSettings() {
 
 void Program::OpenHolidayWindow() {
     ReadMain();
-    WindowSpec spec = HolidayWindowSpec(screen_.width);
-    std::copy(std::begin(kOliveBackground), std::end(kOliveBackground), spec.background);
-    dialogs_.OpenWindow(spec);
+    WindowSpec layout = HolidayWindowSpec(screen_.width);
+    std::copy(std::begin(kOliveBackground), std::end(kOliveBackground), layout.background);
+    dialogs_.OpenWindow(layout);
     dialogs_.ShowWindow(holiday_window::kWindowNumber);
     FillHolidayWindow(*dialogs_.Fields(holiday_window::kWindowNumber), doc_.holidayChoices);
 }

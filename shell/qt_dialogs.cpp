@@ -142,8 +142,8 @@ class EventWindow : public QWidget {
 
 class QtWindow final : public WindowFields {
   public:
-    QtWindow(const WindowSpec& spec, QtDialogs& owner) : spec_(spec) {
-        const int number = spec.number;
+    QtWindow(const WindowSpec& layout, QtDialogs& owner) : spec_(layout) {
+        const int number = layout.number;
         widget_ = std::make_unique<EventWindow>([&owner, number] {
             Event e;
             e.kind = EventKind::CloseRequest;
@@ -153,15 +153,15 @@ class QtWindow final : public WindowFields {
         QWidget& w = *widget_;
         // Caption and a thin border; no system menu, not sizeable.
         w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        w.setWindowTitle(Q(spec.caption));
-        w.setFont(ControlFont(spec.fontHeight));
-        SetBackground(w, spec.background);
-        const QSize client(spec.width - kFrameWidth, spec.height - kFrameHeight);
+        w.setWindowTitle(Q(layout.caption));
+        w.setFont(ControlFont(layout.fontHeight));
+        SetBackground(w, layout.background);
+        const QSize client(layout.width - kFrameWidth, layout.height - kFrameHeight);
         w.setFixedSize(client);
-        w.move(spec.x, spec.y);
+        w.move(layout.x, layout.y);
 
         QWidget* previousTab = nullptr;
-        for (const ControlSpec& c : spec.controls) {
+        for (const ControlSpec& c : layout.controls) {
             QWidget* control = Make(c, owner);
             control->setGeometry(c.x, c.y, c.width, c.height);
             if (c.tabStop) {
@@ -175,7 +175,7 @@ class QtWindow final : public WindowFields {
     }
 
     QWidget& widget() { return *widget_; }
-    const WindowSpec& spec() const { return spec_; }
+    const WindowSpec& layout() const { return spec_; }
     QWidget* Control(int id) const {
         auto it = controls_.find(id);
         return it == controls_.end() ? nullptr : it->second;
@@ -389,8 +389,8 @@ class Surface final : public QWidget {
 
 class QtDrawingWindow final {
   public:
-    QtDrawingWindow(const DrawingWindowSpec& spec, QtDialogs& owner) : number_(spec.number) {
-        const int number = spec.number;
+    QtDrawingWindow(const DrawingWindowSpec& layout, QtDialogs& owner) : number_(layout.number) {
+        const int number = layout.number;
         window_ = std::make_unique<EventWindow>([&owner, number] {
             Event e;
             e.kind = EventKind::CloseRequest;
@@ -400,7 +400,7 @@ class QtDrawingWindow final {
         QWidget& w = *window_;
         w.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-        w.setWindowTitle(Q(spec.caption));
+        w.setWindowTitle(Q(layout.caption));
         auto* grid = new QGridLayout(&w);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(0);
@@ -445,8 +445,8 @@ class QtDrawingWindow final {
             QObject::connect(bar, &QAbstractSlider::sliderReleased, bar,
                              [post] { post(ScrollAction::ThumbPosition); });
         }
-        w.resize(spec.width - kSizeableFrameWidth, spec.height - kSizeableFrameHeight);
-        w.move(spec.x, spec.y);
+        w.resize(layout.width - kSizeableFrameWidth, layout.height - kSizeableFrameHeight);
+        w.move(layout.x, layout.y);
         w.show();
     }
 
@@ -481,9 +481,9 @@ ScreenSize QtDialogs::Screen() const {
     return {r.width(), r.height()};
 }
 
-void QtDialogs::OpenWindow(const WindowSpec& spec) {
-    CloseWindow(spec.number);
-    windows_[spec.number] = std::make_unique<QtWindow>(spec, *this);
+void QtDialogs::OpenWindow(const WindowSpec& layout) {
+    CloseWindow(layout.number);
+    windows_[layout.number] = std::make_unique<QtWindow>(layout, *this);
 }
 
 void QtDialogs::ShowWindow(int window) {
@@ -623,14 +623,14 @@ QtDrawingWindow* QtDialogs::Drawing(int window) const {
     return it == drawings_.end() ? nullptr : it->second.get();
 }
 
-void QtDialogs::OpenDrawingWindow(const DrawingWindowSpec& spec) {
-    if (QtDrawingWindow* d = Drawing(spec.number)) {
+void QtDialogs::OpenDrawingWindow(const DrawingWindowSpec& layout) {
+    if (QtDrawingWindow* d = Drawing(layout.number)) {
         d->window().show();
         d->window().raise();
         d->window().activateWindow();
         return;
     }
-    drawings_[spec.number] = std::make_unique<QtDrawingWindow>(spec, *this);
+    drawings_[layout.number] = std::make_unique<QtDrawingWindow>(layout, *this);
 }
 
 bool QtDialogs::DrawingWindowOpen(int window) const { return Drawing(window) != nullptr; }

@@ -24,7 +24,7 @@ class QtDialogs final : public DialogServices {
     ~QtDialogs() override;
 
     ScreenSize Screen() const override;
-    void OpenWindow(const WindowSpec& spec) override;
+    void OpenWindow(const WindowSpec& layout) override;
     void ShowWindow(int window) override;
     void CloseWindow(int window) override;
     bool IsOpen(int window) const override;
@@ -36,7 +36,7 @@ class QtDialogs final : public DialogServices {
     int Alert(AlertKind kind, std::string_view text, int defaultButton,
               std::string_view buttons) override;
     std::string FileSelector(std::string_view mask, std::string_view proposedName) override;
-    void OpenDrawingWindow(const DrawingWindowSpec& spec) override;
+    void OpenDrawingWindow(const DrawingWindowSpec& layout) override;
     bool DrawingWindowOpen(int window) const override;
     void SetDrawingCaption(int window, std::string_view caption) override;
     void SetDrawingScrollRange(int window, ScrollOrientation bar, int min, int max) override;

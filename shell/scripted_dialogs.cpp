@@ -47,7 +47,7 @@ class RecordingCanvas final : public PageCanvas {
 ScriptedDialogs::Control* ScriptedDialogs::Window::Find(int id) {
     if (id == 0) return nullptr;
     for (Control& c : controls)
-        if (c.spec.id == id) return &c;
+        if (c.layout.id == id) return &c;
     return nullptr;
 }
 
@@ -134,20 +134,20 @@ void ScriptedDialogs::Click(int window, int id) {
     if (it == windows_.end() || !it->second.shown) return;  // nothing to click on
     Control* c = it->second.Find(id);
     if (c == nullptr) return;
-    if (c->spec.kind == ControlKind::RadioButton) {
+    if (c->layout.kind == ControlKind::RadioButton) {
         for (Control& other : it->second.controls)
-            if (other.spec.kind == ControlKind::RadioButton) other.checked = false;
+            if (other.layout.kind == ControlKind::RadioButton) other.checked = false;
         c->checked = true;
-    } else if (c->spec.kind == ControlKind::CheckBox) {
+    } else if (c->layout.kind == ControlKind::CheckBox) {
         c->checked = !c->checked;
     }
-    const WindowSpec& s = it->second.spec;
+    const WindowSpec& s = it->second.layout;
     Event e;
     e.kind = EventKind::Command;
     e.window = window;
     e.controlId = id;
     e.leftClick = true;
-    e.clickPoint = {s.x + c->spec.x + c->spec.width / 2, s.y + c->spec.y + c->spec.height / 2};
+    e.clickPoint = {s.x + c->layout.x + c->layout.width / 2, s.y + c->layout.y + c->layout.height / 2};
     events_.push_back(e);
 }
 
@@ -159,17 +159,17 @@ void ScriptedDialogs::ClickScrollBar(int window, int id, ScrollAction action, in
     auto it = windows_.find(window);
     if (it == windows_.end()) return;
     Control* c = it->second.Find(id);
-    if (c == nullptr || !IsScrollBar(c->spec.kind)) return;
-    const WindowSpec& s = it->second.spec;
+    if (c == nullptr || !IsScrollBar(c->layout.kind)) return;
+    const WindowSpec& s = it->second.layout;
     Event e;
     e.kind = EventKind::Scroll;
     e.window = window;
-    e.orientation = c->spec.kind == ControlKind::HScrollBar ? ScrollOrientation::Horizontal
+    e.orientation = c->layout.kind == ControlKind::HScrollBar ? ScrollOrientation::Horizontal
                                                             : ScrollOrientation::Vertical;
     e.action = action;
     e.thumbPosition = thumb;
     e.leftClick = true;
-    e.clickPoint = {s.x + c->spec.x + c->spec.width / 2, s.y + c->spec.y + c->spec.height / 2};
+    e.clickPoint = {s.x + c->layout.x + c->layout.width / 2, s.y + c->layout.y + c->layout.height / 2};
     events_.push_back(e);
 }
 
@@ -177,7 +177,7 @@ void ScriptedDialogs::ScrollDrawing(int window, ScrollOrientation bar, ScrollAct
                                     int thumb) {
     auto it = drawings_.find(window);
     if (it == drawings_.end()) return;
-    const DrawingWindowSpec& s = it->second.spec;
+    const DrawingWindowSpec& s = it->second.layout;
     Event e;
     e.kind = EventKind::Scroll;
     e.window = window;
@@ -208,13 +208,13 @@ void ScriptedDialogs::Uncover(int window) {
     events_.push_back(e);
 }
 
-void ScriptedDialogs::OpenWindow(const WindowSpec& spec) {
-    CloseWindow(spec.number);
-    Window& w = windows_[spec.number];
-    w.spec = spec;
-    for (const ControlSpec& c : spec.controls) w.controls.push_back({c, c.text});
-    fields_[spec.number] = std::make_unique<RecordFields>(w);
-    zOrder_.push_back(spec.number);
+void ScriptedDialogs::OpenWindow(const WindowSpec& layout) {
+    CloseWindow(layout.number);
+    Window& w = windows_[layout.number];
+    w.layout = layout;
+    for (const ControlSpec& c : layout.controls) w.controls.push_back({c, c.text});
+    fields_[layout.number] = std::make_unique<RecordFields>(w);
+    zOrder_.push_back(layout.number);
 }
 
 void ScriptedDialogs::ShowWindow(int window) {
@@ -223,8 +223,8 @@ void ScriptedDialogs::ShowWindow(int window) {
     it->second.shown = true;
     it->second.focusId = 0;
     for (const Control& c : it->second.controls) {
-        if (c.spec.tabStop) {
-            it->second.focusId = c.spec.id;
+        if (c.layout.tabStop) {
+            it->second.focusId = c.layout.id;
             break;
         }
     }
@@ -273,18 +273,18 @@ int ScriptedDialogs::ScrollPos(int window, int id) const {
 ControlRef ScriptedDialogs::WindowFromPoint(ScreenPoint p) const {
     for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
         const Window& w = windows_.at(*it);
-        const WindowSpec& s = w.spec;
+        const WindowSpec& s = w.layout;
         if (p.x < s.x || p.y < s.y || p.x >= s.x + s.width || p.y >= s.y + s.height) continue;
         for (auto c = w.controls.rbegin(); c != w.controls.rend(); ++c) {
-            const int x = s.x + c->spec.x;
-            const int y = s.y + c->spec.y;
-            if (p.x >= x && p.y >= y && p.x < x + c->spec.width && p.y < y + c->spec.height)
-                return {s.number, c->spec.id};
+            const int x = s.x + c->layout.x;
+            const int y = s.y + c->layout.y;
+            if (p.x >= x && p.y >= y && p.x < x + c->layout.width && p.y < y + c->layout.height)
+                return {s.number, c->layout.id};
         }
         return {s.number, 0};
     }
     for (const auto& [number, d] : drawings_) {
-        const DrawingWindowSpec& s = d.spec;
+        const DrawingWindowSpec& s = d.layout;
         if (p.x >= s.x && p.y >= s.y && p.x < s.x + s.width && p.y < s.y + s.height)
             return {number, 0};
     }
@@ -312,19 +312,19 @@ std::string ScriptedDialogs::FileSelector(std::string_view mask, std::string_vie
     return answer;
 }
 
-void ScriptedDialogs::OpenDrawingWindow(const DrawingWindowSpec& spec) {
-    auto it = drawings_.find(spec.number);
+void ScriptedDialogs::OpenDrawingWindow(const DrawingWindowSpec& layout) {
+    auto it = drawings_.find(layout.number);
     if (it != drawings_.end()) {
         ++it->second.timesBroughtToFront;
         return;
     }
-    Drawing& d = drawings_[spec.number];
-    d.spec = spec;
-    d.caption = spec.caption;
-    d.device.widthPx = spec.width;
-    d.device.heightPx = spec.height;
-    d.device.widthMm = spec.width * kMmPerInch / kScriptedDpi;
-    d.device.heightMm = spec.height * kMmPerInch / kScriptedDpi;
+    Drawing& d = drawings_[layout.number];
+    d.layout = layout;
+    d.caption = layout.caption;
+    d.device.widthPx = layout.width;
+    d.device.heightPx = layout.height;
+    d.device.widthMm = layout.width * kMmPerInch / kScriptedDpi;
+    d.device.heightMm = layout.height * kMmPerInch / kScriptedDpi;
 }
 
 bool ScriptedDialogs::DrawingWindowOpen(int window) const { return drawings_.count(window) != 0; }

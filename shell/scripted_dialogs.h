@@ -17,13 +17,13 @@ namespace orvalo {
 class ScriptedDialogs final : public DialogServices {
   public:
     struct Control {
-        ControlSpec spec;
+        ControlSpec layout;
         std::string text;
         bool checked = false;
         int rangeMin = 0, rangeMax = 0, pos = 0;
     };
     struct Window {
-        WindowSpec spec;
+        WindowSpec layout;
         std::vector<Control> controls;  // creation order
         bool shown = false;
         int focusId = 0;
@@ -50,7 +50,7 @@ class ScriptedDialogs final : public DialogServices {
         int fontHeight;
     };
     struct Drawing {
-        DrawingWindowSpec spec;
+        DrawingWindowSpec layout;
         std::string caption;
         int hMin = 0, hMax = 0, hPos = 0;
         int vMin = 0, vMax = 0, vPos = 0;
@@ -101,7 +101,7 @@ class ScriptedDialogs final : public DialogServices {
 
     // --- DialogServices ---
     ScreenSize Screen() const override { return screen_; }
-    void OpenWindow(const WindowSpec& spec) override;
+    void OpenWindow(const WindowSpec& layout) override;
     void ShowWindow(int window) override;
     void CloseWindow(int window) override;
     bool IsOpen(int window) const override;
@@ -113,7 +113,7 @@ class ScriptedDialogs final : public DialogServices {
     int Alert(AlertKind kind, std::string_view text, int defaultButton,
               std::string_view buttons) override;
     std::string FileSelector(std::string_view mask, std::string_view proposedName) override;
-    void OpenDrawingWindow(const DrawingWindowSpec& spec) override;
+    void OpenDrawingWindow(const DrawingWindowSpec& layout) override;
     bool DrawingWindowOpen(int window) const override;
     void SetDrawingCaption(int window, std::string_view caption) override;
     void SetDrawingScrollRange(int window, ScrollOrientation bar, int min, int max) override;

@@ -118,9 +118,9 @@ TEST_F(ProgramTest, StartDocumentLoadsWithoutAskingAndFillsTheWindow) {
     const auto* w = dialogs_.FindWindow(kMain);
     EXPECT_TRUE(w->shown);
     EXPECT_EQ(w->focusId, 201);  // first field in the tab order
-    EXPECT_EQ(w->spec.caption, "Orvalo Planer Version 1.02");
-    EXPECT_EQ(w->spec.x, 1024 / 2 - 319);
-    EXPECT_EQ(w->spec.y, 768 / 2 - 239);
+    EXPECT_EQ(w->layout.caption, "Orvalo Planer Version 1.02");
+    EXPECT_EQ(w->layout.x, 1024 / 2 - 319);
+    EXPECT_EQ(w->layout.y, 768 / 2 - 239);
     EXPECT_EQ(Text(kMain, 213), "2025");
     EXPECT_EQ(Text(kMain, 215), "Familienkalender 2025");
     EXPECT_EQ(Text(kMain, 216), "Viel Glück im neuen Jahr");
@@ -567,9 +567,9 @@ TEST_F(ProgramTest, HolidayWindowWritesTheParameterFileAtOnce) {
     Run();
     ASSERT_TRUE(dialogs_.IsOpen(kHolidays));
     const auto* w = dialogs_.FindWindow(kHolidays);
-    EXPECT_EQ(w->spec.background[0], 192);
-    EXPECT_EQ(w->spec.background[1], 192);
-    EXPECT_EQ(w->spec.background[2], 0);
+    EXPECT_EQ(w->layout.background[0], 192);
+    EXPECT_EQ(w->layout.background[1], 192);
+    EXPECT_EQ(w->layout.background[2], 0);
     EXPECT_EQ(w->focusId, 351);
     // Without a parameter file every holiday is ticked and both own days are off.
     for (int id = 351; id <= 369; ++id) EXPECT_TRUE(Checked(kHolidays, id)) << id;
@@ -645,10 +645,10 @@ TEST_F(ProgramTest, AnzeigeAsksForTheZoomAndDrawsTheFirstHalfYear) {
     const auto* d = dialogs_.FindDrawing(kPreview);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->caption, "Orvalo Planer 1.02");
-    EXPECT_EQ(d->spec.x, 10);
-    EXPECT_EQ(d->spec.y, 10);
-    EXPECT_EQ(d->spec.width, 540);
-    EXPECT_EQ(d->spec.height, 768 - 20);
+    EXPECT_EQ(d->layout.x, 10);
+    EXPECT_EQ(d->layout.y, 10);
+    EXPECT_EQ(d->layout.width, 540);
+    EXPECT_EQ(d->layout.height, 768 - 20);
     EXPECT_EQ(d->hMax, 640);
     EXPECT_EQ(d->vMax, 400);
     EXPECT_TRUE(d->valid);

@@ -98,36 +98,36 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
     WindowSpec holidays = HolidayWindowSpec(screen.width);
     const std::vector<WindowSpec> specs = {
         MainWindowSpec(screen), PrinterSettingsWindowSpec(screen.width, screen.height), holidays};
-    for (const WindowSpec& spec : specs) {
-        SCOPED_TRACE(spec.caption);
+    for (const WindowSpec& layout : specs) {
+        SCOPED_TRACE(layout.caption);
         QtDialogs dialogs;
-        dialogs.OpenWindow(spec);
-        dialogs.ShowWindow(spec.number);
-        QWidget* window = dialogs.WindowWidget(spec.number);
+        dialogs.OpenWindow(layout);
+        dialogs.ShowWindow(layout.number);
+        QWidget* window = dialogs.WindowWidget(layout.number);
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->windowTitle().toStdString(), spec.caption);
-        EXPECT_EQ(window->size(), QSize(spec.width - kFrameWidth, spec.height - kFrameHeight));
-        EXPECT_EQ(window->pos(), QPoint(spec.x, spec.y));
+        EXPECT_EQ(window->windowTitle().toStdString(), layout.caption);
+        EXPECT_EQ(window->size(), QSize(layout.width - kFrameWidth, layout.height - kFrameHeight));
+        EXPECT_EQ(window->pos(), QPoint(layout.x, layout.y));
         EXPECT_EQ(window->palette().color(QPalette::Window),
-                  QColor(spec.background[0], spec.background[1], spec.background[2]));
+                  QColor(layout.background[0], layout.background[1], layout.background[2]));
 
         std::vector<QWidget*> made;
         for (QObject* child : window->children())
             if (auto* w = qobject_cast<QWidget*>(child)) made.push_back(w);
-        ASSERT_EQ(made.size(), spec.controls.size());
+        ASSERT_EQ(made.size(), layout.controls.size());
         std::vector<QWidget*> tabStops;
         for (size_t i = 0; i < made.size(); ++i) {
-            const ControlSpec& c = spec.controls[i];
+            const ControlSpec& c = layout.controls[i];
             QWidget* w = made[i];
             SCOPED_TRACE("control " + std::to_string(c.id) + " \"" + c.text + "\"");
             EXPECT_STREQ(w->metaObject()->className(), ClassFor(c.kind));
             EXPECT_EQ(w->geometry(), QRect(c.x, c.y, c.width, c.height));
-            EXPECT_EQ(w->font().pixelSize(), spec.fontHeight);
+            EXPECT_EQ(w->font().pixelSize(), layout.fontHeight);
             EXPECT_EQ(w->font().family().toLower().toStdString(), "times new roman");
             EXPECT_EQ(ShownText(w), c.text);
             if (c.id != 0) {
-                EXPECT_EQ(dialogs.ControlWidget(spec.number, c.id), w);
-                EXPECT_TRUE(dialogs.Fields(spec.number)->Has(c.id));
+                EXPECT_EQ(dialogs.ControlWidget(layout.number, c.id), w);
+                EXPECT_TRUE(dialogs.Fields(layout.number)->Has(c.id));
             }
             EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, c.tabStop);
             if (c.tabStop) tabStops.push_back(w);
