@@ -11,6 +11,7 @@
 #include "document/day_info.h"
 #include "document/number_text.h"
 #include "layouts/address_register.h"
+#include "layouts/biorhythm_legend.h"
 #include "layouts/planner_page.h"
 
 namespace orvalo {
@@ -142,21 +143,8 @@ void DrawBottomTextAndLegend(const Planner& p) {
     run.Font(p.face, kBottomTextHeight, font_weight::kNormal, kAngle);
     run.Colour(colour::kBlack);
     TextAt(run, kBottomTextX, kBottomStartY, run.doc.table.Slot(slot::kBottomLine));
-    if (!run.doc.BiorhythmOn()) return;
-    if (!run.doc.ColourOn()) {
-        TextAt(run, kLegendX, kBottomStartY, legend::kFull);
-        return;
-    }
-    // Each piece in its bar's colour, starting where the previous one ended.
-    constexpr std::array<Rgb, 5> kPieceColours = {colour::kBlack, colour::kBiorhythm[0],
-                                                  colour::kBiorhythm[1], colour::kBiorhythm[2],
-                                                  colour::kBiorhythm[3]};
-    int advance = 0;
-    for (std::size_t i = 0; i < legend::kPieces.size(); ++i) {
-        run.Colour(kPieceColours[i]);
-        run.Text(kLegendX, kBottomStartY, legend::kPieces[i], 0, advance);
-        advance += run.Width(legend::kPieces[i]);
-    }
+    if (run.doc.BiorhythmOn())
+        DrawBiorhythmLegend(run, kLegendX, kBottomStartY, LegendDirection::Down);
 }
 
 void DrawMonthTitlePage(const Planner& p, int month) {

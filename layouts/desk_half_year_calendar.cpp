@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "document/day_info.h"
+#include "layouts/biorhythm_legend.h"
 
 namespace orvalo {
 
@@ -254,18 +255,10 @@ void DrawFooter(PrintRun& run, Half half) {
     const int full = run.Width(legend::kFull);
     const double anchorX = half == Half::Lower ? kRight : kLeft;
     const double y = half == Half::Lower ? kLowerFooterY : kUpperFooterY;
-    const double sign = half == Half::Lower ? -1 : 1;
-    if (!doc.ColourOn()) {
-        run.Text(anchorX, y, legend::kFull, sign * full);
-        return;
-    }
-    constexpr Rgb kPieceColours[5] = {colour::kBlack, colour::kRed, colour::kGreen, colour::kBlue,
-                                      colour::kMagenta};
-    double offset = sign * full;
-    for (std::size_t k = 0; k < legend::kPieces.size(); ++k) {
-        run.Colour(kPieceColours[k]);
-        run.Text(anchorX, y, legend::kPieces[k], offset);
-        offset -= sign * run.Width(legend::kPieces[k]);
+    if (half == Half::Lower) {
+        DrawBiorhythmLegend(run, anchorX, y, LegendDirection::Right, -full);
+    } else {
+        DrawBiorhythmLegend(run, anchorX, y, LegendDirection::Left, full);
     }
 }
 

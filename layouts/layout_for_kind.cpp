@@ -12,15 +12,28 @@ namespace orvalo {
 Layout LayoutForKind(PictureState& pictures) {
     return [&pictures](PrintRun& run, int kind) {
         switch (kind) {
-            case 1: PrintWallHalfYearCalendar(run); break;
-            case 2: PrintDeskHalfYearCalendar(run); break;
-            case 3: PrintPocketCalendar(run); break;
-            case 4: PrintMonthlyPictureCalendar(run, pictures); break;
-            case 5: PrintTwoMonthPictureCalendar(run, pictures); break;
+            case 1:
+                PrintWallHalfYearCalendar(run);
+                break;
+            case 2:
+                PrintDeskHalfYearCalendar(run);
+                break;
+            case 3:
+                PrintPocketCalendar(run);
+                break;
+            case 4:
+                PrintMonthlyPictureCalendar(run, pictures);
+                break;
+            case 5:
+                PrintTwoMonthPictureCalendar(run, pictures);
+                break;
             case 8:
             case 9:
-            case 10: PrintAppointmentPlanner(run); break;
-            default: break;  // no layout: the job opens and closes its output only
+            case 10:
+                PrintAppointmentPlanner(run);
+                break;
+            default:
+                break;  // no layout: the job opens and closes its output only
         }
     };
 }

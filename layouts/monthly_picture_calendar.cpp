@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/day_info.h"
+#include "layouts/biorhythm_legend.h"
 
 namespace orvalo {
 
@@ -64,21 +65,6 @@ void DrawCoverPage(PrintRun& run) {
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
     CentredText(run, kCentreX, kCoverYearY, doc.table.Slot(slot::kYear));
     EndPrintedPage(run);
-}
-
-// The legend starts at x (tenths of a mm) moved by dx device units.
-void DrawLegend(PrintRun& run, double x, double y, double dx) {
-    if (!run.doc.ColourOn()) {
-        run.Text(x, y, legend::kFull, dx);
-        return;
-    }
-    constexpr std::array<Rgb, 5> kPieceColours = {colour::kBlack, colour::kRed, colour::kGreen,
-                                                  colour::kBlue, colour::kMagenta};
-    for (std::size_t i = 0; i < legend::kPieces.size(); ++i) {
-        run.Colour(kPieceColours[i]);
-        run.Text(x, y, legend::kPieces[i], dx);
-        dx += run.Width(legend::kPieces[i]);
-    }
 }
 
 void DrawBiorhythmBars(PrintRun& run, double cx, double ry) {
@@ -175,7 +161,8 @@ void DrawMonthPage(PrintRun& run, PictureState& pictures, int month) {
     const std::string& bottom = doc.table.Slot(slot::kBottomLine);
     const int bottomWidth = run.Width(bottom);
     run.Text(kBottomTextRight, kBottomTextY, bottom, -bottomWidth);
-    if (doc.BiorhythmOn()) DrawLegend(run, kBottomTextRight, kLegendY, -bottomWidth);
+    if (doc.BiorhythmOn())
+        DrawBiorhythmLegend(run, kBottomTextRight, kLegendY, LegendDirection::Right, -bottomWidth);
 
     if (run.Printing()) EndPrintedPage(run);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/day_info.h"
+#include "layouts/biorhythm_legend.h"
 
 namespace orvalo {
 
@@ -69,21 +70,6 @@ void DrawCoverPage(PrintRun& run) {
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
     CentredText(run, kStripCentreX, kCoverYearY, doc.table.Slot(slot::kYear));
     EndPrintedPage(run);
-}
-
-void DrawLegend(PrintRun& run, double x, double y) {
-    if (!run.doc.ColourOn()) {
-        run.Text(x, y, legend::kFull);
-        return;
-    }
-    constexpr std::array<Rgb, 5> kPieceColours = {colour::kBlack, colour::kRed, colour::kGreen,
-                                                  colour::kBlue, colour::kMagenta};
-    double dx = 0;
-    for (std::size_t i = 0; i < legend::kPieces.size(); ++i) {
-        run.Colour(kPieceColours[i]);
-        run.Text(x, y, legend::kPieces[i], dx);
-        dx += run.Width(legend::kPieces[i]);
-    }
 }
 
 void DrawBiorhythmBars(PrintRun& run, double so, double lineY) {
@@ -168,7 +154,8 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMo
     run.Font(doc.FontName2, kBottomFont, font_weight::kNormal, font_angle::kNone);
     run.Colour(colour::kBlack);
     run.Text(kBottomTextX + so, kBottomTextY, doc.table.Slot(slot::kBottomLine));
-    if (doc.BiorhythmOn()) DrawLegend(run, kBottomTextX + so, kLegendY);
+    if (doc.BiorhythmOn())
+        DrawBiorhythmLegend(run, kBottomTextX + so, kLegendY, LegendDirection::Right);
 
     // A sheet holds an odd month on the left and the following even month on the right.
     if (run.Printing() && (month % 2 == 0 || month == lastMonth)) EndPrintedPage(run);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "document/day_info.h"
+#include "layouts/biorhythm_legend.h"
 
 namespace orvalo {
 
@@ -174,19 +175,8 @@ void DrawFooter(PrintRun& run) {
     run.Text(kBottomLineX, kBottomLineY, doc.table.Slot(slot::kBottomLine));
     if (!doc.BiorhythmOn()) return;
 
-    const double start = -run.Width(legend::kFull);
-    if (!doc.ColourOn()) {
-        run.Text(kBottomLineX, kLegendEndY, legend::kFull, 0, start);
-        return;
-    }
-    constexpr Rgb kPieceColours[5] = {colour::kBlack, colour::kRed, colour::kGreen, colour::kBlue,
-                                      colour::kMagenta};
-    double offset = start;
-    for (std::size_t k = 0; k < legend::kPieces.size(); ++k) {
-        run.Colour(kPieceColours[k]);
-        run.Text(kBottomLineX, kLegendEndY, legend::kPieces[k], 0, offset);
-        offset += run.Width(legend::kPieces[k]);
-    }
+    DrawBiorhythmLegend(run, kBottomLineX, kLegendEndY, LegendDirection::Down,
+                        -run.Width(legend::kFull));
 }
 
 }  // namespace
