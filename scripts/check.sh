@@ -28,15 +28,20 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz -j "$jobs"
 
 echo "== fuzzing, ${fuzz_seconds} s per target"
-for target in build/fuzz/fuzz/*_fuzz; do
+for target in "$top"/build/fuzz/fuzz/*_fuzz; do
   name=$(basename "$target")
   corpus="$top/build/fuzz/corpus/$name"
+  log="$top/build/fuzz/$name.log"
   mkdir -p "$corpus"
   seeds="$top/fuzz/seeds/${name%_fuzz}"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
-  (cd build/fuzz && "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 \
-      "$corpus" >"$top/build/fuzz/$name.log" 2>&1) || { tail -50 "build/fuzz/$name.log"; echo "fuzz target $name failed"; exit 1; }
-  echo "$name: $(grep -c '' "build/fuzz/$name.log") lines of log, no crash"
+  if ! (cd "$top/build/fuzz" && "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 \
+        -print_final_stats=1 "$corpus" >"$log" 2>&1); then
+    tail -50 "$log"
+    echo "fuzz target $name failed"
+    exit 1
+  fi
+  echo "$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, no crash"
 done
 
 echo "== tests under AddressSanitizer and UBSan"
