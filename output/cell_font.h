@@ -2,9 +2,13 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class QPaintDevice;
 
@@ -31,15 +35,49 @@ class CellFont {
     int TextWidth(std::string_view utf8) const;
     int TextWidth(const QString& text) const;
     int Angle() const { return angle_; }
+    // The font at its reference size, and device pixels per reference pixel: a vector device
+    // draws the reference outlines scaled, so every text size shares one font.
+    const QFont& Reference() const { return reference_; }
+    double Scale() const { return scale_; }
 
   private:
+    friend class CellFontCache;
     CellFont(QFont reference, double cellHeight, int angle);
+    using WidthCache = QHash<QString, qreal>;
+    CellFont(QFont reference, QFontMetricsF metrics, double cellHeight, int angle,
+             std::shared_ptr<WidthCache> widths = nullptr);
 
     QFont reference_;
     QFontMetricsF metrics_;
+    // The drawing font of the last device asked for: texts in one font draw with one QFont.
+    mutable QFont drawFont_;
+    mutable int drawDpi_ = 0;
     double cellHeight_ = 0;
     double scale_ = 0;  // device pixels per reference pixel
     int angle_ = 0;
+    double referenceAscent_ = 0;
+    std::shared_ptr<WidthCache> widths_;  // reference advances of texts already measured
+};
+
+// Makes CellFonts as CellFont::Create and CellFont::System do, but resolves each face and
+// weight only once: a layout sets a font for nearly every text, and resolving a family
+// through the font database each time costs more than drawing the text.
+class CellFontCache {
+  public:
+    CellFont Create(std::string_view face, int height, int weight, int angle);
+    CellFont System(int logPixelsY);
+
+  private:
+    struct Reference {
+        std::string face;
+        int weight = 0;
+        QFont font;
+        QFontMetricsF metrics;
+        std::shared_ptr<CellFont::WidthCache> widths;
+    };
+    const Reference& Find(std::string_view face, int weight);
+
+    std::vector<Reference> references_;
 };
 
 inline QString ToQString(std::string_view utf8) {

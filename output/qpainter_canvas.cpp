@@ -1,8 +1,10 @@
 #include "output/qpainter_canvas.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPolygon>
+#include <QTransform>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -32,7 +34,7 @@ QImage ToImage(const DecodedDib& dib) {
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(DeviceInfo info, PaintDeviceHooks hooks)
-    : info_(info), hooks_(std::move(hooks)), font_(CellFont::System(info.logPixelsY)) {}
+    : info_(info), hooks_(std::move(hooks)), font_(fonts_.System(info.logPixelsY)) {}
 
 QPainterCanvas::QPainterCanvas(QPaintDevice& device, DeviceInfo info)
     : QPainterCanvas(info, PaintDeviceHooks{[&device] { return &device; }, nullptr}) {}
@@ -62,6 +64,7 @@ QPainter* QPainterCanvas::Ready() {
         }
         pages_ = 1;
         pageBreaksPending_ = 0;
+        rawFont_ = nullptr;
     }
     for (; pageBreaksPending_ > 0; --pageBreaksPending_) {
         if (!hooks_.newPage) continue;
@@ -88,24 +91,66 @@ QBrush QPainterCanvas::CurrentBrush() const {
 }
 
 void QPainterCanvas::SetFont(std::string_view face, int height, int weight, int angle) {
-    font_ = CellFont::Create(face, height, weight, angle);
+    font_ = fonts_.Create(face, height, weight, angle);
+    rawFont_ = nullptr;
 }
 
-void QPainterCanvas::UseSystemFont() { font_ = CellFont::System(info_.logPixelsY); }
+void QPainterCanvas::UseSystemFont() {
+    font_ = fonts_.System(info_.logPixelsY);
+    rawFont_ = nullptr;
+}
 
 void QPainterCanvas::PutText(int x, int y, std::string_view text) {
     if (text.empty()) return;
     QPainter* p = Ready();
     if (p == nullptr) return;
-    p->save();
-    p->setRenderHint(QPainter::TextAntialiasing, true);
-    p->translate(x, y);
-    // Angles count counter-clockwise on the page; y runs down, so Qt turns the other way.
-    p->rotate(-font_.Angle() / kTenthsPerDegree);
-    p->setFont(font_.FontFor(*device_));
+    // On a printer or PDF the outlines are scaled exactly, so all sizes of a face share the
+    // reference font; an image gets fonts rasterised at their own size.
+    const bool vector = device_->devType() != QInternal::Image &&
+                        device_->devType() != QInternal::Pixmap &&
+                        device_->devType() != QInternal::Widget;
+    if (!rawFont_) {
+        rawFont_ = &RawFontFor(vector ? font_.Reference() : font_.FontFor(*device_));
+        p->setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    const double scale = vector ? font_.Scale() : 1;
+    if (!(scale > 0)) return;
+    // The glyphs are placed here with the same kerned advances that measured the text, which
+    // spares the painter shaping and resolving the font for every single text; the same
+    // texts (day numbers, weekdays) come back on every page, so their runs are kept.
+    const QString string = ToQString(text);
+    QGlyphRun& run = rawFont_->runs[string];
+    if (run.glyphIndexes().isEmpty()) {
+        const QList<quint32> glyphs = rawFont_->font.glyphIndexesForString(string);
+        const QList<QPointF> advances =
+            rawFont_->font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        QPointF pen(0, 0);
+        for (const QPointF& advance : advances) {
+            positions.append(pen);
+            pen += advance;
+        }
+        run.setRawFont(rawFont_->font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+    }
     p->setPen(colour_);
-    p->drawText(QPointF(0, font_.Ascent()), ToQString(text));
-    p->restore();
+    QTransform place;
+    place.translate(x, y);
+    // Angles count counter-clockwise on the page; y runs down, so Qt turns the other way.
+    place.rotate(-font_.Angle() / kTenthsPerDegree);
+    place.scale(scale, scale);
+    p->setTransform(place);
+    p->drawGlyphRun(QPointF(0, font_.Ascent() / scale), run);
+    p->resetTransform();
+}
+
+QPainterCanvas::DrawingFont& QPainterCanvas::RawFontFor(const QFont& font) {
+    for (DrawingFont& known : rawFonts_)
+        if (known.key == font) return known;
+    rawFonts_.push_back({font, QRawFont::fromFont(font), {}});
+    return rawFonts_.back();
 }
 
 int QPainterCanvas::TextWidth(std::string_view text) { return font_.TextWidth(text); }

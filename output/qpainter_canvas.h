@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
+#include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -75,7 +80,17 @@ class QPainterCanvas final : public PageCanvas {
     bool drawnOnPage_ = false;
     int pages_ = 0;
 
+    CellFontCache fonts_;
     CellFont font_;
+    // Drawing fonts by size; a deque keeps them in place while more are added.
+    struct DrawingFont {
+        QFont key;
+        QRawFont font;
+        QHash<QString, QGlyphRun> runs;  // laid-out texts, at the origin
+    };
+    std::deque<DrawingFont> rawFonts_;
+    DrawingFont* rawFont_ = nullptr;  // the one of font_, once a text needed it
+    DrawingFont& RawFontFor(const QFont& font);
     QColor colour_{Qt::black};
     int penWidth_ = 1;
     int fill_ = -1;  // none chosen yet: the device's default white brush

@@ -44,7 +44,7 @@ std::string TraceQuoted(std::string_view text) {
 }
 
 TraceCanvas::TraceCanvas(DeviceInfo device, std::string& out)
-    : device_(device), out_(out), font_(CellFont::System(device.logPixelsY)) {}
+    : device_(device), out_(out), font_(fonts_.System(device.logPixelsY)) {}
 
 void TraceCanvas::Write(std::string_view line) {
     out_ += line;
@@ -52,12 +52,12 @@ void TraceCanvas::Write(std::string_view line) {
 }
 
 void TraceCanvas::SetFont(std::string_view face, int height, int weight, int angle) {
-    font_ = CellFont::Create(face, height, weight, angle);
+    font_ = fonts_.Create(face, height, weight, angle);
     Write("font " + TraceQuoted(face) + Ints({height, weight, angle}));
 }
 
 void TraceCanvas::UseSystemFont() {
-    font_ = CellFont::System(device_.logPixelsY);
+    font_ = fonts_.System(device_.logPixelsY);
     Write("sysfont");
 }
 

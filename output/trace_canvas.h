@@ -40,6 +40,7 @@ class TraceCanvas final : public PageCanvas {
 
     DeviceInfo device_;
     std::string& out_;
+    CellFontCache fonts_;
     CellFont font_;
 };
 
