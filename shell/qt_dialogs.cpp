@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QValidator>
+#include <QWindow>
 #include <functional>
 #include <vector>
 
@@ -385,6 +386,29 @@ class Surface final : public QWidget {
     bool selfPaint_ = false;
 };
 
+// An uncovered or restored window is shown again from Qt's own copy of the last picture,
+// without any paint; the picture must follow the latest input all the same, so an exposure
+// asks for a redraw. The first exposure after showing is covered by the draw that opened it.
+class ExposeWatcher final : public QObject {
+  public:
+    ExposeWatcher(QObject* parent, std::function<void()> onExposed)
+        : QObject(parent), onExposed_(std::move(onExposed)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Expose) return false;
+        const auto* window = qobject_cast<QWindow*>(watched);
+        if (window == nullptr || !window->isExposed()) return false;
+        if (seenFirst_)
+            onExposed_();
+        else
+            seenFirst_ = true;
+        return false;
+    }
+
+  private:
+    std::function<void()> onExposed_;
+    bool seenFirst_ = false;
+};
+
 }  // namespace
 
 class QtDrawingWindow final {
@@ -404,14 +428,15 @@ class QtDrawingWindow final {
         auto* grid = new QGridLayout(&w);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(0);
-        surface_ = new Surface([this, &owner] {
+        auto requestRepaint = [this, &owner] {
             if (repaintPending) return;
             repaintPending = true;
             Event e;
             e.kind = EventKind::Repaint;
             e.window = number_;
             owner.Post(e);
-        });
+        };
+        surface_ = new Surface(requestRepaint);
         hbar_ = new QScrollBar(Qt::Horizontal, &w);
         vbar_ = new QScrollBar(Qt::Vertical, &w);
         grid->addWidget(surface_, 0, 0);
@@ -447,6 +472,9 @@ class QtDrawingWindow final {
         }
         w.resize(layout.width - kSizeableFrameWidth, layout.height - kSizeableFrameHeight);
         w.move(layout.x, layout.y);
+        (void)w.winId();  // the window handle must be watched before its first exposure
+        if (QWindow* handle = w.windowHandle())
+            handle->installEventFilter(new ExposeWatcher(&w, requestRepaint));
         w.show();
     }
 

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -349,6 +350,35 @@ TEST(QtDialogs, DrawingWindowSurfaceHasTheScreenResolution) {
     EXPECT_EQ(QColor(shown.pixel(200, 200)), QColor(255, 255, 255));
     dialogs.CloseDrawingWindow(window::kPreview);
     EXPECT_FALSE(dialogs.DrawingWindowOpen(window::kPreview));
+}
+
+// Uncovering or restoring shows Qt's stored copy without a paint; the preview must still be
+// asked to redraw from the latest input. The exposure of the freshly drawn window asks nothing.
+TEST(QtDialogs, UncoveredDrawingWindowAsksForARepaint) {
+    QtDialogs dialogs;
+    dialogs.OpenDrawingWindow({window::kPreview, 10, 10, 540, 748, "Orvalo Planer 1.02"});
+    std::unique_ptr<PageCanvas> canvas = dialogs.BeginRedraw(window::kPreview);
+    ASSERT_NE(canvas, nullptr);
+    canvas.reset();
+    dialogs.EndRedraw(window::kPreview);
+    auto repaints = [&dialogs] {
+        const std::vector<Event> events = Queued(dialogs);
+        return std::count_if(events.begin(), events.end(), [](const Event& e) {
+            return e.kind == EventKind::Repaint && e.window == window::kPreview;
+        });
+    };
+    EXPECT_EQ(repaints(), 0);
+
+    QWindow* handle = dialogs.WindowWidget(window::kPreview)->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_TRUE(handle->isExposed());
+    const QRect uncovered(0, 0, 200, 100);
+    for (int i = 0; i < 2; ++i) {  // several rectangles of one uncovering: one request
+        QExposeEvent expose{QRegion(uncovered)};
+        QCoreApplication::sendEvent(handle, &expose);
+    }
+    EXPECT_EQ(repaints(), 1);
+    dialogs.CloseDrawingWindow(window::kPreview);
 }
 
 }  // namespace
