@@ -161,6 +161,8 @@ void Program::OpenHolidayWindow() {
 
 void Program::PrinterSettingsCommand(int id) {
     namespace ps = printer_settings;
+    // A notification queued before its window closed has nothing left to act on.
+    if (!dialogs_.IsOpen(ps::kWindowNumber)) return;
     switch (id) {
         case ps::kTestCorner:
             TestCorner();
@@ -178,6 +180,7 @@ void Program::PrinterSettingsCommand(int id) {
 }
 
 void Program::HolidayWindowCommand(int id) {
+    if (!dialogs_.IsOpen(holiday_window::kWindowNumber)) return;
     switch (id) {
         case holiday_window::kOk: {
             const FileResult written =

@@ -617,6 +617,32 @@ TEST_F(ProgramTest, HolidayWindowAbbruchStoresNothing) {
     EXPECT_EQ(doc().holidayChoices.Entry(1), "");
 }
 
+// A quick double click: the second notification arrives after its window has closed.
+TEST_F(ProgramTest, ClickQueuedBehindTheClosingOfItsWindowDoesNothing) {
+    struct Case {
+        int opener;
+        int window;
+        int button;
+    };
+    const Case cases[] = {
+        {main_window::kOptions, kHolidays, hw::kOk},
+        {main_window::kOptions, kHolidays, hw::kCancel},
+        {main_window::kPrint, kSettings, ps::kCancel},
+    };
+    ASSERT_TRUE(Start());
+    for (const Case& c : cases) {
+        dialogs_.Click(kMain, c.opener);
+        Run();
+        ASSERT_TRUE(dialogs_.IsOpen(c.window));
+        dialogs_.Click(c.window, c.button);
+        dialogs_.Click(c.window, c.button);
+        Run();
+        EXPECT_FALSE(dialogs_.IsOpen(c.window)) << c.button;
+        EXPECT_FALSE(program_->Ended());
+    }
+    EXPECT_TRUE(dialogs_.alerts.empty());
+}
+
 TEST_F(ProgramTest, UnwritableParameterFileIsTold) {
     ASSERT_TRUE(Start());
     fs::create_directory("kalender.par");
