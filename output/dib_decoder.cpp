@@ -95,8 +95,14 @@ std::optional<DibLayout> MeasureDib(const DibView& dib) {
 }
 
 std::optional<DecodedDib> DecodeDib(const DibView& dib) {
+    DecodedDib out;
+    if (!DecodeDibInto(dib, out)) return std::nullopt;
+    return out;
+}
+
+bool DecodeDibInto(const DibView& dib, DecodedDib& out) {
     const std::optional<DibLayout> measured = MeasureDib(dib);
-    if (!measured) return std::nullopt;
+    if (!measured) return false;
     const DibLayout& layout = *measured;
     const std::vector<std::uint32_t> table = ColourTable(dib, layout);
     // An index past the colour table has no colour of its own; it is drawn black.
@@ -104,7 +110,6 @@ std::optional<DecodedDib> DecodeDib(const DibView& dib) {
         return i < table.size() ? table[i] : Opaque(0, 0, 0);
     };
 
-    DecodedDib out;
     out.width = layout.width;
     out.height = layout.height;
     out.pixels.resize(static_cast<std::size_t>(layout.width) *
@@ -143,7 +148,7 @@ std::optional<DecodedDib> DecodeDib(const DibView& dib) {
             }
         }
     }
-    return out;
+    return true;
 }
 
 }  // namespace orvalo

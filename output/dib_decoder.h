@@ -40,5 +40,8 @@ std::optional<DibLayout> MeasureDib(const DibView& dib);
 // info headers; bottom-up or top-down rows). Every offset, size and count is checked against
 // the bytes given; anything that does not fit, or that would be absurdly large, gives nothing.
 std::optional<DecodedDib> DecodeDib(const DibView& dib);
+// The same into out, whose pixel buffer is reused; false (out unspecified) when DecodeDib
+// would give nothing.
+bool DecodeDibInto(const DibView& dib, DecodedDib& out);
 
 }  // namespace orvalo

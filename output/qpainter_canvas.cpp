@@ -17,24 +17,20 @@ namespace {
 
 constexpr double kTenthsPerDegree = 10;
 
-QImage ToImage(const DecodedDib& dib) {
+// A view of the decoded pixels, valid while dib is unchanged.
+QImage ImageOver(const DecodedDib& dib) {
     // Pictures are opaque as a rule; an image without alpha spares the PDF writer a soft mask.
     const bool opaque = std::all_of(dib.pixels.begin(), dib.pixels.end(),
                                     [](std::uint32_t p) { return (p >> 24) == 0xFF; });
-    QImage image(dib.width, dib.height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-    for (int row = 0; row < dib.height; ++row) {
-        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(row));
-        const std::size_t start =
-            static_cast<std::size_t>(row) * static_cast<std::size_t>(dib.width);
-        std::copy_n(dib.pixels.begin() + static_cast<std::ptrdiff_t>(start), dib.width, line);
-    }
-    return image;
+    return QImage(reinterpret_cast<const uchar*>(dib.pixels.data()), dib.width, dib.height,
+                  static_cast<qsizetype>(dib.width) * 4,
+                  opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
 }
 
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(DeviceInfo info, PaintDeviceHooks hooks)
-    : info_(info), hooks_(std::move(hooks)), font_(fonts_.System(info.logPixelsY)) {}
+    : info_(info), hooks_(std::move(hooks)) {}
 
 QPainterCanvas::QPainterCanvas(QPaintDevice& device, DeviceInfo info)
     : QPainterCanvas(info, PaintDeviceHooks{[&device] { return &device; }, nullptr}) {}
@@ -104,16 +100,17 @@ void QPainterCanvas::PutText(int x, int y, std::string_view text) {
     if (text.empty()) return;
     QPainter* p = Ready();
     if (p == nullptr) return;
+    const CellFont& font = CurrentFont();
     // On a printer or PDF the outlines are scaled exactly, so all sizes of a face share the
     // reference font; an image gets fonts rasterised at their own size.
     const bool vector = device_->devType() != QInternal::Image &&
                         device_->devType() != QInternal::Pixmap &&
                         device_->devType() != QInternal::Widget;
     if (!rawFont_) {
-        rawFont_ = &RawFontFor(vector ? font_.Reference() : font_.FontFor(*device_));
+        rawFont_ = &RawFontFor(vector ? font.Reference() : font.FontFor(*device_));
         p->setRenderHint(QPainter::TextAntialiasing, true);
     }
-    const double scale = vector ? font_.Scale() : 1;
+    const double scale = vector ? font.Scale() : 1;
     if (!(scale > 0)) return;
     // The glyphs are placed here with the same kerned advances that measured the text, which
     // spares the painter shaping and resolving the font for every single text; the same
@@ -139,10 +136,10 @@ void QPainterCanvas::PutText(int x, int y, std::string_view text) {
     QTransform place;
     place.translate(x, y);
     // Angles count counter-clockwise on the page; y runs down, so Qt turns the other way.
-    place.rotate(-font_.Angle() / kTenthsPerDegree);
+    place.rotate(-font.Angle() / kTenthsPerDegree);
     place.scale(scale, scale);
     p->setTransform(place);
-    p->drawGlyphRun(QPointF(0, font_.Ascent() / scale), run);
+    p->drawGlyphRun(QPointF(0, font.Ascent() / scale), run);
     p->resetTransform();
 }
 
@@ -153,7 +150,7 @@ QPainterCanvas::DrawingFont& QPainterCanvas::RawFontFor(const QFont& font) {
     return rawFonts_.back();
 }
 
-int QPainterCanvas::TextWidth(std::string_view text) { return font_.TextWidth(text); }
+int QPainterCanvas::TextWidth(std::string_view text) { return CurrentFont().TextWidth(text); }
 
 void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     QPainter* p = Ready();
@@ -209,9 +206,9 @@ void QPainterCanvas::DrawPolygon(std::span<const DevicePoint> points) {
 
 void QPainterCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
     if (w == 0 || h == 0) return;
-    const std::optional<DecodedDib> decoded = DecodeDib(dib);
-    if (!decoded || decoded->width <= 0 || decoded->height <= 0) return;
-    QImage image = ToImage(*decoded);
+    // One buffer for every picture of the job: pictures come one per page.
+    if (!DecodeDibInto(dib, decoded_) || decoded_.width <= 0 || decoded_.height <= 0) return;
+    QImage image = ImageOver(decoded_);
     // The source rectangle starts at the picture's bottom left, as DIB rows count upwards.
     const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, image.width()) : image.width();
     const int sh =
@@ -235,6 +232,15 @@ void QPainterCanvas::EndPage() {
 
 void QPainterCanvas::EndJob() {
     if (drawnOnPage_) EndPage();
+}
+
+}  // namespace orvalo
+
+namespace orvalo {
+
+const CellFont& QPainterCanvas::CurrentFont() {
+    if (!font_) font_ = fonts_.System(info_.logPixelsY);
+    return *font_;
 }
 
 }  // namespace orvalo

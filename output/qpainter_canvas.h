@@ -9,8 +9,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "output/cell_font.h"
+#include "output/dib_decoder.h"
 #include "output/page_canvas.h"
 
 class QPaintDevice;
@@ -81,7 +83,10 @@ class QPainterCanvas final : public PageCanvas {
     int pages_ = 0;
 
     CellFontCache fonts_;
-    CellFont font_;
+    // The stock font until a font is set; made only when a text needs it.
+    DecodedDib decoded_;
+    std::optional<CellFont> font_;
+    const CellFont& CurrentFont();
     // Drawing fonts by size; a deque keeps them in place while more are added.
     struct DrawingFont {
         QFont key;

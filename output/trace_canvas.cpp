@@ -43,8 +43,7 @@ std::string TraceQuoted(std::string_view text) {
     return s;
 }
 
-TraceCanvas::TraceCanvas(DeviceInfo device, std::string& out)
-    : device_(device), out_(out), font_(fonts_.System(device.logPixelsY)) {}
+TraceCanvas::TraceCanvas(DeviceInfo device, std::string& out) : device_(device), out_(out) {}
 
 void TraceCanvas::Write(std::string_view line) {
     out_ += line;
@@ -63,10 +62,10 @@ void TraceCanvas::UseSystemFont() {
 
 void TraceCanvas::PutText(int x, int y, std::string_view text) {
     if (text.empty()) return;
-    Write("text" + Ints({x, y, font_.TextWidth(text)}) + " " + TraceQuoted(text));
+    Write("text" + Ints({x, y, CurrentFont().TextWidth(text)}) + " " + TraceQuoted(text));
 }
 
-int TraceCanvas::TextWidth(std::string_view text) { return font_.TextWidth(text); }
+int TraceCanvas::TextWidth(std::string_view text) { return CurrentFont().TextWidth(text); }
 
 void TraceCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     Write("line" + Ints({x1, y1, x2, y2}));
@@ -102,6 +101,15 @@ std::unique_ptr<SpoolJob> TracePrinter::BeginDocument(std::string_view jobName) 
     out_ += "job " + TraceQuoted(jobName) + Ints({device_.widthPx, device_.heightPx}) + " " +
             NumText(device_.widthMm) + " " + NumText(device_.heightMm) + "\n";
     return std::make_unique<TraceSpoolJob>(device_, out_);
+}
+
+}  // namespace orvalo
+
+namespace orvalo {
+
+const CellFont& TraceCanvas::CurrentFont() {
+    if (!font_) font_ = fonts_.System(device_.logPixelsY);
+    return *font_;
 }
 
 }  // namespace orvalo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,9 @@ class TraceCanvas final : public PageCanvas {
     DeviceInfo device_;
     std::string& out_;
     CellFontCache fonts_;
-    CellFont font_;
+    // The stock font until a font is set; made only when a text needs it.
+    std::optional<CellFont> font_;
+    const CellFont& CurrentFont();
 };
 
 // A printer that records: every spool job writes `job "<name>" <wpx> <hpx> <wmm> <hmm>` when it
