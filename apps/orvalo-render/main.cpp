@@ -1,11 +1,13 @@
 // orvalo-render: prints, previews, traces and checks a calendar file without a display.
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -179,11 +181,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvalo-render: %s\n%s", error.c_str(), orvalo::kRenderUsage);
         return orvalo::kUsageError;
     }
-    // No display needed: without one, Qt draws on its offscreen platform.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The tool shows no window: unless told otherwise, Qt draws on its offscreen platform,
+    // and a run that draws nothing needs no GUI at all.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    const bool draws = options->preview || !options->pdf.empty() || !options->trace.empty();
+    std::unique_ptr<QCoreApplication> app;
+    if (draws) {
+        app = std::make_unique<QGuiApplication>(qtArgc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(qtArgc, argv);
+    }
     return orvalo::Run(*options);
 }
