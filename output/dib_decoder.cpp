@@ -122,30 +122,34 @@ bool DecodeDibInto(const DibView& dib, DecodedDib& out) {
         const std::span<const std::uint8_t> src =
             dib.bits.subspan(rowStart, static_cast<std::size_t>(layout.rowStride));
         std::uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(row) * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            switch (layout.bitsPerPixel) {
-                case 1:
+        // One loop per depth: the depth is the same for every pixel.
+        switch (layout.bitsPerPixel) {
+            case 1:
+                for (std::size_t x = 0; x < width; ++x)
                     dst[x] = indexed((src[x / 8] >> (7 - x % 8)) & 1u);
-                    break;
-                case 4:
+                break;
+            case 4:
+                for (std::size_t x = 0; x < width; ++x)
                     dst[x] = indexed((src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFu);
-                    break;
-                case 8:
-                    dst[x] = indexed(src[x]);
-                    break;
-                case 16: {
+                break;
+            case 8:
+                for (std::size_t x = 0; x < width; ++x) dst[x] = indexed(src[x]);
+                break;
+            case 16:
+                for (std::size_t x = 0; x < width; ++x) {
                     const std::uint32_t v = U16(src, x * 2);  // x-5-5-5
                     dst[x] =
                         Opaque(Expand5(v >> 10 & 0x1F), Expand5(v >> 5 & 0x1F), Expand5(v & 0x1F));
-                    break;
                 }
-                case 24:
+                break;
+            case 24:
+                for (std::size_t x = 0; x < width; ++x)
                     dst[x] = Opaque(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
-                    break;
-                default:
+                break;
+            default:
+                for (std::size_t x = 0; x < width; ++x)
                     dst[x] = Opaque(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
-                    break;
-            }
+                break;
         }
     }
     return true;

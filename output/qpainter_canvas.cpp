@@ -17,14 +17,11 @@ namespace {
 
 constexpr double kTenthsPerDegree = 10;
 
-// A view of the decoded pixels, valid while dib is unchanged.
+// A view of the decoded pixels, valid while dib is unchanged. Pictures are drawn opaque, and
+// an image without alpha spares the PDF writer a soft mask.
 QImage ImageOver(const DecodedDib& dib) {
-    // Pictures are opaque as a rule; an image without alpha spares the PDF writer a soft mask.
-    const bool opaque = std::all_of(dib.pixels.begin(), dib.pixels.end(),
-                                    [](std::uint32_t p) { return (p >> 24) == 0xFF; });
     return QImage(reinterpret_cast<const uchar*>(dib.pixels.data()), dib.width, dib.height,
-                  static_cast<qsizetype>(dib.width) * 4,
-                  opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+                  static_cast<qsizetype>(dib.width) * 4, QImage::Format_RGB32);
 }
 
 }  // namespace
