@@ -37,6 +37,13 @@ TEST_F(MonthlyPictureCalendar, WholeYearWithEverySwitchOn) {
     ExpectMatchesGolden(TracePrintCommand(doc, 100), "monthly_2024_all_on");
 }
 
+TEST_F(MonthlyPictureCalendar, TwoCopiesRepeatTheWholeCalendar) {
+    // Cover and twelve month pages twice, each page a spool job of its own, weeks from 1 again.
+    Document doc = PictureCalendarDocument(kMonthly, 2027, {});
+    doc.CopyCount = "2";
+    ExpectMatchesGolden(TracePrintCommand(doc, 100), "monthly_2027_two_copies");
+}
+
 TEST_F(MonthlyPictureCalendar, PreviewInBlackWithoutHolidaysOrBottomText) {
     // 2023 begins on a Sunday; the legend starts where the empty bottom text would.
     Document doc = PictureCalendarDocument(kMonthly, 2023, {false, false, true});

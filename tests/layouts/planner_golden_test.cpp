@@ -108,6 +108,17 @@ TEST(PlannerGolden, PrintedPlanners) {
     }
 }
 
+TEST(PlannerGolden, FourDaysPerPageFebruaryInACommonAndALeapYear) {
+    // 2026: pages 1-4 ... 25-28; 2028: a last page with the 29th alone.
+    for (const char* year : {"2026", "2028"}) {
+        SCOPED_TRACE(year);
+        Document doc = GoldenDocument(9);
+        doc.table.SetSlot(slot::kYear, year);
+        ExpectMatchesGolden(Digest(TracePrintRange(doc, 2, 2, kDpi)),
+                            std::string("planner_4days_february_") + year);
+    }
+}
+
 TEST(PlannerGolden, Previews) {
     struct Case {
         const char* name;

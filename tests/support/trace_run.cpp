@@ -54,6 +54,19 @@ std::string TracePrintCommand(Document& doc, int dpi) {
     return out;
 }
 
+std::string TracePrintRange(Document& doc, int first, int last, int dpi) {
+    std::string out;
+    TracePrinter printer(VirtualPrinterPage(doc.CalendarKindValue(), dpi), out);
+    TraceServices services(out);
+    PictureState pictures;
+    PrintJob job;
+    job.PrintMode = true;
+    doc.FirstMonth = first;
+    doc.LastMonth = last;
+    RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures));
+    return out;
+}
+
 std::string TracePreview(Document& doc, int zoom, double scrollX, double scrollY) {
     std::string out;
     const DeviceInfo surface = PreviewWindowSurface();

@@ -13,6 +13,10 @@ namespace orvalo {
 // answered with their first button and recorded in the trace as `alert "<text>"`.
 std::string TracePrintCommand(Document& doc, int dpi = 300);
 
+// One printing run of the document's product over the month range first..last (a range the
+// print command itself never asks for), otherwise as TracePrintCommand.
+std::string TracePrintRange(Document& doc, int first, int last, int dpi = 300);
+
 // One preview redraw onto a 540 x 748 window of a 96-dpi screen at zoom 1, 2 or 3 and the
 // given scroll positions, recorded in the trace format (no job lines: the preview is no job).
 std::string TracePreview(Document& doc, int zoom = 2, double scrollX = 0, double scrollY = 0);
