@@ -45,6 +45,8 @@ class PdfFilesPrinter final : public PrinterPort {
     explicit PdfFilesPrinter(std::string dir, DeviceInfo page);
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
 
+    // The page of the jobs begun from now on.
+    void SetPage(const DeviceInfo& page) { page_ = page; }
     // The files written so far, in order, as paths in dir.
     const std::vector<std::string>& FilesWritten() const { return files_; }
 

@@ -12,7 +12,6 @@ namespace orvalo {
 namespace {
 
 constexpr int kFallbackDpi = 600;
-constexpr int kA4Kind = 1;
 
 DeviceInfo InfoOf(QPrinter& printer) {
     DeviceInfo d;
@@ -51,11 +50,13 @@ class PrinterJob final : public SpoolJob {
 
 }  // namespace
 
-DeviceInfo FallbackPrinterPage() { return VirtualPrinterPage(kA4Kind, kFallbackDpi); }
+DeviceInfo FallbackPrinterPage(int kind) { return VirtualPrinterPage(kind, kFallbackDpi); }
 
 SystemPrinter::SystemPrinter(std::string fallbackDir, PrinterLookup defaultPrinter)
     : defaultPrinter_(std::move(defaultPrinter)),
       fallback_(std::move(fallbackDir), FallbackPrinterPage()) {}
+
+void SystemPrinter::SetFallbackKind(int kind) { fallback_.SetPage(FallbackPrinterPage(kind)); }
 
 std::unique_ptr<SpoolJob> SystemPrinter::BeginDocument(std::string_view jobName) {
     const QPrinterInfo info = defaultPrinter_ ? defaultPrinter_() : QPrinterInfo();

@@ -27,6 +27,9 @@ class SystemPrinter final : public PrinterPort {
     const std::vector<std::string>& PdfFilesWritten() const { return fallback_.FilesWritten(); }
     // Spool jobs sent to a real printer.
     int PrinterJobs() const { return printerJobs_; }
+    // The page of the PDF stand-in for the product about to print: a planner's PDF gets A5
+    // landscape pages, not the top half of A4 sheets.
+    void SetFallbackKind(int kind);
 
   private:
     PrinterLookup defaultPrinter_;
@@ -34,8 +37,8 @@ class SystemPrinter final : public PrinterPort {
     int printerJobs_ = 0;
 };
 
-// The page the PDF stand-in prints on when there is no printer: A4 portrait at 600 dpi, the
-// paper a German printer would hold.
-DeviceInfo FallbackPrinterPage();
+// The page the PDF stand-in prints on when there is no printer, at 600 dpi: A4 portrait, the
+// paper a German printer would hold, and A5 landscape for the planners.
+DeviceInfo FallbackPrinterPage(int kind = 1);
 
 }  // namespace orvalo

@@ -33,6 +33,7 @@ int RunApplication(int, char** argv) {
         return fresh;
     };
 
+    hookup.productAboutToPrint = [&printer](int kind) { printer.SetFallbackKind(kind); };
     Program program(dialogs, hookup);
     if (!program.Start()) return 0;
     Event event;

@@ -54,6 +54,8 @@ struct DrawingWindowSpec {
     std::string caption;
 };
 
+inline constexpr int kAlertTextLimit = 1000;
+
 class DialogServices {
   public:
     virtual ~DialogServices() = default;
@@ -78,7 +80,8 @@ class DialogServices {
     // Which window and control lie under a screen point.
     virtual ControlRef WindowFromPoint(ScreenPoint point) const = 0;
 
-    // Modal; "|" separates the lines of text and the buttons. Returns the 1-based button.
+    // Modal; "|" separates the lines of text and the buttons; the text shows at most
+    // kAlertTextLimit characters. Returns the 1-based button.
     virtual int Alert(AlertKind kind, std::string_view text, int defaultButton,
                       std::string_view buttons) = 0;
     // The chosen full path, or empty on cancel. Names that do not exist may be typed.

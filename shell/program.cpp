@@ -1,8 +1,11 @@
 #include "shell/program.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "calendar/holiday_window.h"
 #include "document/calendar_file.h"
@@ -22,10 +25,39 @@ constexpr int kSaveAndEndButton = 3;
 constexpr int kAlignmentLine = 1;
 constexpr int kAlignmentPage = 10;
 constexpr int kOliveBackground[3] = {192, 192, 0};
+// More lines than this would make the alert taller than a small screen.
+constexpr std::size_t kMaxListedFiles = 20;
 
 bool FileExists(std::string_view name) {
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(name), error);
+}
+
+// The alert cuts a longer text off and grows with every line: a long print lists the first
+// files, how many follow and the last one, so the user learns the whole range of names.
+std::string WhereFilesWentText(const std::vector<std::string>& files) {
+    const auto limit = static_cast<std::size_t>(kAlertTextLimit);
+    auto more = [](std::size_t count) {
+        return "|… und " + NumText(static_cast<double>(count)) + " weitere, zuletzt:";
+    };
+    std::string text = "Es ist kein Drucker eingerichtet.|Die Seiten stehen in:";
+    std::size_t length = text.size();
+    for (const std::string& f : files) length += 1 + f.size();
+    if (files.size() <= kMaxListedFiles && length <= limit) {
+        for (const std::string& f : files) text += "|" + f;
+        return text;
+    }
+    const std::string& last = files.back();
+    std::size_t listed = 0;
+    for (; listed + 1 < kMaxListedFiles && listed + 1 < files.size(); ++listed) {
+        const std::size_t tail = more(files.size() - listed - 2).size() + 1 + last.size();
+        if (text.size() + 1 + files[listed].size() + tail > limit) break;
+        text += "|" + files[listed];
+    }
+    const std::size_t skipped = files.size() - listed - 1;
+    if (skipped > 0) text += more(skipped);
+    text += "|" + last;
+    return text;
 }
 
 }  // namespace
@@ -207,6 +239,7 @@ void Program::PrintCommand() {
     ReadMain();
     if (const WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
         ReadPrinterSettings(*f, doc_);
+    if (printer_.productAboutToPrint) printer_.productAboutToPrint(doc_.CalendarKindValue());
     RunPrintCommand(doc_, job_, OutputTargets{printer_.port, nullptr}, jobServices_, layout_,
                     [this] { preview_.Close(); });
     TellWhereFilesWent();
@@ -214,6 +247,9 @@ void Program::PrintCommand() {
 
 void Program::TestCorner() {
     if (printer_.port == nullptr) return;
+    // The test page is an A4 page whatever the product.
+    if (printer_.productAboutToPrint)
+        printer_.productAboutToPrint(static_cast<int>(CalendarKind::WallHalfYear));
     PrintTestCorner(doc_, job_, *printer_.port, jobServices_);
     TellWhereFilesWent();
 }
@@ -222,9 +258,7 @@ void Program::TellWhereFilesWent() {
     if (!printer_.takeWrittenFiles) return;
     const std::vector<std::string> files = printer_.takeWrittenFiles();
     if (files.empty()) return;
-    std::string text = "Es ist kein Drucker eingerichtet.|Die Seiten stehen in:";
-    for (const std::string& f : files) text += "|" + f;
-    dialogs_.Alert(AlertKind::Information, text, 1, " Ok ");
+    dialogs_.Alert(AlertKind::Information, WhereFilesWentText(files), 1, " Ok ");
 }
 
 void Program::AdjustAlignment(int bar, const Event& event) {

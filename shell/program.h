@@ -20,6 +20,8 @@ namespace orvalo {
 struct PrinterHookup {
     PrinterPort* port = nullptr;
     std::function<std::vector<std::string>()> takeWrittenFiles;
+    // Told the product before each print, so a PDF stand-in can size its pages for it.
+    std::function<void(int kind)> productAboutToPrint;
 };
 
 // The running program: its whole state, start-up, the command dispatcher and the exit. One

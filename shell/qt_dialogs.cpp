@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QValidator>
 #include <QWindow>
 #include <functional>
@@ -33,7 +34,6 @@ namespace orvalo {
 namespace {
 
 constexpr const char* kFontFace = "times new roman";
-constexpr int kAlertTextLimit = 1000;
 constexpr int kLineEditInnerMargin = 2;  // QLineEdit keeps this much free on either side
 constexpr double kMmPerInch = 25.4;
 constexpr int kSpoolBandTop = 20;
@@ -205,8 +205,12 @@ class QtWindow final : public WindowFields {
         QWidget* c = Control(id);
         if (auto* e = qobject_cast<QLineEdit*>(c)) return S(e->text());
         if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
-            // The document keeps CR LF line breaks; the widget works with LF.
-            return S(m->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            // The raw text, because the plain one turns no-break spaces into blanks. The
+            // document keeps CR LF line breaks; the widget separates its lines otherwise.
+            QString t = m->document()->toRawText();
+            t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+            t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+            return S(t.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
         }
         if (auto* l = qobject_cast<QLabel*>(c)) return S(l->text());
         if (auto* b = qobject_cast<QAbstractButton*>(c)) return S(b->text());

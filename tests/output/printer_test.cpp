@@ -56,6 +56,28 @@ TEST(SystemPrinter, WithoutAPrinterEveryJobBecomesAPdfFileOfItsOwn) {
     EXPECT_EQ(PdfPages(d.filePath("Orvalo25.pdf")), 1);
 }
 
+TEST(SystemPrinter, WithoutAPrinterThePdfPageFitsTheProduct) {
+    struct Case {
+        int kind;
+        const char* mediaBox;  // points
+    };
+    // A4 portrait 595 x 842 pt; a planner's A5 landscape 210 x 148 mm = 595 x 420 pt.
+    for (const Case c : {Case{1, "/MediaBox [0 0 595.000000 842.000000]"},
+                         Case{10, "/MediaBox [0 0 595.000000 420.000000]"},
+                         Case{4, "/MediaBox [0 0 595.000000 842.000000]"}}) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir dir;
+        SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
+        printer.SetFallbackKind(c.kind);
+        DrawPages(printer, "Orvalo1", 1);
+        ASSERT_EQ(printer.PdfFilesWritten().size(), 1u);
+        const QByteArray bytes = ReadAll(QString::fromStdString(printer.PdfFilesWritten()[0]));
+        const qsizetype at = bytes.indexOf("/MediaBox");
+        ASSERT_GE(at, 0);
+        EXPECT_TRUE(bytes.mid(at, 64).startsWith(c.mediaBox)) << bytes.mid(at, 64).toStdString();
+    }
+}
+
 TEST(SystemPrinter, AnExistingFileIsNeverOverwritten) {
     QTemporaryDir dir;
     const QString taken = QDir(dir.path()).filePath("Orvalo1.pdf");

@@ -217,7 +217,7 @@ TEST(CupsPrint, PocketAndWallCalendarReachTheQueue) {
     ScriptedDialogs dialogs;
     SystemPrinter printer(work.string());
     {
-        Program program(dialogs, PrinterHookup{&printer, nullptr});
+        Program program(dialogs, PrinterHookup{&printer, nullptr, nullptr});
         ASSERT_TRUE(program.Start());
         dialogs.Click(window::kMain, main_window::kPrint);
         program.DispatchPending();

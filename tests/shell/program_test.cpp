@@ -104,7 +104,7 @@ class ProgramTest : public ::testing::Test {
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
     std::string trace_;
     TracePrinter printer_{DeviceInfo{827, 1169, 210, 297, 100, 100}, trace_};
-    PrinterHookup hookup_{&printer_, nullptr};
+    PrinterHookup hookup_{&printer_, nullptr, nullptr};
     std::unique_ptr<Program> program_;
 };
 
@@ -528,6 +528,21 @@ TEST_F(ProgramTest, PrintingReadsTheMainWindowAndTheSettingsFirst) {
     EXPECT_EQ(doc().FirstMonth, 0);
 }
 
+TEST_F(ProgramTest, ThePrinterIsToldTheProductBeforeEachPrint) {
+    // The PDF stand-in sizes its pages by it: A5 for the planners, A4 for the test page.
+    std::vector<int> told;
+    hookup_.productAboutToPrint = [&told](int kind) { told.push_back(kind); };
+    Fixture("pocket.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Click(kMain, 360);  // "Terminplaner - 1 Tag/Seite"
+    dialogs_.Click(kSettings, ps::kOk);
+    dialogs_.Click(kSettings, ps::kTestCorner);
+    Run();
+    EXPECT_EQ(told, (std::vector<int>{10, 1}));
+}
+
 TEST_F(ProgramTest, TestCornerPrintsOnePage) {
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, main_window::kPrint);
@@ -557,6 +572,59 @@ TEST_F(ProgramTest, MissingPrinterTellsWhereTheFilesWent) {
     ASSERT_EQ(dialogs_.alerts.size(), 1u);  // the second print wrote no file of its own
     EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Information);
     EXPECT_NE(dialogs_.alerts[0].text.find("|/tmp/x/Orvalo1.pdf"), std::string::npos);
+}
+
+// A long print without a printer writes many files; the alert keeps within its text limit
+// and its height, never shows a cut-off name, and still names the first and the last file.
+TEST_F(ProgramTest, MissingPrinterNamesFirstAndLastOfManyFiles) {
+    struct Case {
+        std::string dir;
+        int files;
+    };
+    const Case cases[] = {
+        {"/home/anna/Dokumente/Kalender für die ganze Familie/", 49},
+        {"/t/", 60},
+        {"/tmp/qa/ex/", 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir + " " + std::to_string(c.files));
+        std::vector<std::string> paths;
+        for (int i = 0; i < c.files; ++i)
+            paths.push_back(c.dir + "Orvalo" + std::to_string(i == 0 ? 1 : 25 * i) + ".pdf");
+        bool handedOver = false;
+        hookup_.takeWrittenFiles = [&] {
+            if (handedOver) return std::vector<std::string>{};
+            handedOver = true;
+            return paths;
+        };
+        dialogs_.Reset();
+        ASSERT_TRUE(Start());
+        dialogs_.Click(kMain, 353);
+        dialogs_.Click(kMain, main_window::kPrint);
+        Run();
+        dialogs_.Click(kSettings, ps::kOk);
+        Run();
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);
+        const std::string& text = dialogs_.alerts[0].text;
+        EXPECT_LE(text.size(), static_cast<size_t>(kAlertTextLimit));
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line, '|');) lines.push_back(line);
+        EXPECT_LE(lines.size(), 24u);
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(lines[0], "Es ist kein Drucker eingerichtet.");
+        EXPECT_EQ(lines[2], paths.front());
+        EXPECT_EQ(lines.back(), paths.back());
+        const std::string& gap = lines[lines.size() - 2];
+        size_t shown = 0;
+        for (const std::string& line : lines) {
+            if (line.size() > 4 && line.substr(line.size() - 4) == ".pdf") {
+                EXPECT_NE(std::find(paths.begin(), paths.end(), line), paths.end()) << line;
+                ++shown;
+            }
+        }
+        EXPECT_EQ(gap, "… und " + std::to_string(paths.size() - shown) + " weitere, zuletzt:");
+    }
 }
 
 // ------------------------------------------------------------------ holiday window

@@ -197,6 +197,30 @@ TEST(QtDialogs, DayInfoFieldKeepsCrLfAndMakesNewLinesOnlyWithCtrlReturn) {
     EXPECT_EQ(f.Text(214), "ab\r\nc\r\nd");
 }
 
+// What a file or the user put into a field comes back from it character for character:
+// no-break spaces, tabs and umlauts included.
+TEST(QtDialogs, FieldsGiveBackEveryCharacterTheyWereGiven) {
+    QtDialogs dialogs;
+    dialogs.OpenWindow(MainWindowSpec({1024, 768}));
+    WindowFields& f = *dialogs.Fields(window::kMain);
+    struct Case {
+        int id;
+        std::string text;
+    };
+    const Case cases[] = {
+        {214, "3.5 10\u00a0Uhr Zahnarzt"},
+        {214, "1.1 Eins\t(Tab)\r\n2.2\u00a0Zwei\r\n"},
+        {214, "24.12 Grüße an Jörg \u2013 ß\r\n\r\n31.12 Silvester"},
+        {215, "Familienkalender\u00a02027"},
+        {216, "Unten\tmit\u00a0Abstand"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        f.SetText(c.id, c.text);
+        EXPECT_EQ(f.Text(c.id), c.text);
+    }
+}
+
 TEST(QtDialogs, YearFieldRefusesTextBeyondItsWidth) {
     QtDialogs dialogs;
     dialogs.OpenWindow(MainWindowSpec({1024, 768}));
