@@ -36,7 +36,7 @@ void PrintAddressRegister(PrintRun& run) {
         planner_page::DrawWritingLines(run, planner_page::LineGroup::kFour);
         planner_page::DrawCornerAndPunchMarks(run);
         planner_page::DrawHeaderRule(run);
-        planner_page::EndPrintedPage(run);
+        run.EndPrintedPage();
     }
 }
 

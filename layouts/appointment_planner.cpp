@@ -113,7 +113,7 @@ void DrawCover(PrintRun& run) {
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kCoverYearHeight, font_weight::kHeavy, kAngle);
     TextCentredAt(run, kCoverYearX, kCoverMiddleY, doc.table.Slot(slot::kYear));
-    planner_page::EndPrintedPage(run);
+    run.EndPrintedPage();
 }
 
 void DrawDayInfoList(const Planner& p, int month) {
@@ -165,7 +165,7 @@ void DrawMonthTitlePage(const Planner& p, int month) {
     }
     run.Colour(colour::kBlack);
     planner_page::DrawCornerAndPunchMarks(run);
-    planner_page::EndPrintedPage(run);
+    run.EndPrintedPage();
 }
 
 // The marker points from the page edge at the working month's initial.
@@ -295,7 +295,7 @@ void DrawMonthDays(const Planner& p, int month) {
                 n = 1;
                 top = kFirstBlockTop;
             }
-            if (d > 1) planner_page::EndPrintedPage(run);
+            if (d > 1) run.EndPrintedPage();
             DrawDayPageHeader(p, month);
         }
         if (!weekday.empty()) DrawDayBlock(p, top, d, weekday);
@@ -335,7 +335,7 @@ void PrintAppointmentPlanner(PrintRun& run) {
             if (!run.Printing() && m != 1) continue;
             if (run.Printing()) DrawMonthTitlePage(p, m);
             DrawMonthDays(p, m);
-            planner_page::EndPrintedPage(run);
+            run.EndPrintedPage();
         }
         if (run.Printing()) PrintAddressRegister(run);
     }

@@ -293,10 +293,7 @@ void PrintDeskHalfYearCalendar(PrintRun& run) {
         DrawHeadings(run);
         DrawHalf(run, Half::Lower);
         DrawHalf(run, Half::Upper);
-        if (run.Printing()) {
-            run.EndPage();
-            run.PageTurn();
-        }
+        run.EndPrintedPage();
     }
     run.services.SetBusyCursor(false);
 }

@@ -52,11 +52,6 @@ void CentredText(PrintRun& run, double x, double y, std::string_view text) {
     run.Text(x, y, text, -run.Width(text) / 2.0);
 }
 
-void EndPrintedPage(PrintRun& run) {
-    run.EndPage();
-    run.PageTurn();
-}
-
 void DrawCoverPage(PrintRun& run) {
     const Document& doc = run.doc;
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
@@ -64,7 +59,7 @@ void DrawCoverPage(PrintRun& run) {
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
     CentredText(run, kCentreX, kCoverYearY, doc.table.Slot(slot::kYear));
-    EndPrintedPage(run);
+    run.EndPrintedPage();
 }
 
 void DrawBiorhythmBars(PrintRun& run, double cx, double ry) {
@@ -164,7 +159,7 @@ void DrawMonthPage(PrintRun& run, PictureState& pictures, int month) {
     if (doc.BiorhythmOn())
         DrawBiorhythmLegend(run, kBottomTextRight, kLegendY, LegendDirection::Right, -bottomWidth);
 
-    if (run.Printing()) EndPrintedPage(run);
+    run.EndPrintedPage();
 }
 
 }  // namespace

@@ -62,10 +62,4 @@ void TextCentredAt(PrintRun& run, double x, double y, std::string_view text) {
     run.Text(x, y, text, 0, -(run.Width(text) / 2));
 }
 
-void EndPrintedPage(PrintRun& run) {
-    if (!run.Printing()) return;
-    run.EndPage();
-    run.PageTurn();
-}
-
 }  // namespace orvalo::planner_page

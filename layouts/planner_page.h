@@ -28,8 +28,5 @@ void TextAt(PrintRun& run, double x, double y, std::string_view text);
 void TextEndingAt(PrintRun& run, double x, double y, std::string_view text);
 void TextCentredAt(PrintRun& run, double x, double y, std::string_view text);
 
-// Ends the page on the printer; the preview ends no page.
-void EndPrintedPage(PrintRun& run);
-
 }  // namespace planner_page
 }  // namespace orvalo

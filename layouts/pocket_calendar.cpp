@@ -184,10 +184,7 @@ void PrintPocketCalendar(PrintRun& run) {
             DrawCard(run);
             ShiftDown(map, kCardShift);
         }
-        if (run.Printing()) {
-            run.EndPage();
-            run.PageTurn();
-        }
+        run.EndPrintedPage();
     }
     run.services.SetBusyCursor(false);
 }

@@ -57,11 +57,6 @@ void RightAlignedText(PrintRun& run, double x, double y, std::string_view text) 
     run.Text(x, y, text, -run.Width(text));
 }
 
-void EndPrintedPage(PrintRun& run) {
-    run.EndPage();
-    run.PageTurn();
-}
-
 void DrawCoverPage(PrintRun& run) {
     const Document& doc = run.doc;
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
@@ -69,7 +64,7 @@ void DrawCoverPage(PrintRun& run) {
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
     CentredText(run, kStripCentreX, kCoverYearY, doc.table.Slot(slot::kYear));
-    EndPrintedPage(run);
+    run.EndPrintedPage();
 }
 
 void DrawBiorhythmBars(PrintRun& run, double so, double lineY) {
@@ -158,7 +153,7 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMo
         DrawBiorhythmLegend(run, kBottomTextX + so, kLegendY, LegendDirection::Right);
 
     // A sheet holds an odd month on the left and the following even month on the right.
-    if (run.Printing() && (month % 2 == 0 || month == lastMonth)) EndPrintedPage(run);
+    if (month % 2 == 0 || month == lastMonth) run.EndPrintedPage();
 }
 
 }  // namespace

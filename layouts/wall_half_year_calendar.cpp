@@ -194,10 +194,7 @@ void PrintWallHalfYearCalendar(PrintRun& run) {
         DrawHeadings(run, firstMonth);
         DrawDays(run, firstMonth);
         DrawFooter(run);
-        if (run.Printing()) {
-            run.EndPage();
-            run.PageTurn();
-        }
+        run.EndPrintedPage();
         run.services.MarkPreviewValid();
     }
     run.services.SetBusyCursor(false);

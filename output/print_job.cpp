@@ -73,6 +73,11 @@ void PrintRun::EndPage() {
     if (Printing()) Canvas().EndPage();
 }
 
+void PrintRun::EndPrintedPage() {
+    EndPage();
+    PageTurn();
+}
+
 void PrintRun::PageTurn() {
     if (!Printing()) return;
     ++job.PageCounter;

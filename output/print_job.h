@@ -96,6 +96,8 @@ class PrintRun {
     // in the preview, which ends no page, so layouts may call them unconditionally.
     void EndPage();
     void PageTurn();
+    // Both of them: the end of a printed page, nothing in the preview.
+    void EndPrintedPage();
     // Sets ProgressPercent and, while printing, the progress text
     // "<page>. Seite wird gedruckt - <percent> %".
     void ShowProgress(int percent);
