@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "output/null_canvas.h"
+
 namespace orvalo {
 
 namespace {
@@ -13,25 +15,6 @@ constexpr double kStandardWidthMm = 210;
 constexpr double kStandardHeightMm = 297;         // A4 portrait
 constexpr double kStandardPlannerHeightMm = 148;  // A5 landscape of the planners
 constexpr int kFirstPlannerKind = 8;
-
-// Swallows everything: the output of a run that has no device (no printer, no preview).
-class NowhereCanvas final : public PageCanvas {
-  public:
-    void SetFont(std::string_view, int, int, int) override {}
-    void UseSystemFont() override {}
-    void PutText(int, int, std::string_view) override {}
-    int TextWidth(std::string_view) override { return 0; }
-    void DrawLine(int, int, int, int) override {}
-    void SetPenWidth(int) override {}
-    void SetColour(int, int, int) override {}
-    void DrawFrame(int, int, int, int) override {}
-    void DrawFilledBox(int, int, int, int) override {}
-    void SetFill(int) override {}
-    void DrawPolygon(std::span<const DevicePoint>) override {}
-    void DrawBitmap(int, int, int, int, const DibView&) override {}
-    void EndPage() override {}
-    DeviceInfo Device() const override { return {}; }
-};
 
 // Device units per tenth of a millimetre; 0 for a device that reports no size.
 double TenthsScale(int pixels, double millimetres) {
@@ -50,7 +33,7 @@ int PageMapping::Y(double tenths, double deviceAdjust) const {
 int PageMapping::FontHeight(double tenths) const { return TruncToInt(tenths * vScale); }
 
 PrintRun::PrintRun(Document& d, PrintJob& j, OutputTargets targets, JobServices& s)
-    : doc(d), job(j), services(s), targets_(targets), nowhere_(std::make_unique<NowhereCanvas>()) {}
+    : doc(d), job(j), services(s), targets_(targets), nowhere_(std::make_unique<NullCanvas>()) {}
 
 PrintRun::~PrintRun() {
     // A run left early (an exception in a layout) still finishes its spool job.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "output/null_canvas.h"
 namespace orvalo {
 
 namespace {
@@ -14,7 +15,7 @@ bool IsScrollBar(ControlKind kind) {
 }
 
 // Records the texts of a redraw; widths are a rough half cell per character.
-class RecordingCanvas final : public PageCanvas {
+class RecordingCanvas final : public NullCanvas {
   public:
     explicit RecordingCanvas(ScriptedDialogs::Drawing& drawing) : drawing_(drawing) {}
 
@@ -26,15 +27,6 @@ class RecordingCanvas final : public PageCanvas {
     int TextWidth(std::string_view text) override {
         return static_cast<int>(text.size()) * fontHeight_ / 2;
     }
-    void DrawLine(int, int, int, int) override {}
-    void SetPenWidth(int) override {}
-    void SetColour(int, int, int) override {}
-    void DrawFrame(int, int, int, int) override {}
-    void DrawFilledBox(int, int, int, int) override {}
-    void SetFill(int) override {}
-    void DrawPolygon(std::span<const DevicePoint>) override {}
-    void DrawBitmap(int, int, int, int, const DibView&) override {}
-    void EndPage() override {}
     DeviceInfo Device() const override { return drawing_.device; }
 
   private:
@@ -147,7 +139,8 @@ void ScriptedDialogs::Click(int window, int id) {
     e.window = window;
     e.controlId = id;
     e.leftClick = true;
-    e.clickPoint = {s.x + c->layout.x + c->layout.width / 2, s.y + c->layout.y + c->layout.height / 2};
+    e.clickPoint = {s.x + c->layout.x + c->layout.width / 2,
+                    s.y + c->layout.y + c->layout.height / 2};
     events_.push_back(e);
 }
 
@@ -165,11 +158,12 @@ void ScriptedDialogs::ClickScrollBar(int window, int id, ScrollAction action, in
     e.kind = EventKind::Scroll;
     e.window = window;
     e.orientation = c->layout.kind == ControlKind::HScrollBar ? ScrollOrientation::Horizontal
-                                                            : ScrollOrientation::Vertical;
+                                                              : ScrollOrientation::Vertical;
     e.action = action;
     e.thumbPosition = thumb;
     e.leftClick = true;
-    e.clickPoint = {s.x + c->layout.x + c->layout.width / 2, s.y + c->layout.y + c->layout.height / 2};
+    e.clickPoint = {s.x + c->layout.x + c->layout.width / 2,
+                    s.y + c->layout.y + c->layout.height / 2};
     events_.push_back(e);
 }
 

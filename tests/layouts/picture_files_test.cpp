@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layouts/picture_bmp_writer.h"
+#include "output/null_canvas.h"
 
 namespace orvalo {
 namespace {
@@ -18,7 +19,7 @@ using picture_test::MakeBmp;
 using picture_test::WriteFile;
 
 // Keeps only what the picture code does with a canvas: the bitmaps and what they point at.
-class BitmapRecorder final : public PageCanvas {
+class BitmapRecorder final : public NullCanvas {
   public:
     struct Bitmap {
         int x, y, w, h, sourceW, sourceH;
@@ -27,17 +28,6 @@ class BitmapRecorder final : public PageCanvas {
     DeviceInfo device{2480, 3508, 210, 297, 300, 300};
     std::vector<Bitmap> bitmaps;
 
-    void SetFont(std::string_view, int, int, int) override {}
-    void UseSystemFont() override {}
-    void PutText(int, int, std::string_view) override {}
-    int TextWidth(std::string_view) override { return 0; }
-    void DrawLine(int, int, int, int) override {}
-    void SetPenWidth(int) override {}
-    void SetColour(int, int, int) override {}
-    void DrawFrame(int, int, int, int) override {}
-    void DrawFilledBox(int, int, int, int) override {}
-    void SetFill(int) override {}
-    void DrawPolygon(std::span<const DevicePoint>) override {}
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override {
         bitmaps.push_back({x,
                            y,
@@ -48,7 +38,6 @@ class BitmapRecorder final : public PageCanvas {
                            {dib.header.begin(), dib.header.end()},
                            {dib.bits.begin(), dib.bits.end()}});
     }
-    void EndPage() override {}
     DeviceInfo Device() const override { return device; }
 };
 
