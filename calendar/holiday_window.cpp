@@ -57,8 +57,8 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
         const int row = (k - 1) % kRowsPerColumn;
         const int width = k == 8 ? kWideBoxWidth : kBoxWidth;
         layout.controls.push_back({holiday_window::kHolidayBoxBase + k, K::CheckBox,
-                                 kHolidayNames[k - 1], kColumnX[column], 10 + row * kRowStep, width,
-                                 kBoxHeight, true});
+                                   kHolidayNames[k - 1], kColumnX[column], 10 + row * kRowStep,
+                                   width, kBoxHeight, true});
     }
     for (int r = 0; r < 2; ++r) {
         const OwnDayRow& row = kOwnRows[r];
@@ -74,7 +74,7 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
     layout.controls.push_back(
         {holiday_window::kOk, K::PushButton, "Ok", 410, 390, kButtonWidth, kButtonHeight, false});
     layout.controls.push_back({holiday_window::kCancel, K::PushButton, "Abbruch", 10, 390,
-                             kButtonWidth, kButtonHeight, false});
+                               kButtonWidth, kButtonHeight, false});
     return layout;
 }
 

@@ -13,19 +13,18 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "Januar", "Februar", "März",      "April",   "Mai",      "Juni",
     "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 
-constexpr std::array<std::string_view, 12> kMonthMottos = {
-    "Ein neues Jahr - ein neuer Anfang",
-    "Der Monat der Kälte",
-    "Der Frühling bekommt",
-    "Der April macht was er will",
-    "Der erste Badetag naht",
-    "Oft Regen verdirbt den Monat",
-    "Der Monat der Hitze",
-    "Baden - Baden - Baden",
-    "Ideal für Wanderer und Radfahrer",
-    "Hoffentlich ein goldener Oktober",
-    "Der Monat der Trauer",
-    "Glühwein und Kekse sind angesagt"};
+constexpr std::array<std::string_view, 12> kMonthMottos = {"Ein neues Jahr - ein neuer Anfang",
+                                                           "Der Monat der Kälte",
+                                                           "Der Frühling bekommt",
+                                                           "Der April macht was er will",
+                                                           "Der erste Badetag naht",
+                                                           "Oft Regen verdirbt den Monat",
+                                                           "Der Monat der Hitze",
+                                                           "Baden - Baden - Baden",
+                                                           "Ideal für Wanderer und Radfahrer",
+                                                           "Hoffentlich ein goldener Oktober",
+                                                           "Der Monat der Trauer",
+                                                           "Glühwein und Kekse sind angesagt"};
 }  // namespace
 
 const std::string& ParameterTable::Slot(int n) const {

@@ -9,14 +9,14 @@ namespace orvalo {
 // The 31 numbered text slots of one calendar document; slot n is the n-th slot line of a
 // calendar file. Slot 0 exists but is never saved or loaded.
 class ParameterTable {
-public:
+  public:
     static constexpr int kSlotCount = 31;
 
-    const std::string& Slot(int n) const;  // empty for n outside 0..30
+    const std::string& Slot(int n) const;   // empty for n outside 0..30
     void SetSlot(int n, std::string text);  // ignored for n outside 0..30
     void ClearSlots();                      // slots 1..30 become empty; slot 0 is kept
 
-private:
+  private:
     std::array<std::string, kSlotCount> slots_{};
 };
 
@@ -38,14 +38,14 @@ inline constexpr int kOwnHeight = 27;
 
 // The holiday choices of the parameter file, entries 0..500 (1..200 are stored).
 class HolidayChoices {
-public:
+  public:
     static constexpr int kEntryCount = 501;
     static constexpr int kStoredEntries = 200;
 
     const std::string& Entry(int k) const;  // empty for k outside 0..500
     void SetEntry(int k, std::string text);
 
-private:
+  private:
     std::array<std::string, kEntryCount> entries_{};
 };
 
@@ -88,7 +88,8 @@ std::string_view MonthName(int month);
 std::string_view MonthMotto(int month);
 
 namespace legend {
-inline constexpr std::string_view kFull = "Biorhythmusbalken: Körper - Gefühl - Intellekt - Feinsinn";
+inline constexpr std::string_view kFull =
+    "Biorhythmusbalken: Körper - Gefühl - Intellekt - Feinsinn";
 inline constexpr std::array<std::string_view, 5> kPieces = {
     "Biorhythmusbalken: ", "Körper - ", "Gefühl - ", "Intellekt - ", "Feinsinn"};
 }  // namespace legend

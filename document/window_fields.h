@@ -36,13 +36,13 @@ struct WindowSpec {
     int x = 0, y = 0, width = 0, height = 0;  // outer size, screen position
     int fontHeight = 18;                      // "times new roman"
     int background[3] = {192, 192, 192};
-    std::vector<ControlSpec> controls;        // creation order = tab order
+    std::vector<ControlSpec> controls;  // creation order = tab order
 };
 
 // The controls of one open window, by id; operations on a missing id do nothing and a
 // missing control reads as empty / unchecked.
 class WindowFields {
-public:
+  public:
     virtual ~WindowFields() = default;
     virtual bool Has(int id) const = 0;
     virtual std::string Text(int id) const = 0;

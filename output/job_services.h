@@ -4,12 +4,18 @@
 
 namespace orvalo {
 
-enum class AlertKind : int { Exclamation = 1, Question = 2, Stop = 3, Information = 4, Program = 5 };
+enum class AlertKind : int {
+    Exclamation = 1,
+    Question = 2,
+    Stop = 3,
+    Information = 4,
+    Program = 5
+};
 
 // What a print or preview run needs of its surroundings: the GUI implements it with its
 // windows, orvalo-render and tests with plain recorders.
 class JobServices {
-public:
+  public:
     virtual ~JobServices() = default;
     // The status field of the printer settings window.
     virtual void SetProgressText(std::string_view text) = 0;

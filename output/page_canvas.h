@@ -51,7 +51,7 @@ inline constexpr int kSolid = 0;   // solid in the current colour
 // The drawing surface of the current output, in device units (origin top left, x right,
 // y down). Layouts draw only through this.
 class PageCanvas {
-public:
+  public:
     virtual ~PageCanvas() = default;
 
     // height = cell height (ascent + descent); weight 400/700/800; angle 0/1800/2700.

@@ -10,7 +10,7 @@ namespace orvalo {
 // One open spool job on the printer. Its device is opened at the first drawing, so a job
 // that ends without a page prints no sheet and writes no file.
 class SpoolJob {
-public:
+  public:
     virtual ~SpoolJob() = default;
     virtual PageCanvas& Canvas() = 0;
     virtual void EndDocument() = 0;
@@ -18,7 +18,7 @@ public:
 
 // The printer: the system's default printer, a PDF stand-in, or a trace.
 class PrinterPort {
-public:
+  public:
     virtual ~PrinterPort() = default;
     virtual std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) = 0;
 };

@@ -44,7 +44,7 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
 }
 
 class CalendarFileTest : public ::testing::Test {
-protected:
+  protected:
     std::string PathOf(const char* name) const { return dir_.filePath(name).toStdString(); }
 
     // Saves doc, loads the file into a fresh document and returns that.
@@ -79,8 +79,8 @@ TEST_F(CalendarFileTest, WritesFortyNineCrLfLinesInTheirOrder) {
     const std::vector<std::string> lines = CrLfLines(ReadBytes(PathOf("a.kal")));
     ASSERT_EQ(lines.size(), 49u);
     for (const std::string& line : lines) EXPECT_NE(line, "slot 0");
-    const std::vector<std::string> head = {"1.4", "27.5", "-3", "an", "aus", "Arial",
-                                           "times new roman"};
+    const std::vector<std::string> head = {"1.4",   "27.5",           "-3", "an", "aus",
+                                           "Arial", "times new roman"};
     for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << i;
     for (std::size_t i = 7; i < 17; ++i) EXPECT_EQ(lines[i], "") << i;
     EXPECT_EQ(lines[17], "slot 1");
@@ -88,7 +88,9 @@ TEST_F(CalendarFileTest, WritesFortyNineCrLfLinesInTheirOrder) {
     EXPECT_EQ(lines[30], "3.5 Geburtstag Oma|~24.12 Heiligabend|~1.1 Neujahr");
     EXPECT_EQ(lines[31], "-1");
     EXPECT_EQ(lines[32], "slot 15");
-    EXPECT_EQ(lines[33], "Gr\xFC\xDF" "e|~aus K\xF6ln");  // windows-1252
+    EXPECT_EQ(lines[33],
+              "Gr\xFC\xDF"
+              "e|~aus K\xF6ln");  // windows-1252
     EXPECT_EQ(lines[34], "-1");
     EXPECT_EQ(lines[38], "slot 20");
     EXPECT_EQ(lines[48], "slot 30");
@@ -109,7 +111,10 @@ TEST_F(CalendarFileTest, RoundTripsEverySlotAndValue) {
 }
 
 TEST_F(CalendarFileTest, MultiLineSlotsRoundTrip) {
-    struct Case { std::string text; std::string loaded; };
+    struct Case {
+        std::string text;
+        std::string loaded;
+    };
     const Case cases[] = {
         {"", ""},
         {"3.5 Oma\r\n4.5 Opa\r\n5.5 Tante", "3.5 Oma\r\n4.5 Opa\r\n5.5 Tante"},
@@ -192,9 +197,12 @@ TEST_F(CalendarFileTest, Version13FileHasItsSlotsRightAfterLineFive) {
 }
 
 TEST_F(CalendarFileTest, VersionLineDecidesWhetherFontLinesExist) {
-    struct Case { const char* version; bool hasFontLines; };
-    const Case cases[] = {{"1.4", true}, {"1.31", true}, {"2", true},  {"1.3", false},
-                          {"1.0", false}, {"", false},   {"abc", false}, {" 1.4x", true}};
+    struct Case {
+        const char* version;
+        bool hasFontLines;
+    };
+    const Case cases[] = {{"1.4", true},  {"1.31", true}, {"2", true},    {"1.3", false},
+                          {"1.0", false}, {"", false},    {"abc", false}, {" 1.4x", true}};
     for (const Case& c : cases) {
         std::string bytes = std::string(c.version) + "\r\n25\r\n25\r\nan\r\nan\r\n";
         if (c.hasFontLines) {
@@ -223,7 +231,11 @@ TEST_F(CalendarFileTest, FileEndingEarlyKeepsWhatItHolds) {
 }
 
 TEST_F(CalendarFileTest, ShortFilesEmptyTheSlotsAndKeepTheMissingValues) {
-    struct Case { std::string bytes; double horizontal; std::string colour; };
+    struct Case {
+        std::string bytes;
+        double horizontal;
+        std::string colour;
+    };
     const Case cases[] = {
         {"", 25, "alt"},
         {"1.4", 25, "alt"},
@@ -243,9 +255,12 @@ TEST_F(CalendarFileTest, ShortFilesEmptyTheSlotsAndKeepTheMissingValues) {
 }
 
 TEST_F(CalendarFileTest, AlignmentLinesReadAsNumbers) {
-    struct Case { const char* text; double value; };
-    const Case cases[] = {{"1e300", 1e300}, {"abc", 0}, {"", 0}, {"  17.25mm", 17.25},
-                          {"-4", -4},      {"1e400", 1.7976931348623157e308}};
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"1e300", 1e300},     {"abc", 0}, {"", 0},
+                          {"  17.25mm", 17.25}, {"-4", -4}, {"1e400", 1.7976931348623157e308}};
     for (const Case& c : cases) {
         WriteBytes(PathOf("n.kal"), std::string("1.3\r\n") + c.text + "\r\n" + c.text + "\r\n");
         Document doc;
@@ -312,7 +327,10 @@ TEST_F(CalendarFileTest, EveryWindows1252ByteComesBackUnchanged) {
 
 TEST_F(CalendarFileTest, MissingAndUnreadableFilesChangeNothing) {
     QDir(dir_.path()).mkdir("ordner.kal");
-    struct Case { std::string path; FileResult result; };
+    struct Case {
+        std::string path;
+        FileResult result;
+    };
     const Case cases[] = {
         {PathOf("fehlt.kal"), FileResult::Missing},
         {PathOf("ordner.kal"), FileResult::Failed},
@@ -347,8 +365,8 @@ TEST_F(CalendarFileTest, FailedSaveIntoReadOnlyFolderKeepsTheOldFile) {
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(SaveCalendarFile(SampleDocument(), path), FileResult::Failed);
     EXPECT_EQ(ReadBytes(path), "alter Inhalt");
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(CalendarFileTest, SaveThatCannotCreateItsTemporaryFileKeepsTheOldFile) {
@@ -389,10 +407,14 @@ std::string LongParameterFile() {
 }
 
 TEST_F(CalendarFileTest, ParameterFileAlwaysHasTwoHundredLines) {
-    struct Case { std::string bytes; std::string entry1; std::string entry200; };
+    struct Case {
+        std::string bytes;
+        std::string entry1;
+        std::string entry200;
+    };
     const Case cases[] = {
         {"", "", ""},
-        {"nein\nja", "nein", ""},  // LF only, ends early
+        {"nein\nja", "nein", ""},             // LF only, ends early
         {LongParameterFile(), "e1", "e200"},  // 250 lines: the rest is ignored
     };
     for (const Case& c : cases) {
@@ -415,7 +437,10 @@ TEST_F(CalendarFileTest, ParameterFileAlwaysHasTwoHundredLines) {
 }
 
 TEST(FilePartOfPath, TakesTheTextAfterTheLastSeparator) {
-    struct Case { const char* path; const char* part; };
+    struct Case {
+        const char* path;
+        const char* part;
+    };
     const Case cases[] = {
         {"C:\\KALENDER\\FAMILIE.KAL", "FAMILIE.KAL"},
         {"/home/anna/kalender/familie.kal", "familie.kal"},

@@ -8,7 +8,12 @@ namespace orvalo {
 namespace {
 
 TEST(DayInfoLookup, FindsTheNoteOfTheDay) {
-    struct Case { std::string text; int day; int month; std::string note; };
+    struct Case {
+        std::string text;
+        int day;
+        int month;
+        std::string note;
+    };
     const Case cases[] = {
         {"24.12 Heiligabend bei Oma", 24, 12, "Heiligabend bei Oma"},
         {"3.5 Geburtstag Oma", 3, 5, "Geburtstag Oma"},
@@ -62,11 +67,21 @@ TEST(DayInfoLookup, NotesOfAFullFieldGoToTheirOwnDays) {
     const std::string field =
         "1.1 Neujahrsempfang\r\n3.5 Geburtstag Oma\r\n03.05. Kuchen backen\r\n"
         "11.11 Martinsumzug\r\n24.12 Heiligabend bei Oma\r\n31.12.2026 Silvester";
-    struct Case { int day; int month; const char* note; };
+    struct Case {
+        int day;
+        int month;
+        const char* note;
+    };
     const Case cases[] = {
-        {1, 1, "Neujahrsempfang"}, {3, 5, "Geburtstag Oma"},  {11, 11, "Martinsumzug"},
-        {1, 11, ""},               {11, 1, ""},               {24, 12, "Heiligabend bei Oma"},
-        {31, 12, "Silvester"},     {4, 12, ""},               {2, 1, ""},
+        {1, 1, "Neujahrsempfang"},
+        {3, 5, "Geburtstag Oma"},
+        {11, 11, "Martinsumzug"},
+        {1, 11, ""},
+        {11, 1, ""},
+        {24, 12, "Heiligabend bei Oma"},
+        {31, 12, "Silvester"},
+        {4, 12, ""},
+        {2, 1, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DayInfoLookup(field, c.day, c.month), c.note) << c.day << '.' << c.month;

@@ -8,16 +8,21 @@ namespace orvalo {
 namespace {
 
 TEST(DecodeFileBytes, ChoosesUtf8OnlyForValidUtf8WithNonAscii) {
-    struct Case { std::string bytes; std::string text; };
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
     const Case cases[] = {
         {"Januar", "Januar"},
-        {"M\xE4rz", "März"},                         // windows-1252 umlaut
-        {"M\xC3\xA4rz", "März"},                     // the same in UTF-8
-        {"\xEF\xBB\xBF" "1.4", "1.4"},              // a UTF-8 mark is no part of the text
-        {"\x80 5", "€ 5"},                           // 0x80 is the euro sign
-        {"\xC3\xA4\xE4", "Ã¤ä"},                     // one invalid byte: all windows-1252
-        {"\xC0\x80", "À€"},                          // overlong form is no UTF-8
-        {"abc\xC3", "abcÃ"},                         // cut sequence at the end
+        {"M\xE4rz", "März"},      // windows-1252 umlaut
+        {"M\xC3\xA4rz", "März"},  // the same in UTF-8
+        {"\xEF\xBB\xBF"
+         "1.4",
+         "1.4"},                  // a UTF-8 mark is no part of the text
+        {"\x80 5", "€ 5"},        // 0x80 is the euro sign
+        {"\xC3\xA4\xE4", "Ã¤ä"},  // one invalid byte: all windows-1252
+        {"\xC0\x80", "À€"},       // overlong form is no UTF-8
+        {"abc\xC3", "abcÃ"},      // cut sequence at the end
         {"\x81\x8D\x8F\x90\x9D", "\u0081\u008D\u008F\u0090\u009D"},
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
@@ -25,14 +30,21 @@ TEST(DecodeFileBytes, ChoosesUtf8OnlyForValidUtf8WithNonAscii) {
 }
 
 TEST(EncodeFileText, PrefersWindows1252AndFallsBackToUtf8) {
-    struct Case { std::string text; std::string bytes; FileCharset charset; };
+    struct Case {
+        std::string text;
+        std::string bytes;
+        FileCharset charset;
+    };
     const Case cases[] = {
         {"Januar\r\n", "Januar\r\n", FileCharset::Windows1252},
-        {"Grüße € „x“", "Gr\xFC\xDF" "e \x80 \x84x\x93", FileCharset::Windows1252},
+        {"Grüße € „x“",
+         "Gr\xFC\xDF"
+         "e \x80 \x84x\x93",
+         FileCharset::Windows1252},
         {"\u0081\u009D", "\x81\x9D", FileCharset::Windows1252},
-        {"Łódź", "Łódź", FileCharset::Utf8},          // no windows-1252 code for Ł
+        {"Łódź", "Łódź", FileCharset::Utf8},  // no windows-1252 code for Ł
         {"→", "→", FileCharset::Utf8},
-        {"\u0080", "\u0080", FileCharset::Utf8},     // C1 control without a code
+        {"\u0080", "\u0080", FileCharset::Utf8},  // C1 control without a code
         // As windows-1252 these bytes would read back as "ä"; only UTF-8 keeps the text.
         {"Ã¤", "Ã¤", FileCharset::Utf8},
     };

@@ -8,12 +8,14 @@ namespace orvalo {
 namespace {
 
 TEST(Val, ReadsTheLeadingNumberAfterBlanks) {
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case cases[] = {
-        {"", 0},        {"abc", 0},     {"  12", 12},    {"12abc", 12}, {"-7", -7},
-        {"+3", 3},      {" -3.5x", -3.5}, {".5", 0.5},   {"5.", 5},     {"1e3", 1000},
-        {"1e", 1},      {"-", 0},       {".", 0},        {"05", 5},     {"3.5.1999", 3.5},
-        {"\t4", 4},     {"1e-400", 0},
+        {"", 0},          {"abc", 0},  {"  12", 12},      {"12abc", 12}, {"-7", -7},    {"+3", 3},
+        {" -3.5x", -3.5}, {".5", 0.5}, {"5.", 5},         {"1e3", 1000}, {"1e", 1},     {"-", 0},
+        {".", 0},         {"05", 5},   {"3.5.1999", 3.5}, {"\t4", 4},    {"1e-400", 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << '"' << c.text << '"';
     EXPECT_EQ(Val("1e300"), 1e300);
@@ -22,10 +24,22 @@ TEST(Val, ReadsTheLeadingNumberAfterBlanks) {
 }
 
 TEST(NumText, GivesTheShortestForm) {
-    struct Case { double value; const char* text; };
+    struct Case {
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {1, "1"}, {12, "12"}, {-3, "-3"}, {0.5, "0.5"}, {0, "0"}, {-0.0, "0"},
-        {1995, "1995"}, {25, "25"}, {-24, "-24"}, {0.1 + 0.2, "0.3"}, {123456789012345, "123456789012345"},
+        {1, "1"},
+        {12, "12"},
+        {-3, "-3"},
+        {0.5, "0.5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {1995, "1995"},
+        {25, "25"},
+        {-24, "-24"},
+        {0.1 + 0.2, "0.3"},
+        {123456789012345, "123456789012345"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumText(c.value), c.text) << c.value;
     EXPECT_EQ(NumText(std::numeric_limits<double>::quiet_NaN()), "0");
