@@ -12,7 +12,9 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QValidator>
 #include <QWindow>
 #include <functional>
@@ -120,6 +123,20 @@ class VisibleWidthValidator final : public QValidator {
 
   private:
     QLineEdit& edit_;
+};
+
+// The file selector: a typed pattern ("*.kal") is not taken as a file name; the selector
+// stays open and shows the files it matches, as with any other pattern.
+class CalendarFileDialog final : public QFileDialog {
+  public:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QString name = QFileInfo(files.front()).fileName();
+            if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) return;
+        }
+        QFileDialog::accept();
+    }
 };
 
 // A top-level window whose close requests become events instead of closing it.
@@ -288,7 +305,9 @@ class QtWindow final : public WindowFields {
                 auto* l = new QLabel(Q(c.text), parent);
                 l->setTextFormat(Qt::PlainText);
                 l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                l->setWordWrap(true);
+                // A static shows its text on one line; a narrow one cuts it off at the right
+                // instead of moving the rest of the text out of sight below.
+                l->setWordWrap(false);
                 return l;
             }
             case ControlKind::Edit:
@@ -500,11 +519,20 @@ class QtDrawingWindow final {
 
 // ---------------------------------------------------------------- services
 
-QtDialogs::QtDialogs() = default;
+QtDialogs::QtDialogs() : germanQt_(std::make_unique<QTranslator>()) {
+    // Qt's own texts (file selector, the fields' context menu) in German like the rest.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (germanQt_->load(QStringLiteral("qtbase_de"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(germanQt_.get());
+}
 
 QtDialogs::~QtDialogs() {
     while (busyDepth_ > 0) SetBusyCursor(false);
+    QCoreApplication::removeTranslator(germanQt_.get());
 }
+
+bool QtDialogs::GermanQtTextsLoaded() const { return !germanQt_->isEmpty(); }
 
 ScreenSize QtDialogs::Screen() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -632,11 +660,16 @@ int QtDialogs::Alert(AlertKind kind, std::string_view text, int defaultButton,
     return defaultButton;
 }
 
-std::string QtDialogs::FileSelector(std::string_view mask, std::string_view proposedName) {
-    QFileDialog dialog(nullptr, QStringLiteral("Fileselect"));
+std::string QtDialogs::FileSelector(std::string_view mask, std::string_view proposedName,
+                                    FileSelectorPurpose purpose) {
+    CalendarFileDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Fileselect"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Saving replaces the chosen file without a question, as the program always did.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);  // names that do not exist may be typed
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(purpose == FileSelectorPurpose::Save ? QFileDialog::AcceptSave
+                                                              : QFileDialog::AcceptOpen);
     dialog.setNameFilter(Q(mask));
     dialog.setDirectory(QDir::currentPath());
     const QString proposed = Q(proposedName);

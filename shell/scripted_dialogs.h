@@ -42,6 +42,7 @@ class ScriptedDialogs final : public DialogServices {
         std::string mask;
         std::string proposedName;
         std::vector<int> openWindows;
+        FileSelectorPurpose purpose = FileSelectorPurpose::Open;
     };
     // What one redraw of a drawing window put on its surface.
     struct DrawnText {
@@ -112,7 +113,8 @@ class ScriptedDialogs final : public DialogServices {
     ControlRef WindowFromPoint(ScreenPoint point) const override;
     int Alert(AlertKind kind, std::string_view text, int defaultButton,
               std::string_view buttons) override;
-    std::string FileSelector(std::string_view mask, std::string_view proposedName) override;
+    std::string FileSelector(std::string_view mask, std::string_view proposedName,
+                             FileSelectorPurpose purpose) override;
     void OpenDrawingWindow(const DrawingWindowSpec& layout) override;
     bool DrawingWindowOpen(int window) const override;
     void SetDrawingCaption(int window, std::string_view caption) override;

@@ -33,7 +33,9 @@ const char* const kRenderUsage =
     "  --copies N           copy count (default 1)\n"
     "  --days               one line per date: date weekday|holiday|named day|note|biorhythm\n"
     "  --save OUT.kal       write the loaded calendar again\n"
-    "  --par FILE           parameter file (default kalender.par in the current directory)\n";
+    "  --par FILE           parameter file (default kalender.par in the current directory)\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n";
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error) {

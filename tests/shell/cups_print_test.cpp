@@ -234,7 +234,9 @@ TEST(CupsPrint, PocketAndWallCalendarReachTheQueue) {
         program.DispatchPending();
     }
     EXPECT_EQ(printer.PrinterJobs(), 3);  // pocket calendar once, wall calendar per sheet side
-    EXPECT_TRUE(printer.PdfFilesWritten().empty());
+    EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
+    for (const auto& entry : fs::directory_iterator(work))
+        EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
 
     const std::vector<fs::path> pdfs = cups.FinishedPdfs(3);
     fs::current_path(old);

@@ -346,7 +346,7 @@ TEST(QtDialogs, FileSelectorHasItsCaptionAndOnlyTheMask) {
         dialog->selectFile(QStringLiteral("/tmp/gibt-es-nicht.kal"));
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
-    const std::string chosen = dialogs.FileSelector("*.kal", "");
+    const std::string chosen = dialogs.FileSelector("*.kal", "", FileSelectorPurpose::Open);
     EXPECT_EQ(title, QStringLiteral("Fileselect"));
     EXPECT_EQ(filters, QStringList{QStringLiteral("*.kal")});
     EXPECT_EQ(chosen, "/tmp/gibt-es-nicht.kal");  // a name that does not exist may be typed
