@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -125,6 +126,46 @@ class VisibleWidthValidator final : public QValidator {
     QLineEdit& edit_;
 };
 
+constexpr int kBorderColour[3] = {64, 64, 64};
+constexpr int kCaptionColour[3] = {0, 0, 128};
+constexpr int kCaptionTextHeight = 13;
+
+// The caption of a window without system menu: its title, and dragging it moves the window.
+class CaptionBar final : public QLabel {
+  public:
+    CaptionBar(const QString& title, QWidget* parent) : QLabel(title, parent) {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setIndent(4);
+        QFont font(QString::fromLatin1(kFontFace));
+        font.setPixelSize(kCaptionTextHeight);
+        font.setBold(true);
+        setFont(font);
+        SetBackground(*this, kCaptionColour);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        QWindow* handle = window()->windowHandle();
+        // The window system moves the window when it can; else the window follows the mouse.
+        if (handle != nullptr && handle->startSystemMove()) return;
+        dragFrom_ = event->globalPosition().toPoint() - window()->pos();
+        dragging_ = true;
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (dragging_) window()->move(event->globalPosition().toPoint() - dragFrom_);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+  private:
+    QPoint dragFrom_;
+    bool dragging_ = false;
+};
+
 // The file selector: a typed pattern ("*.kal") is not taken as a file name; the selector
 // stays open and shows the files it matches, as with any other pattern.
 class CalendarFileDialog final : public QFileDialog {
@@ -169,14 +210,23 @@ class QtWindow final : public WindowFields {
             owner.Post(e);
         });
         QWidget& w = *widget_;
-        // Caption and a thin border; no system menu, not sizeable.
-        w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        // Caption and a thin border, no system menu, not sizeable. Window managers may show
+        // minimise, maximise and close buttons on any frame of theirs, whatever the window
+        // asks (openbox does), so the window draws its caption and border itself.
+        w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         w.setWindowTitle(Q(layout.caption));
-        w.setFont(ControlFont(layout.fontHeight));
-        SetBackground(w, layout.background);
-        const QSize client(layout.width - kFrameWidth, layout.height - kFrameHeight);
-        w.setFixedSize(client);
+        SetBackground(w, kBorderColour);
+        w.setFixedSize(layout.width, layout.height);
         w.move(layout.x, layout.y);
+        constexpr int border = kFrameWidth / 2;
+        auto* caption = new CaptionBar(Q(layout.caption), &w);
+        caption->setGeometry(border, border, layout.width - kFrameWidth,
+                             kFrameHeight - kFrameWidth);
+        client_ = new QWidget(&w);
+        client_->setGeometry(border, kFrameHeight - border, layout.width - kFrameWidth,
+                             layout.height - kFrameHeight);
+        client_->setFont(ControlFont(layout.fontHeight));
+        SetBackground(*client_, layout.background);
 
         QWidget* previousTab = nullptr;
         for (const ControlSpec& c : layout.controls) {
@@ -193,6 +243,7 @@ class QtWindow final : public WindowFields {
     }
 
     QWidget& widget() { return *widget_; }
+    QWidget& client() { return *client_; }
     const WindowSpec& layout() const { return spec_; }
     QWidget* Control(int id) const {
         auto it = controls_.find(id);
@@ -269,7 +320,7 @@ class QtWindow final : public WindowFields {
 
   private:
     QWidget* Make(const ControlSpec& c, QtDialogs& owner) {
-        QWidget* parent = widget_.get();
+        QWidget* parent = client_;
         const int number = spec_.number;
         const int id = c.id;
         auto notify = [&owner, number, id](QWidget* w) {
@@ -368,6 +419,7 @@ class QtWindow final : public WindowFields {
 
     WindowSpec spec_;
     std::unique_ptr<QWidget> widget_;
+    QWidget* client_ = nullptr;  // the client area, holding the controls
     std::map<int, QWidget*> controls_;
     std::vector<QWidget*> all_;  // creation order
 };
@@ -567,6 +619,11 @@ bool QtDialogs::IsOpen(int window) const { return windows_.count(window) != 0; }
 WindowFields* QtDialogs::Fields(int window) {
     auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : it->second.get();
+}
+
+QWidget* QtDialogs::ClientWidget(int window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : &it->second->client();
 }
 
 QWidget* QtDialogs::WindowWidget(int window) const {

@@ -55,6 +55,8 @@ class QtDialogs final : public DialogServices {
     // For tests and tools: the widget of a window or control (nullptr when absent).
     QWidget* WindowWidget(int window) const;
     QWidget* ControlWidget(int window, int id) const;
+    // The client area of a dialog window, which holds its controls.
+    QWidget* ClientWidget(int window) const;
     // Whether Qt's German translation was found and installed.
     bool GermanQtTextsLoaded() const;
     // Queues an event as the widgets do.

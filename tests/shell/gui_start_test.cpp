@@ -56,8 +56,8 @@ read_field() {
   sleep 0.3
   timeout 5 xclip -o -selection clipboard
 }
-year=$(read_field 140 20)
-heading=$(read_field 460 20)
+year=$(read_field 143 42)
+heading=$(read_field 463 42)
 printf '%s\n%s\n' "$year" "$heading" > result.txt
 kill $pid
 wait $pid 2>/dev/null
