@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -276,6 +277,58 @@ TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     EXPECT_EQ(FindText(title, "Unmöglich"), nullptr);
     EXPECT_EQ(pages[static_cast<std::size_t>(february - pages.begin()) + 5],
               "Februar 8. Woche: 23 24 25 26 27 28");
+}
+
+// Labels are 10 device units a byte wide here, so "24.12." fills the 6 mm indent exactly and
+// pushes its note 0.5 mm on; a note longer than its column is cut before the next column.
+TEST(PlannerGeometry, MonthTitlePageNotesKeepClearOfLabelsAndTheNextColumn) {
+    const std::string longNote(40, 'x');
+    std::string infos = "1.12 Kurz\r\n24.12 Heiligabend\r\n29.2 Schalttag\r\n";
+    for (int d = 1; d <= 23; ++d) infos += std::to_string(d) + ".3 " + longNote + "\r\n";
+    infos += "24.3 " + longNote;
+    struct Case {
+        int year;
+        bool leapDay;  // 29 February exists
+    };
+    for (const Case c : {Case{2026, false}, Case{2028, true}}) {
+        SCOPED_TRACE(c.year);
+        Document doc = PlannerDocument(8, c.year);
+        doc.table.SetSlot(slot::kDayInfo, infos);
+        const Recording rec = PrintPlanner(doc);
+        const std::vector<std::string> pages = Summaries(rec);
+        auto titlePage = [&](const std::string& month) -> const Page& {
+            const auto it = std::find(pages.begin(), pages.end(), month);
+            EXPECT_NE(it, pages.end()) << month;
+            return rec.pages.at(static_cast<std::size_t>(it - pages.begin()));
+        };
+
+        EXPECT_EQ(FindText(titlePage("Februar"), "29.2.") != nullptr, c.leapDay);
+        EXPECT_EQ(FindText(titlePage("Februar"), "Schalttag") != nullptr, c.leapDay);
+
+        const Page& december = titlePage("Dezember");
+        const TextOp* shortNote = FindText(december, "Kurz");
+        const TextOp* wideNote = FindText(december, "Heiligabend");
+        ASSERT_NE(shortNote, nullptr);
+        ASSERT_NE(wideNote, nullptr);
+        EXPECT_EQ(shortNote->y, 200 + 60);
+        EXPECT_EQ(wideNote->y, 200 + 60 + 5);
+
+        // March: 23 long notes in the first column, cut before the second; the 24th, alone in
+        // the last column, runs to the ruled width's end.
+        const Page& march = titlePage("März");
+        int cutInFirst = 0;
+        for (const TextOp& t : march.texts) {
+            if (t.y != 260) continue;
+            if (t.text == longNote) ADD_FAILURE() << "uncut note in the first column";
+            if (!t.text.ends_with("…")) continue;
+            ++cutInFirst;
+            EXPECT_LE(t.y + kWidthPerByte * static_cast<int>(t.text.size()), 600 - 5);
+        }
+        EXPECT_EQ(cutInFirst, 23);
+        const TextOp* last = FindText(march, longNote);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->y, 660);
+    }
 }
 
 TEST(PlannerGeometry, LegendPiecesFollowEachOtherInTheirColours) {
