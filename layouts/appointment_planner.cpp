@@ -159,7 +159,7 @@ void DrawDayInfoList(const Planner& p, int month) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string label = NumText(entries[i].day) + "." + NumText(month) + ".";
         TextAt(run, x, y, label);
-        // The note starts at its indent, or a small gap after a label wider than that.
+        // The note starts at its indent, or a small gap after a label that would come closer.
         const int textY = std::max(map.Y(y + kInfoTextIndentY), map.Y(y) + run.Width(label) + gap);
         // Its room ends at the next column, when there is one, or at the ruled width's end.
         const std::size_t rowsLeft = entries.size() - i;

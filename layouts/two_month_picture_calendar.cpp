@@ -119,8 +119,8 @@ void DrawDayLine(PrintRun& run, int month, int d, double so) {
     run.Text(kDayNumberX + so, lineY + kDayNumberBase, number);
     const PageMapping& map = run.job.mapping;
     const int numberEnd = map.X(kDayNumberX + so, run.Width(number));
-    // The weekday keeps the colour of the day number. It ends at its place, unless the number
-    // is wider than the room left to it: then it starts a small gap after the number.
+    // The weekday keeps the colour of the day number. It ends at its place, unless that would
+    // bring it closer than a small gap to the number: then it starts that gap after the number.
     run.Font(doc.FontName2, kWeekdayFont, font_weight::kNormal, font_angle::kNone);
     const int weekdayWidth = run.Width(weekday);
     const int weekdayX = std::max(map.X(kWeekdayRight + so, -weekdayWidth),
