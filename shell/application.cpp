@@ -70,8 +70,8 @@ int RunApplication(const char* programName, const std::string& startFile) {
     }
     QApplication::setApplicationName(QStringLiteral("orvalo-planer"));
     QApplication::setApplicationVersion(QStringLiteral(ORVALO_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("orvalo-planer"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orvalo-planer")));
+    QApplication::setDesktopFileName(QStringLiteral("de.orvalo.planer"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("de.orvalo.planer")));
 
     QtDialogs dialogs;
     SystemPrinter printer(".");

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "calendar/holiday_window.h"
@@ -398,6 +400,25 @@ TEST(QtDialogs, FileSelectorIsGermanAndTakesNoPattern) {
         EXPECT_TRUE(openAfterPattern);
         EXPECT_EQ(chosen, "/tmp/familie.kal");
     }
+}
+
+// The fields' context menu speaks German too.
+TEST(QtDialogs, FieldContextMenuIsGerman) {
+    QtDialogs dialogs;
+    if (!dialogs.GermanQtTextsLoaded())
+        GTEST_FAIL() << "qtbase_de.qm not found (qt6-translations-l10n, scripts/install-deps.sh)";
+    dialogs.OpenWindow(MainWindowSpec({1024, 768}));
+    auto* field =
+        qobject_cast<QLineEdit*>(dialogs.ControlWidget(window::kMain, main_window::kHeadingField));
+    ASSERT_NE(field, nullptr);
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    for (const char* wanted : {"Rückgängig", "Einfügen", "Alles auswählen"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(wanted)))
+            << wanted << ": " << texts.join(", ").toStdString();
 }
 
 // Statics keep their text on one line: " mm" once wrapped out of the 50-pixel shift fields.
