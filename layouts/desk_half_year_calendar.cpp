@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
 
@@ -234,7 +235,8 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
     } else if (weekday == "Mo") {
         run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, angle);
         ++run.job.WeekCounter;
-        const std::string week = NumText(run.job.WeekCounter);
+        const std::string week =
+            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter));
         run.Text(place.weekNumberX, place.y, week, place.widthSign * run.Width(week));
     }
 }
@@ -270,7 +272,7 @@ void DrawHalf(PrintRun& run, Half half) {
         run.date.month = firstMonth + c - 1;
         for (int d = 1; d <= 31; ++d) {
             run.date.day = d;
-            const std::string_view weekday = WeekdayOf(run.date);
+            const std::string_view weekday = WeekdayText(run.date);
             if (weekday.empty()) continue;  // no such date: the row stays blank
             DrawDay(run, half, c, d, weekday);
         }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
 
@@ -81,7 +82,7 @@ void DrawBiorhythmBars(PrintRun& run, double so, double lineY) {
 void DrawDayLine(PrintRun& run, int month, int d, double so) {
     const Document& doc = run.doc;
     run.date.day = d;
-    const std::string_view weekday = WeekdayOf(run.date);
+    const std::string_view weekday = WeekdayText(run.date);
     if (weekday.empty()) return;  // no such date
     const double lineY = kLineSpacing * d;
 
@@ -89,8 +90,9 @@ void DrawDayLine(PrintRun& run, int month, int d, double so) {
         ++run.job.WeekCounter;
         run.Font(doc.FontName2, kWeekNumberFont, font_weight::kHeavy, font_angle::kNone);
         run.Colour(colour::kBlack);
-        RightAlignedText(run, kWeekNumberRight + so, lineY + kWeekNumberBase,
-                         NumText(run.job.WeekCounter));
+        RightAlignedText(
+            run, kWeekNumberRight + so, lineY + kWeekNumberBase,
+            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter)));
     }
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, so, lineY);
 

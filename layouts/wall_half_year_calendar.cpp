@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
 
@@ -149,7 +150,8 @@ void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     } else if (weekday == "Mo") {
         ++run.job.WeekCounter;
         run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, kAngle);
-        const std::string week = NumText(run.job.WeekCounter);
+        const std::string week =
+            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter));
         run.Text(x, bandBase + kWeekNumberEndBand, week, 0, -run.Width(week));
     }
 }
@@ -160,7 +162,7 @@ void DrawDays(PrintRun& run, int firstMonth) {
         run.date.month = firstMonth + i - 1;
         for (int d = 1; d <= 31; ++d) {
             run.date.day = d;
-            const std::string_view weekday = WeekdayOf(run.date);
+            const std::string_view weekday = WeekdayText(run.date);
             if (weekday.empty()) continue;
             DrawDay(run, i, d, weekday);
         }
