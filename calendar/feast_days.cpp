@@ -76,7 +76,7 @@ constexpr int kFrauentag = 20;
 constexpr int kReformationstag = 21;
 constexpr int kWeltkindertag = 22;
 // Frauentag and Weltkindertag became public holidays in 2019.
-constexpr double kFirstYearOf2019Holidays = 2019;
+constexpr double kFrauentagAndWeltkindertagSince = 2019;
 
 bool SwitchedOn(const HolidayChoices& choices, int entry) {
     if (entry >= kFirstAddedSwitch) return choices.Entry(entry) == "ja";
@@ -172,7 +172,7 @@ std::string_view HolidayName(const CurrentDate& date, const FeastTable& feasts,
                 {feasts.Fronleichnam, 11, "Fronleichnam"},
                 {feasts.Pfingstsonntag, 9, "Pfingstsonntag"},
                 {feasts.Pfingstmontag, 10, "Pfingstmontag"},
-                {Since(kFirstYearOf2019Holidays, date, {8, 3}), kFrauentag, "Frauentag"},
+                {Since(kFrauentagAndWeltkindertagSince, date, {8, 3}), kFrauentag, "Frauentag"},
             };
             firstMatch(spring);
         }
@@ -191,7 +191,8 @@ std::string_view HolidayName(const CurrentDate& date, const FeastTable& feasts,
             {feasts.Advent[2], 17, "3. Advent"},
             {fourth, 17, fourth.day == 24 ? "4. Adv. Hl. Abend" : "4. Advent"},
             {{31, 10}, kReformationstag, "Reformationstag"},
-            {Since(kFirstYearOf2019Holidays, date, {20, 9}), kWeltkindertag, "Weltkindertag"},
+            {Since(kFrauentagAndWeltkindertagSince, date, {20, 9}), kWeltkindertag,
+             "Weltkindertag"},
         };
         firstMatch(autumn);
     }
