@@ -133,7 +133,7 @@ void DrawBiorhythmBars(PrintRun& run, Half half, int column, int day) {
     const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
     run.Pen(kFramePen);
     const PageMapping& map = run.job.mapping;
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
         run.Colour(colour::kBiorhythm[k]);
         const double length = (values[k] / 2) * map.vScale;
         double x = 0;

@@ -96,7 +96,7 @@ void DrawBiorhythmBars(PrintRun& run, int band, int day) {
     const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
     run.Pen(kThickPen);
     const double x0 = kBarX - kRowPitch * day;
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
         run.Colour(colour::kBiorhythm[k]);
         const double y = kBandPitch * band + kBarYBand[k];
         run.Line(x0, y, x0 + values[k] / kBarDivisor, y);
