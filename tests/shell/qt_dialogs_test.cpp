@@ -198,7 +198,8 @@ TEST(QtDialogs, HolidayWindowKeepsItsControlsAndFitsTheAddedOnes) {
     QtDialogs dialogs;
     dialogs.OpenWindow(layout);
     dialogs.ShowWindow(layout.number);
-    QWidget* window = dialogs.WindowWidget(layout.number);
+    // The client area, which holds the controls.
+    QWidget* window = dialogs.ClientWidget(layout.number);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->height(), 460 - kFrameHeight);
     EXPECT_GT(window->width(), 545 - kFrameWidth);
