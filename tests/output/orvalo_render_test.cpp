@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "document/calendar_file.h"
-#include "support/trace_run.h"
+#include "output/trace_writer.h"
+#include "support/recorded_run.h"
 
 namespace orvalo {
 namespace {
@@ -131,7 +132,7 @@ TEST(OrvaloRender, TestCornerTraceIsTheTestPageOfTheLoadedAlignment) {
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
     Document doc;
     ASSERT_EQ(LoadCalendarFile(doc, kal), FileResult::Ok);
-    EXPECT_EQ(trace.readAll().toStdString(), TraceTestCorner(doc, 600));
+    EXPECT_EQ(trace.readAll().toStdString(), TraceText(RecordTestCorner(doc, 600)));
     QFile pdf(QString::fromStdString(f.Path("t.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
