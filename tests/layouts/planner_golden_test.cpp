@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,21 +65,6 @@ std::string PageSummary(const RecordedPage& page, int initialHeight) {
     return summary;
 }
 
-// The old form of the digest: summaries of all pages, the first five and the last in full.
-std::string OldDigest(const Recording& rec) {
-    const std::vector<std::string> pages = Pages(rec, rec.pages.size());
-    const int initialHeight = TruncToInt(50 * (583.0 / 148.0 / 10.0));
-    std::string out;
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        out += "page " + std::to_string(i + 1) + ": " + PageSummary(rec.pages[i], initialHeight) +
-               "\n";
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i >= 5 && i + 1 != pages.size()) continue;
-        out += "--- page " + std::to_string(i + 1) + "\n" + pages[i];
-    }
-    return out;
-}
-
 // One summary line for each of the first count pages, with the checksum of its drawing for
 // the pages not shown; the first fullPages of them and the last follow in full.
 std::string Digest(const Recording& rec, std::size_t fullPages,
@@ -103,16 +87,6 @@ std::string Digest(const Recording& rec, std::size_t fullPages,
     return out;
 }
 
-// Transitional: the old golden, a digest of the whole run, must still come out of it.
-void ExpectOldDigest(const Recording& rec, const std::string& name) {
-    std::ifstream in(std::string(ORVALO_TEST_DATA) + "/golden/" + name + ".trace",
-                     std::ios::binary);
-    if (!in) return;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    EXPECT_TRUE(buffer.str() == OldDigest(rec)) << name;
-}
-
 TEST(PlannerGolden, PrintedPlanners) {
     struct Case {
         const char* name;
@@ -133,7 +107,6 @@ TEST(PlannerGolden, PrintedPlanners) {
         doc.table.SetSlot(slot::kBiorhythm, c.biorhythm);
         doc.CopyCount = c.copies;
         const Recording rec = RecordPrintCommand(doc, kDpi);
-        ExpectOldDigest(rec, c.name);
         if (c.copies == "1") {
             ExpectMatchesGolden(Digest(rec, kFullPages), c.name);
             continue;
@@ -156,7 +129,6 @@ TEST(PlannerGolden, FourDaysPerPageFebruaryInACommonAndALeapYear) {
         doc.table.SetSlot(slot::kYear, year);
         const Recording rec = RecordPrintRange(doc, 2, 2, kDpi);
         const std::string name = std::string("planner_4days_february_") + year;
-        ExpectOldDigest(rec, name);
         ExpectMatchesGolden(Digest(rec, 0), name);
     }
 }

@@ -235,14 +235,6 @@ std::string GoldenDigest(const Recording& recording, const DigestPages& pages) {
 }
 
 void ExpectGolden(const Recording& recording, const std::string& name, const DigestPages& pages) {
-    // Transitional: the digest replaces a full trace only when the run still draws it exactly.
-    const std::string old = std::string(ORVALO_TEST_DATA) + "/golden/" + name + ".trace";
-    std::ifstream in(old, std::ios::binary);
-    if (in) {
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        EXPECT_TRUE(buffer.str() == TraceText(recording)) << name << ": full trace changed";
-    }
     ExpectMatchesGolden(GoldenDigest(recording, pages), name);
 }
 
