@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/state_presets.h"
 #include "complain.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
@@ -47,6 +48,9 @@ int Run(const RenderOptions& o) {
                 return kInputError;
         }
     }
+    // As if picked and confirmed in the holiday window, but kalender.par stays as it is.
+    if (const StatePreset* preset = FindStatePreset(o.state))
+        ApplyStatePreset(*preset, doc.holidayChoices);
     doc.CopyCount = o.copies;
 
     bool ok = true;

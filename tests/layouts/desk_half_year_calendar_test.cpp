@@ -122,7 +122,8 @@ TEST(DeskHalfYearCalendar, FebruaryFillsOnlyItsDays) {
 }
 
 TEST(DeskHalfYearCalendar, WeekNumbersCountMondaysFromTheFirstOneOfTheYear) {
-    Document doc = DeskDocument(2019);  // 1 January 2019 is a Tuesday
+    Document doc = DeskDocument(2019);           // 1 January 2019 is a Tuesday
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     doc.CopyCount = "2";
     const Recording trace = RecordPrintCommand(doc, kUnitDpi);
     ASSERT_EQ(trace.EndPages(), 2);

@@ -72,6 +72,7 @@ TEST(WallHalfYearCalendar, WeekNumbersStartOnTheFirstMondayAndContinueOnTheSecon
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         Document doc = WallDocument(c.year);
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         const Recording trace = RecordPrintCommand(doc, kUnitDpi);
         ASSERT_EQ(trace.EndPages(), 2);
 
@@ -93,6 +94,7 @@ TEST(WallHalfYearCalendar, WeekNumbersStartOnTheFirstMondayAndContinueOnTheSecon
 
 TEST(WallHalfYearCalendar, EveryCopyOfASheetCarriesTheSameWeekNumbers) {
     Document doc = WallDocument(2019);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     doc.CopyCount = "2";
     const Recording trace = RecordPrintCommand(doc, kUnitDpi);
     ASSERT_EQ(trace.EndPages(), 4);
