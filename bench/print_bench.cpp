@@ -16,6 +16,7 @@
 #include "output/pdf_printer.h"
 #include "output/print_command.h"
 #include "output/qpainter_canvas.h"
+#include "output/qt_picture_decoder.h"
 #include "output/virtual_page.h"
 
 namespace orvalo {
@@ -91,7 +92,9 @@ void BM_Preview300(benchmark::State& state) {
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
     QuietServices services(&image);
+    QtPictureDecoder decoder;
     PictureState pictures;
+    pictures.decoder = &decoder;
     const Layout layout = LayoutForKind(pictures);
     PrintJob job;
     job.previewHScale = PreviewScale(surface.widthPx, surface.widthMm, kZoom300);
@@ -112,8 +115,10 @@ void BM_PrintPdf(benchmark::State& state) {
     const std::string path = dir.filePath("bench.pdf").toStdString();
     QuietServices services;
     double pages = 0;
+    QtPictureDecoder decoder;
     for (auto _ : state) {
         PictureState pictures;
+        pictures.decoder = &decoder;
         PrintJob job;
         SinglePdfPrinter printer(path, VirtualPrinterPage(doc.CalendarKindValue(), kPrintDpi));
         doc.FirstMonth = 0;

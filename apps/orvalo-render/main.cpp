@@ -18,6 +18,7 @@
 #include "output/pdf_printer.h"
 #include "output/print_command.h"
 #include "output/qpainter_canvas.h"
+#include "output/qt_picture_decoder.h"
 #include "output/trace_canvas.h"
 #include "output/virtual_page.h"
 #include "render_options.h"
@@ -52,7 +53,9 @@ void PrintOnto(Document& doc, PrinterPort& printer, const RenderOptions& o) {
         PrintTestCorner(doc, job, printer, services);
         return;
     }
+    QtPictureDecoder decoder;
     PictureState pictures;
+    pictures.decoder = &decoder;
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
     RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures),
@@ -94,7 +97,9 @@ void PreviewOnto(Document& doc, PageCanvas& canvas, JobServices& services, const
     job.previewVScale = PreviewScale(surface.heightPx, surface.heightMm, o.zoom);
     job.PreviewScrollX = o.scrollX;
     job.PreviewScrollY = o.scrollY;
+    QtPictureDecoder decoder;
     PictureState pictures;
+    pictures.decoder = &decoder;
     RunPreview(doc, job, canvas, services, LayoutForKind(pictures));
 }
 

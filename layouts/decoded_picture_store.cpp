@@ -1,0 +1,72 @@
+#include "layouts/decoded_picture_store.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orvalo {
+
+std::optional<PictureFileKey> PictureFileKeyOf(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) return std::nullopt;
+    PictureFileKey key{path, std::filesystem::file_size(path, error), {}};
+    if (error) return std::nullopt;
+    key.modified = std::filesystem::last_write_time(path, error);
+    if (error) return std::nullopt;
+    return key;
+}
+
+DecodedPictureStore::~DecodedPictureStore() {
+    // Each future of std::async waits for its thread when it goes.
+    pending_.clear();
+}
+
+std::optional<PictureSize> DecodedPictureStore::Measured(const PictureFileKey& file) const {
+    if (measuredFile_ && *measuredFile_ == file) return measured_;
+    return std::nullopt;
+}
+
+void DecodedPictureStore::KeepMeasured(const PictureFileKey& file, PictureSize size) {
+    measuredFile_ = file;
+    measured_ = size;
+}
+
+std::shared_ptr<const DecodedPicture> DecodedPictureStore::Take(const PictureFileKey& file,
+                                                                int width, int height) {
+    const Entry wanted{file, width, height};
+    if (keptEntry_ && *keptEntry_ == wanted) return kept_;
+    const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                 [&wanted](const Pending& p) { return p.entry == wanted; });
+    if (it == pending_.end()) return nullptr;
+    std::shared_ptr<const DecodedPicture> picture = it->picture.get();
+    // Those decoded for pages before this one are not asked for any more.
+    pending_.erase(pending_.begin(), it + 1);
+    Keep(file, width, height, picture);
+    return picture;
+}
+
+void DecodedPictureStore::Keep(const PictureFileKey& file, int width, int height,
+                               std::shared_ptr<const DecodedPicture> picture) {
+    keptEntry_ = Entry{file, width, height};
+    kept_ = std::move(picture);
+}
+
+bool DecodedPictureStore::Has(const PictureFileKey& file, int width, int height) const {
+    const Entry wanted{file, width, height};
+    if (keptEntry_ && *keptEntry_ == wanted) return true;
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&wanted](const Pending& p) { return p.entry == wanted; });
+}
+
+void DecodedPictureStore::DecodeAhead(const PictureFileKey& file, int width, int height,
+                                      PictureDecoder& decoder, std::vector<std::uint8_t> bytes) {
+    if (Has(file, width, height)) return;
+    while (pending_.size() >= kMaxAhead) pending_.pop_front();
+    Pending p{Entry{file, width, height}, {}};
+    p.picture = std::async(std::launch::async, [&decoder, bytes = std::move(bytes), width, height] {
+        return decoder.Decode(bytes, width, height);
+    });
+    pending_.push_back(std::move(p));
+}
+
+}  // namespace orvalo

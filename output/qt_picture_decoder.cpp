@@ -1,0 +1,100 @@
+#include "output/qt_picture_decoder.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QPainter>
+#include <cstring>
+
+namespace orvalo {
+
+namespace {
+
+constexpr std::int64_t kBytesPerMb = 1024 * 1024;
+// More pixels than any camera takes: such a header is a lie or a bomb.
+constexpr std::int64_t kMaxSourcePixels = std::int64_t{400} * 1000 * 1000;
+
+// A reader over the bytes, without copying them; the bytes must outlive it.
+struct ByteReader {
+    explicit ByteReader(std::span<const std::uint8_t> bytes)
+        : data(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                       static_cast<qsizetype>(bytes.size()))),
+          buffer(&data) {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setAutoTransform(true);
+        reader.setAllocationLimit(kPictureAllocationLimitMb);
+    }
+    QByteArray data;
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+bool Turned(const QImageReader& reader) {
+    return (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+}
+
+// White behind transparent parts: the picture lies on paper.
+QImage OnWhite(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
+}
+
+}  // namespace
+
+std::optional<PictureSize> QtPictureDecoder::Measure(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    ByteReader r(bytes);
+    if (!r.reader.canRead()) return std::nullopt;
+    const QSize stored = r.reader.size();
+    if (!stored.isValid() || stored.width() <= 0 || stored.height() <= 0) return std::nullopt;
+    const std::int64_t pixels = std::int64_t{stored.width()} * stored.height();
+    if (pixels > kMaxSourcePixels) return std::nullopt;
+    // A reader that cannot scale while decoding needs the whole picture in memory.
+    if (!r.reader.supportsOption(QImageIOHandler::ScaledSize) &&
+        pixels * 4 > std::int64_t{kPictureAllocationLimitMb} * kBytesPerMb) {
+        return std::nullopt;
+    }
+    if (Turned(r.reader)) return PictureSize{stored.height(), stored.width()};
+    return PictureSize{stored.width(), stored.height()};
+}
+
+std::shared_ptr<const DecodedPicture> QtPictureDecoder::Decode(std::span<const std::uint8_t> bytes,
+                                                               int width, int height) {
+    DecodedPicture out = BlankPicture(width, height);
+    if (out.width == 0 || bytes.empty()) return nullptr;
+    ByteReader r(bytes);
+    if (!r.reader.canRead()) return nullptr;
+    const QSize stored = r.reader.size();
+    if (!stored.isValid() || std::int64_t{stored.width()} * stored.height() > kMaxSourcePixels) {
+        return nullptr;
+    }
+    // The size is that of the picture as stored; the turn comes after it.
+    const QSize wanted = Turned(r.reader) ? QSize(height, width) : QSize(width, height);
+    if (wanted.width() < stored.width() || wanted.height() < stored.height()) {
+        r.reader.setScaledSize(wanted);
+    }
+    QImage image;
+    // A damaged file may still give the part that could be read.
+    if (!r.reader.read(&image) || image.isNull()) return nullptr;
+    image = OnWhite(image);
+    if (image.width() != width || image.height() != height) {
+        image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (image.width() != width || image.height() != height) return nullptr;
+    }
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(out.bits.data() + static_cast<std::size_t>(y) * rowBytes,
+                    image.constScanLine(y), rowBytes);
+    }
+    return std::make_shared<const DecodedPicture>(std::move(out));
+}
+
+}  // namespace orvalo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "output/picture_decoder.h"
+
+namespace orvalo {
+
+// Pictures read by Qt's image readers (JPEG, PNG built in; WebP, TIFF and others from the
+// installed image format plugins), turned upright by their orientation tag.
+class QtPictureDecoder final : public PictureDecoder {
+  public:
+    std::optional<PictureSize> Measure(std::span<const std::uint8_t> bytes) override;
+    std::shared_ptr<const DecodedPicture> Decode(std::span<const std::uint8_t> bytes, int width,
+                                                 int height) override;
+};
+
+// A reader never allocates more than this for one picture; a picture that could only be
+// read whole and needs more is refused when it is measured.
+inline constexpr int kPictureAllocationLimitMb = 128;
+
+}  // namespace orvalo
