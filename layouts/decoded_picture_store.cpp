@@ -1,6 +1,7 @@
 #include "layouts/decoded_picture_store.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace orvalo {
@@ -61,7 +62,8 @@ bool DecodedPictureStore::Has(const PictureFileKey& file, int width, int height)
 void DecodedPictureStore::DecodeAhead(const PictureFileKey& file, int width, int height,
                                       PictureDecoder& decoder, std::vector<std::uint8_t> bytes) {
     if (Has(file, width, height)) return;
-    while (pending_.size() >= kMaxAhead) pending_.pop_front();
+    // One more than looked ahead: the current page's picture may still be under way.
+    while (pending_.size() > kMaxAhead) pending_.pop_front();
     Pending p{Entry{file, width, height}, {}};
     p.picture = std::async(std::launch::async, [&decoder, bytes = std::move(bytes), width, height] {
         return decoder.Decode(bytes, width, height);

@@ -45,7 +45,7 @@ class DecodedPictureStore {
     // Whether the picture is kept or being decoded.
     bool Has(const PictureFileKey& file, int width, int height) const;
     // Starts decoding on a thread of its own; the oldest decoding is dropped when more than
-    // kMaxAhead are under way, so memory stays bounded.
+    // kMaxAhead + 1 are under way, so memory stays bounded.
     void DecodeAhead(const PictureFileKey& file, int width, int height, PictureDecoder& decoder,
                      std::vector<std::uint8_t> bytes);
 

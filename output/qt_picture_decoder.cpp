@@ -57,8 +57,9 @@ std::optional<PictureSize> QtPictureDecoder::Measure(std::span<const std::uint8_
     if (!stored.isValid() || stored.width() <= 0 || stored.height() <= 0) return std::nullopt;
     const std::int64_t pixels = std::int64_t{stored.width()} * stored.height();
     if (pixels > kMaxSourcePixels) return std::nullopt;
-    // A reader that cannot scale while decoding needs the whole picture in memory.
-    if (!r.reader.supportsOption(QImageIOHandler::ScaledSize) &&
+    // Only JPEG is scaled while it is decoded; every other reader holds the whole picture
+    // in memory first.
+    if (r.reader.format() != "jpeg" &&
         pixels * 4 > std::int64_t{kPictureAllocationLimitMb} * kBytesPerMb) {
         return std::nullopt;
     }
