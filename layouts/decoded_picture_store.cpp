@@ -37,11 +37,13 @@ std::shared_ptr<const DecodedPicture> DecodedPictureStore::Take(const PictureFil
     const Entry wanted{file, width, height};
     if (keptEntry_ && *keptEntry_ == wanted) return kept_;
     const auto it = std::find_if(pending_.begin(), pending_.end(),
-                                 [&wanted](const Pending& p) { return p.entry == wanted; });
+                                 [&file](const Ahead& a) { return a.file == file; });
     if (it == pending_.end()) return nullptr;
     std::shared_ptr<const DecodedPicture> picture = it->picture.get();
     // Those decoded for pages before this one are not asked for any more.
     pending_.erase(pending_.begin(), it + 1);
+    // Decoded for another size (the page is laid out otherwise than foreseen): not used.
+    if (!picture || picture->width != width || picture->height != height) return nullptr;
     Keep(file, width, height, picture);
     return picture;
 }
@@ -52,23 +54,23 @@ void DecodedPictureStore::Keep(const PictureFileKey& file, int width, int height
     kept_ = std::move(picture);
 }
 
-bool DecodedPictureStore::Has(const PictureFileKey& file, int width, int height) const {
-    const Entry wanted{file, width, height};
-    if (keptEntry_ && *keptEntry_ == wanted) return true;
+bool DecodedPictureStore::Pending(const PictureFileKey& file) const {
     return std::any_of(pending_.begin(), pending_.end(),
-                       [&wanted](const Pending& p) { return p.entry == wanted; });
+                       [&file](const Ahead& a) { return a.file == file; });
 }
 
-void DecodedPictureStore::DecodeAhead(const PictureFileKey& file, int width, int height,
-                                      PictureDecoder& decoder, std::vector<std::uint8_t> bytes) {
-    if (Has(file, width, height)) return;
+void DecodedPictureStore::DecodeAhead(
+    const PictureFileKey& file, std::function<std::shared_ptr<const DecodedPicture>()> decode) {
+    if (Pending(file)) return;
     // One more than looked ahead: the current page's picture may still be under way.
     while (pending_.size() > kMaxAhead) pending_.pop_front();
-    Pending p{Entry{file, width, height}, {}};
-    p.picture = std::async(std::launch::async, [&decoder, bytes = std::move(bytes), width, height] {
-        return decoder.Decode(bytes, width, height);
-    });
-    pending_.push_back(std::move(p));
+    Ahead a{file, {}};
+    try {
+        a.picture = std::async(std::launch::async, std::move(decode));
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the page decodes its picture itself
+    }
+    pending_.push_back(std::move(a));
 }
 
 }  // namespace orvalo

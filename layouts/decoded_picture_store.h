@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -42,14 +43,15 @@ class DecodedPictureStore {
     std::shared_ptr<const DecodedPicture> Take(const PictureFileKey& file, int width, int height);
     void Keep(const PictureFileKey& file, int width, int height,
               std::shared_ptr<const DecodedPicture> picture);
-    // Whether the picture is kept or being decoded.
-    bool Has(const PictureFileKey& file, int width, int height) const;
-    // Starts decoding on a thread of its own; the oldest decoding is dropped when more than
-    // kMaxAhead + 1 are under way, so memory stays bounded.
-    void DecodeAhead(const PictureFileKey& file, int width, int height, PictureDecoder& decoder,
-                     std::vector<std::uint8_t> bytes);
+    // Whether the file's picture is being decoded ahead.
+    bool Pending(const PictureFileKey& file) const;
+    // Runs decode on a thread of its own, for the file's page to take; the oldest is dropped
+    // when more than kMaxAhead + 1 are under way, so memory stays bounded. decode reads the
+    // file itself and must be safe to run beside the caller.
+    void DecodeAhead(const PictureFileKey& file,
+                     std::function<std::shared_ptr<const DecodedPicture>()> decode);
 
-    static constexpr std::size_t kMaxAhead = 4;
+    static constexpr std::size_t kMaxAhead = 3;
 
   private:
     struct Entry {
@@ -58,8 +60,8 @@ class DecodedPictureStore {
         int height = 0;
         bool operator==(const Entry&) const = default;
     };
-    struct Pending {
-        Entry entry;
+    struct Ahead {
+        PictureFileKey file;
         std::future<std::shared_ptr<const DecodedPicture>> picture;
     };
 
@@ -67,7 +69,7 @@ class DecodedPictureStore {
     PictureSize measured_;
     std::optional<Entry> keptEntry_;
     std::shared_ptr<const DecodedPicture> kept_;
-    std::deque<Pending> pending_;
+    std::deque<Ahead> pending_;
 };
 
 }  // namespace orvalo

@@ -224,33 +224,42 @@ void DrawOtherPicture(PrintRun& run, PictureState& pictures, const std::string& 
     DrawDecoded(run, *picture, x, y, w, h);
 }
 
-// While printing: the pictures of the next months that are no BMP files start decoding now,
-// each on a thread of its own, measured quietly (their own pages tell what is wrong).
+// The picture of a file decoded for the box as its page will draw it, or null when it is a
+// BMP file or cannot be read. Touches nothing but the file and the decoder.
+std::shared_ptr<const DecodedPicture> DecodeForBox(PictureDecoder& decoder, const std::string& file,
+                                                   const PictureBox& box, const PageMapping& map,
+                                                   const DeviceInfo& device) {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    if (!bytes || StartsAsBmp(*bytes)) return nullptr;
+    const std::optional<PictureSize> source = decoder.Measure(*bytes);
+    if (!source || source->width <= 0 || source->height <= 0) return nullptr;
+    const std::optional<PictureRect> rect =
+        FitPicture(source->width, source->height * HeightToWidthPixels(device), box, map);
+    if (!rect) return nullptr;
+    const std::optional<PictureSize> size = DecodeSize(rect->w, rect->h, device, *source);
+    if (!size) return nullptr;
+    return decoder.Decode(*bytes, size->width, size->height);
+}
+
+// While printing: the pictures of the next months start decoding now, each on a thread of
+// its own, quietly (their own pages tell what is wrong with them).
 void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box) {
     if (pictures.decoder == nullptr) return;
     const int last = run.doc.LastMonth >= pictures.month && run.doc.LastMonth <= 12
                          ? TruncToInt(run.doc.LastMonth)
                          : 12;
-    const DeviceInfo device = run.Canvas().Device();
+    const int ahead = static_cast<int>(DecodedPictureStore::kMaxAhead);
     DecodedPictureStore& store = Store(pictures);
-    for (int month = pictures.month + 1;
-         month <= last &&
-         month <= pictures.month + static_cast<int>(DecodedPictureStore::kMaxAhead);
+    for (int month = pictures.month + 1; month <= last && month <= pictures.month + ahead;
          ++month) {
         const MonthFile found = FindMonthFile(run.doc.table.Slot(month));
         if (!found.file) continue;
         const std::optional<PictureFileKey> key = PictureFileKeyOf(*found.file);
-        if (!key) continue;
-        std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(*found.file);
-        if (!bytes || StartsAsBmp(*bytes)) continue;
-        const std::optional<PictureSize> source = pictures.decoder->Measure(*bytes);
-        if (!source || source->width <= 0 || source->height <= 0) continue;
-        const std::optional<PictureRect> rect = FitPicture(
-            source->width, source->height * HeightToWidthPixels(device), box, run.job.mapping);
-        if (!rect) continue;
-        const std::optional<PictureSize> size = DecodeSize(rect->w, rect->h, device, *source);
-        if (!size) continue;
-        store.DecodeAhead(*key, size->width, size->height, *pictures.decoder, std::move(*bytes));
+        if (!key || store.Pending(*key)) continue;
+        store.DecodeAhead(*key, [decoder = pictures.decoder, file = *found.file, box,
+                                 map = run.job.mapping, device = run.Canvas().Device()] {
+            return DecodeForBox(*decoder, file, box, map, device);
+        });
     }
 }
 

@@ -69,27 +69,41 @@ std::optional<PictureSize> QtPictureDecoder::Measure(std::span<const std::uint8_
 
 std::shared_ptr<const DecodedPicture> QtPictureDecoder::Decode(std::span<const std::uint8_t> bytes,
                                                                int width, int height) {
-    DecodedPicture out = BlankPicture(width, height);
-    if (out.width == 0 || bytes.empty()) return nullptr;
-    ByteReader r(bytes);
-    if (!r.reader.canRead()) return nullptr;
-    const QSize stored = r.reader.size();
-    if (!stored.isValid() || std::int64_t{stored.width()} * stored.height() > kMaxSourcePixels) {
-        return nullptr;
-    }
-    // The size is that of the picture as stored; the turn comes after it.
-    const QSize wanted = Turned(r.reader) ? QSize(height, width) : QSize(width, height);
-    if (wanted.width() < stored.width() || wanted.height() < stored.height()) {
-        r.reader.setScaledSize(wanted);
-    }
+    if (BlankPicture(width, height).width == 0 || bytes.empty()) return nullptr;
     QImage image;
-    // A damaged file may still give the part that could be read.
-    if (!r.reader.read(&image) || image.isNull()) return nullptr;
+    {
+        ByteReader r(bytes);
+        if (!r.reader.canRead()) return nullptr;
+        const QSize stored = r.reader.size();
+        if (!stored.isValid() ||
+            std::int64_t{stored.width()} * stored.height() > kMaxSourcePixels) {
+            return nullptr;
+        }
+        // The size is that of the picture as stored; the turn comes after it.
+        const QSize wanted = Turned(r.reader) ? QSize(height, width) : QSize(width, height);
+        if (r.reader.format() == "jpeg") {
+            // JPEG decodes at a half, a quarter or an eighth of its size on the way, and those
+            // steps are the fast ones; the last step to the wanted size is ours.
+            int shift = 0;
+            while (shift < 3 && (stored.width() >> (shift + 1)) >= wanted.width() &&
+                   (stored.height() >> (shift + 1)) >= wanted.height()) {
+                ++shift;
+            }
+            if (shift > 0) {
+                const int step = 1 << shift;
+                r.reader.setScaledSize(
+                    QSize((stored.width() + step - 1) / step, (stored.height() + step - 1) / step));
+            }
+        }
+        // A damaged file may still give the part that could be read.
+        if (!r.reader.read(&image) || image.isNull()) return nullptr;
+    }
     image = OnWhite(image);
     if (image.width() != width || image.height() != height) {
         image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (image.width() != width || image.height() != height) return nullptr;
     }
+    DecodedPicture out = BlankPicture(width, height);
     const auto rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
         std::memcpy(out.bits.data() + static_cast<std::size_t>(y) * rowBytes,
