@@ -32,6 +32,13 @@ struct ByteReader {
     QImageReader reader;
 };
 
+// The formats of photos. Readers of other formats recognise too much by content (a TGA file
+// has no signature at all) for bytes that are no picture.
+bool PhotoFormat(const QByteArray& format) {
+    return format == "jpeg" || format == "png" || format == "webp" || format == "tiff" ||
+           format == "gif";
+}
+
 bool Turned(const QImageReader& reader) {
     return (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
 }
@@ -52,7 +59,7 @@ QImage OnWhite(const QImage& image) {
 std::optional<PictureSize> QtPictureDecoder::Measure(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return std::nullopt;
     ByteReader r(bytes);
-    if (!r.reader.canRead()) return std::nullopt;
+    if (!PhotoFormat(r.reader.format()) || !r.reader.canRead()) return std::nullopt;
     const QSize stored = r.reader.size();
     if (!stored.isValid() || stored.width() <= 0 || stored.height() <= 0) return std::nullopt;
     const std::int64_t pixels = std::int64_t{stored.width()} * stored.height();
@@ -73,7 +80,7 @@ std::shared_ptr<const DecodedPicture> QtPictureDecoder::Decode(std::span<const s
     QImage image;
     {
         ByteReader r(bytes);
-        if (!r.reader.canRead()) return nullptr;
+        if (!PhotoFormat(r.reader.format()) || !r.reader.canRead()) return nullptr;
         const QSize stored = r.reader.size();
         if (!stored.isValid() ||
             std::int64_t{stored.width()} * stored.height() > kMaxSourcePixels) {

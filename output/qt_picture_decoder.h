@@ -4,8 +4,8 @@
 
 namespace orvalo {
 
-// Pictures read by Qt's image readers (JPEG, PNG built in; WebP, TIFF and others from the
-// installed image format plugins), turned upright by their orientation tag.
+// Photos read by Qt's image readers: JPEG and PNG built in, WebP, TIFF and GIF when their
+// image format plugins are installed; turned upright by their orientation tag.
 class QtPictureDecoder final : public PictureDecoder {
   public:
     std::optional<PictureSize> Measure(std::span<const std::uint8_t> bytes) override;
