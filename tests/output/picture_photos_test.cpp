@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -297,6 +298,32 @@ TEST_F(PicturePhotos, TurnedPhotosAreDecodedUpright) {
         EXPECT_TRUE(near(b->At(w / 8, h - 1 - h / 8), c.bottomLeft))
             << std::hex << b->At(w / 8, h - 1 - h / 8);
     }
+}
+
+bool EveryTestMustRun() {
+    const char* v = std::getenv("ORVALO_REQUIRE_ALL_TESTS");
+    return v != nullptr && std::string(v) == "1";
+}
+
+TEST_F(PicturePhotos, OrientationWrittenByAPhotoToolIsHonoured) {
+    if (std::system("command -v exiftool >/dev/null 2>&1") != 0) {
+        if (EveryTestMustRun()) FAIL() << "exiftool (libimage-exiftool-perl) is not installed";
+        GTEST_SKIP() << "exiftool (libimage-exiftool-perl) is not installed";
+    }
+    const std::string path = Write("kamera.jpg", Encoded(Marked(400, 300), "jpeg"));
+    ASSERT_EQ(
+        std::system(("exiftool -q -overwrite_original -n -Orientation=6 '" + path + "'").c_str()),
+        0);
+    const std::optional<Bitmap> bmp = Place(Write("vergleich.bmp", Bmp24(300, 400)));
+    const std::optional<Bitmap> photo = Place(path);
+    ASSERT_TRUE(bmp && photo);
+    EXPECT_EQ(std::vector({photo->x, photo->y, photo->w, photo->h}),
+              std::vector({bmp->x, bmp->y, bmp->w, bmp->h}));
+    // Turned a quarter clockwise: the red top left of the stored picture is now top right.
+    const std::uint32_t topRight =
+        photo->At(photo->sourceW - 1 - photo->sourceW / 8, photo->sourceH / 8);
+    EXPECT_GT(topRight >> 16 & 0xFF, 200u) << std::hex << topRight;
+    EXPECT_LT(topRight & 0xFF, 60u) << std::hex << topRight;
 }
 
 TEST_F(PicturePhotos, DecodedAtTheSizeItPrintsAndAtMostThreeHundredDpi) {
