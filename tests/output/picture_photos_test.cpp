@@ -22,6 +22,7 @@
 #include "layouts/picture_files.h"
 #include "output/null_canvas.h"
 #include "output/qt_picture_decoder.h"
+#include "support/required_parts.h"
 
 namespace orvalo {
 namespace {
@@ -300,15 +301,9 @@ TEST_F(PicturePhotos, TurnedPhotosAreDecodedUpright) {
     }
 }
 
-bool EveryTestMustRun() {
-    const char* v = std::getenv("ORVALO_REQUIRE_ALL_TESTS");
-    return v != nullptr && std::string(v) == "1";
-}
-
 TEST_F(PicturePhotos, OrientationWrittenByAPhotoToolIsHonoured) {
     if (std::system("command -v exiftool >/dev/null 2>&1") != 0) {
-        if (EveryTestMustRun()) FAIL() << "exiftool (libimage-exiftool-perl) is not installed";
-        GTEST_SKIP() << "exiftool (libimage-exiftool-perl) is not installed";
+        ORVALO_SKIP_MISSING_PART("exiftool (libimage-exiftool-perl) is not installed");
     }
     const std::string path = Write("kamera.jpg", Encoded(Marked(400, 300), "jpeg"));
     ASSERT_EQ(
