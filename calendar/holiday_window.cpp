@@ -57,8 +57,8 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
         const int row = (k - 1) % kRowsPerColumn;
         const int width = k == 8 ? kWideBoxWidth : kBoxWidth;
         layout.controls.push_back({holiday_window::kHolidayBoxBase + k, K::CheckBox,
-                                   kHolidayNames[static_cast<std::size_t>(k - 1)], kColumnX[column],
-                                   10 + row * kRowStep, width, kBoxHeight, true});
+                                   kHolidayNames[k - 1], kColumnX[column], 10 + row * kRowStep,
+                                   width, kBoxHeight, true});
     }
     for (int r = 0; r < 2; ++r) {
         const OwnDayRow& row = kOwnRows[r];
