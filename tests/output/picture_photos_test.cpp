@@ -377,8 +377,8 @@ TEST_F(PicturePhotos, PrintingDecodesEachMonthOnceAndAheadOfItsPage) {
     EXPECT_EQ(decoder_.decodes, 12);
     // The same as each month drawn on its own.
     for (int m = 1; m <= 12; ++m) {
+        QtPictureDecoder qt;  // outlives the pictures decoded ahead with it
         PictureState alone;
-        QtPictureDecoder qt;
         alone.decoder = &qt;
         canvas_.bitmaps.clear();
         LoadMonthPicture(*run_, alone, m);
