@@ -30,7 +30,10 @@ for size in $sizes; do
         -quality 90 -sampling-factor 2x2 "$photo"
 done
 ls -l foto*.jpg | awk '{s += $5} END {printf "photos: %d files, %.1f MB\n", NR, s / 1e6}'
-for f in foto*.jpg; do identify -format '  %f %wx%h %[fx:round(w*h/1e5)/10] MP %b\n' "$f"; done
+for f in foto*.jpg; do
+    identify -format '%f %w %h %B\n' "$f" |
+        awk '{printf "  %s %dx%d, %.1f MP, %.1f MB\n", $1, $2, $3, $2 * $3 / 1e6, $4 / 1e6}'
+done
 
 # The monthly picture calendar with the twelve photos.
 sed -e 's#^bilder/januar.bmp\r$#foto01.jpg\r#' -e 's#^bilder/februar.bmp\r$#foto02.jpg\r#' \
