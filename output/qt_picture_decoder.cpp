@@ -102,14 +102,16 @@ std::shared_ptr<const DecodedPicture> QtPictureDecoder::Decode(std::span<const s
                     QSize((stored.width() + step - 1) / step, (stored.height() + step - 1) / step));
             }
         }
+        std::unique_lock<std::mutex> whole(wholeReads_, std::defer_lock);
+        if (r.reader.format() != "jpeg") whole.lock();
         // A damaged file may still give the part that could be read.
         if (!r.reader.read(&image) || image.isNull()) return nullptr;
+        image = OnWhite(image);
+        if (image.width() != width || image.height() != height) {
+            image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
     }
-    image = OnWhite(image);
-    if (image.width() != width || image.height() != height) {
-        image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (image.width() != width || image.height() != height) return nullptr;
-    }
+    if (image.width() != width || image.height() != height) return nullptr;
     DecodedPicture out = BlankPicture(width, height);
     const auto rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
