@@ -67,7 +67,9 @@ Program::Program(DialogServices& dialogs, PrinterHookup printer)
       printer_(std::move(printer)),
       layout_(LayoutForKind(pictures_)),
       jobServices_(dialogs),
-      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {}
+      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {
+    pictures_.decoder = &pictureDecoder_;
+}
 
 bool Program::Start() {
     // Fonts, legend, copy count, month tables and the alignment 25/25 are the Document's
