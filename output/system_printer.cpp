@@ -36,6 +36,10 @@ class PrinterJob final : public SpoolJob {
     ~PrinterJob() override { PrinterJob::EndDocument(); }
     PageCanvas& Canvas() override { return canvas_; }
     void EndDocument() override { canvas_.Finish(); }
+    void Abort() override {
+        printer_.abort();
+        canvas_.Finish();
+    }
 
   private:
     static DeviceInfo Setup(QPrinter& printer, std::string_view name) {

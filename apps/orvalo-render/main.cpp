@@ -22,6 +22,7 @@
 #include "output/virtual_page.h"
 #include "render_options.h"
 #include "render_services.h"
+#include "stop_signals.h"
 
 namespace orvalo {
 namespace {
@@ -67,7 +68,13 @@ DeviceInfo PrinterPage(const Document& doc, const RenderOptions& o) {
 bool WritePdf(Document doc, const RenderOptions& o) {
     SinglePdfPrinter printer(o.pdf, PrinterPage(doc, o));
     PrintOnto(doc, printer, o);
-    switch (printer.Finish()) {
+    const PdfResult result = printer.Finish();
+    if (StopSignal() != 0) {
+        // Stopped: a PDF cut after some page is no print of the calendar.
+        if (result != PdfResult::Empty) QFile::remove(ToQString(o.pdf));
+        return false;
+    }
+    switch (result) {
         case PdfResult::Written:
             return true;
         case PdfResult::Empty:
@@ -84,7 +91,7 @@ bool WritePrintTrace(Document doc, const RenderOptions& o) {
     std::string trace;
     TracePrinter printer(PrinterPage(doc, o), trace);
     PrintOnto(doc, printer, o);
-    return WriteText(o.trace, trace);
+    return StopSignal() == 0 && WriteText(o.trace, trace);
 }
 
 void PreviewOnto(Document& doc, PageCanvas& canvas, JobServices& services, const RenderOptions& o) {
@@ -156,6 +163,7 @@ int Run(const RenderOptions& o) {
     doc.CopyCount = o.copies;
 
     bool ok = true;
+    CatchStopSignals();
     if (o.days) std::fputs(DayLines(doc).c_str(), stdout);
     if (!o.save.empty() && SaveCalendarFile(doc, o.save) != FileResult::Ok) {
         Complain("cannot write " + o.save);
@@ -167,6 +175,7 @@ int Run(const RenderOptions& o) {
         if (!o.pdf.empty()) ok = WritePdf(doc, o) && ok;
         if (!o.trace.empty()) ok = WritePrintTrace(doc, o) && ok;
     }
+    if (StopSignal() != 0) return StoppedExitStatus(StopSignal());
     return ok ? 0 : kOutputError;
 }
 

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "output/job_services.h"
+#include "stop_signals.h"
 
 namespace orvalo {
 
 // orvalo-render's surroundings: alerts go to stderr and are answered with their first
-// button, progress texts go nowhere, a preview clears its image.
+// button, progress texts go nowhere, a preview clears its image, and a stop signal cancels
+// the print at the end of its page.
 class RenderServices final : public JobServices {
   public:
     explicit RenderServices(QImage* previewImage = nullptr) : image_(previewImage) {}
@@ -24,6 +26,7 @@ class RenderServices final : public JobServices {
         std::fprintf(stderr, "%s\n", lines.c_str());
         return 1;
     }
+    bool CancelRequested() override { return StopSignal() != 0; }
     void ClearPreview() override {
         if (image_ != nullptr) image_->fill(Qt::white);
     }
