@@ -763,6 +763,7 @@ void QtDialogs::ShowSpoolWindow(bool open, std::string_view text) {
     auto band = std::make_unique<QFrame>(
         nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     band->setFrameShape(QFrame::Box);
+    band->setWindowTitle(Q(text));  // not shown, but names the window to the window system
     // While it prints only the band takes input: a click elsewhere would start another command.
     band->setWindowModality(Qt::ApplicationModal);
     band->setGeometry(kScreenMargin, kScreenMargin, screen.width - 2 * kScreenMargin, kSpoolHeight);
@@ -799,7 +800,11 @@ void QtDialogs::SetBusyCursor(bool busy) {
 }
 
 void QtDialogs::RefreshWithoutInput() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // While the modal band is open input can reach only it, so it may be handled; input held
+    // back by ExcludeUserInputEvents is not delivered later by Qt's X11 layer, which would
+    // swallow the click on "Druck abbrechen".
+    QCoreApplication::processEvents(spoolWindow_ ? QEventLoop::AllEvents
+                                                 : QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtDialogs::Post(const Event& event) { events_.push_back(event); }
