@@ -9,7 +9,7 @@
 namespace orvalo {
 
 namespace holiday_window {
-inline constexpr int kWindowNumber = 6;
+inline constexpr int kWindowNumber = window::kHolidays;
 inline constexpr int kOk = 301;
 inline constexpr int kCancel = 302;
 // Holiday k (1..19) has check box 350 + k.

@@ -61,6 +61,9 @@ enum class CalendarKind : int {
     PlannerDay = 10,
 };
 
+// The appointment planners print on A5 landscape; every other product on A4.
+inline bool IsPlannerKind(int kind) { return kind >= static_cast<int>(CalendarKind::PlannerWeek); }
+
 // The whole document state: the table and the values kept beside it.
 struct Document {
     ParameterTable table;
@@ -76,7 +79,7 @@ struct Document {
     HolidayChoices holidayChoices;
     std::string CurrentFileName;
 
-    // VAL(slot 20) truncated toward zero.
+    // The number in slot 20, truncated toward zero.
     int CalendarKindValue() const;
     bool ColourOn() const { return ColourPrinting == "an"; }
     bool HolidaysOn() const { return PrintHolidays == "an"; }

@@ -303,10 +303,10 @@ void DrawMonthDays(const Planner& p, int month) {
 }
 
 Pages PagesOfKind(int kind) {
-    switch (kind) {
-        case 9:
+    switch (static_cast<CalendarKind>(kind)) {
+        case CalendarKind::PlannerFourDays:
             return Pages::kFourDays;
-        case 10:
+        case CalendarKind::PlannerDay:
             return Pages::kDay;
         default:
             return Pages::kWeek;

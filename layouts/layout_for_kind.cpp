@@ -11,25 +11,25 @@ namespace orvalo {
 
 Layout LayoutForKind(PictureState& pictures) {
     return [&pictures](PrintRun& run, int kind) {
-        switch (kind) {
-            case 1:
+        switch (static_cast<CalendarKind>(kind)) {
+            case CalendarKind::WallHalfYear:
                 PrintWallHalfYearCalendar(run);
                 break;
-            case 2:
+            case CalendarKind::DeskHalfYear:
                 PrintDeskHalfYearCalendar(run);
                 break;
-            case 3:
+            case CalendarKind::Pocket:
                 PrintPocketCalendar(run);
                 break;
-            case 4:
+            case CalendarKind::MonthlyPicture:
                 PrintMonthlyPictureCalendar(run, pictures);
                 break;
-            case 5:
+            case CalendarKind::TwoMonthPicture:
                 PrintTwoMonthPictureCalendar(run, pictures);
                 break;
-            case 8:
-            case 9:
-            case 10:
+            case CalendarKind::PlannerWeek:
+            case CalendarKind::PlannerFourDays:
+            case CalendarKind::PlannerDay:
                 PrintAppointmentPlanner(run);
                 break;
             default:

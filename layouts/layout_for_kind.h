@@ -5,7 +5,7 @@
 
 namespace orvalo {
 
-// The layout dispatch of the print job: kind 1, 2, 3, 4, 5, 8, 9, 10 to its product.
+// The layout dispatch of the print job: each calendar kind to its product.
 Layout LayoutForKind(PictureState& pictures);
 
 }  // namespace orvalo

@@ -15,7 +15,6 @@ constexpr double kPreviewScrollStep = 30;  // device units per scroll unit
 constexpr double kStandardWidthMm = 210;
 constexpr double kStandardHeightMm = 297;         // A4 portrait
 constexpr double kStandardPlannerHeightMm = 148;  // A5 landscape of the planners
-constexpr int kFirstPlannerKind = 8;
 
 // Device units per tenth of a millimetre; 0 for a device that reports no size.
 double TenthsScale(int pixels, double millimetres) {
@@ -56,7 +55,7 @@ PageCanvas& PrintRun::Canvas() {
 }
 
 int PrintRun::Copies() const {
-    // "for copy = 1 to copies": 2.5 draws twice, anything below 1 not at all.
+    // Copies count whole runs from 1 up to the count: 2.5 draws twice, below 1 none.
     if (!(job.copies >= 1)) return 0;
     return TruncToInt(job.copies);
 }
@@ -163,7 +162,7 @@ void PrintRun::ApplyOwnFormat() {
     const double h = Val(t.Slot(slot::kOwnHeight));
     if (!(w > 0 && h > 0)) return;
     const double referenceHeight =
-        doc.CalendarKindValue() >= kFirstPlannerKind ? kStandardPlannerHeightMm : kStandardHeightMm;
+        IsPlannerKind(doc.CalendarKindValue()) ? kStandardPlannerHeightMm : kStandardHeightMm;
     job.mapping.hScale = job.mapping.hScale * w / kStandardWidthMm;
     job.mapping.vScale = job.mapping.vScale * h / referenceHeight;
 }

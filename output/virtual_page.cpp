@@ -1,6 +1,7 @@
 #include "output/virtual_page.h"
 
 #include "document/number_text.h"
+#include "document/parameter_table.h"
 
 namespace orvalo {
 
@@ -10,7 +11,6 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kPageWidthMm = 210;
 constexpr double kA4HeightMm = 297;
 constexpr double kA5LandscapeHeightMm = 148;
-constexpr int kFirstPlannerKind = 8;
 constexpr int kScreenDpi = 96;
 constexpr int kPreviewWidthPx = 540;
 constexpr int kPreviewHeightPx = 748;
@@ -21,7 +21,7 @@ int Pixels(double mm, int dpi) { return FloorToInt(mm / kMmPerInch * dpi + 0.5);
 }  // namespace
 
 DeviceInfo VirtualPrinterPage(int kind, int dpi) {
-    const double heightMm = kind >= kFirstPlannerKind ? kA5LandscapeHeightMm : kA4HeightMm;
+    const double heightMm = IsPlannerKind(kind) ? kA5LandscapeHeightMm : kA4HeightMm;
     DeviceInfo d;
     d.widthMm = kPageWidthMm;
     d.heightMm = heightMm;

@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell/scripted_dialogs.h"
+#include "support/required_parts.h"
 
 namespace orvalo {
 namespace {
@@ -203,7 +204,7 @@ class CupsServer {
 TEST(CupsPrint, PocketAndWallCalendarReachTheQueue) {
     CupsServer cups;
     std::string why;
-    if (!cups.Start(why)) GTEST_SKIP() << "no CUPS server for the test: " << why;
+    if (!cups.Start(why)) ORVALO_SKIP_MISSING_PART("no CUPS server for the test: " << why);
 
     const fs::path work =
         fs::temp_directory_path() / ("orvalo_cups_work_" + std::to_string(::getpid()));

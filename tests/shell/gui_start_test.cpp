@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/calendar_file.h"
+#include "support/required_parts.h"
 
 namespace orvalo {
 namespace {
@@ -30,7 +31,8 @@ std::string ReadAll(const fs::path& p) {
 // heading fields are read back through the clipboard as a user would copy them.
 TEST(GuiStart, MainWindowShowsTheExampleCalendar) {
     for (const char* tool : {"xvfb-run", "xdotool", "xclip"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh)";
+        if (!OnPath(tool))
+            ORVALO_SKIP_MISSING_PART(tool << " is not installed (scripts/install-deps.sh)");
 
     const fs::path dir = fs::temp_directory_path() / ("orvalo_gui_" + std::to_string(::getpid()));
     fs::remove_all(dir);
