@@ -116,13 +116,6 @@ exit 0
     return result;
 }
 
-#define SKIP_OR_FAIL(why)                                                       \
-    do {                                                                        \
-        const char* require = std::getenv("ORVALO_REQUIRE_ALL_TESTS");          \
-        if (require != nullptr && std::string(require) == "1") FAIL() << (why); \
-        GTEST_SKIP() << (why);                                                  \
-    } while (false)
-
 // A missing picture in the preview is told once for the opening; answering the alert brings
 // no further one (the box uncovering the preview is no reason to draw it again).
 TEST(GuiStart, MissingPictureInThePreviewIsToldOnce) {
@@ -144,7 +137,7 @@ preview=$(xdotool search --onlyvisible --name '^Orvalo Planer 1.02$' | head -1)
 echo "alerts $shown preview ${preview:+open}" > result.txt
 )SH",
                                             skip);
-    if (!skip.empty()) SKIP_OR_FAIL(skip);
+    if (!skip.empty()) ORVALO_SKIP_MISSING_PART(skip);
     EXPECT_EQ(result.substr(0, result.find('\n')), "alerts 1 preview open") << result;
 }
 
@@ -173,7 +166,7 @@ for how in button escape; do
 done
 )SH",
                                             skip);
-    if (!skip.empty()) SKIP_OR_FAIL(skip);
+    if (!skip.empty()) ORVALO_SKIP_MISSING_PART(skip);
     EXPECT_EQ(result.substr(0, result.find("\n", result.find('\n') + 1)),
               "button band-gone yes files-stable yes \nescape band-gone yes files-stable yes ")
         << result;
