@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "document/day_info.h"
+#include "layouts/text_fit.h"
 
 namespace orvalo {
 
@@ -41,6 +42,10 @@ constexpr std::array<Mark, 8> kCuttingMarks = {{
     {510, 690, 520, 690},
     {1430, 690, 1420, 690},
 }};
+
+// Heading and bottom text stay inside the card rectangle, clear of its cutting marks.
+constexpr double kCardLeft = 510;
+constexpr double kCardRight = 1430;
 
 constexpr double kInitialsRightX = 544;
 constexpr double kFirstRowY = 290;   // Monday row of the first block row
@@ -87,6 +92,13 @@ void ShiftDown(PageMapping& map, double tenths) { map.vOffset += tenths * map.vS
 // Centred on x: drawn at x minus half the width, the half rounded toward zero.
 void CentredText(PrintRun& run, double x, double y, std::string_view text) {
     run.Text(x, y, text, -(run.Width(text) / 2));
+}
+
+// A heading or bottom text, on one line and cut to the card's width.
+void CardText(PrintRun& run, double y, std::string_view text) {
+    CentredText(run, kCentreX, y,
+                FitToRoom(run.Canvas(), OneLine(text),
+                          RoomAlongX(run, kCardLeft + kTextGap, kCardRight - kTextGap)));
 }
 
 // Row 0 = Monday .. 6 = Sunday.
@@ -140,10 +152,10 @@ void DrawCard(PrintRun& run) {
     PageMapping& map = run.job.mapping;
     run.Colour(colour::kBlack);
     run.Font(doc.FontName1, kHeadingHeight, font_weight::kBold, font_angle::kNone);
-    CentredText(run, kCentreX, kHeadingY, doc.table.Slot(slot::kHeading));
+    CardText(run, kHeadingY, doc.table.Slot(slot::kHeading));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kBottomTextHeight, font_weight::kNormal, font_angle::kNone);
-    CentredText(run, kCentreX, kBottomTextY, doc.table.Slot(slot::kBottomLine));
+    CardText(run, kBottomTextY, doc.table.Slot(slot::kBottomLine));
 
     run.Pen(kFramePen);
     run.Frame(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
