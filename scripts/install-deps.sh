@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool xclip
   poppler-utils
   cups printer-driver-cups-pdf
+  libcups2-dev
 )
 
 missing=()
