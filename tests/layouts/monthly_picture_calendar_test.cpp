@@ -171,6 +171,7 @@ TEST_F(MonthlyPictureCalendar, CopiesRepeatCoverAndYearWithWeeksCountedAfresh) {
     } cases[] = {{"2", 26}, {"1", 13}, {"0", 0}, {"", 0}};
     for (const Case& c : cases) {
         Document doc = PictureCalendarDocument(kMonthly, 2024, {});
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         doc.CopyCount = c.copies;
         const std::string raw = TracePrintCommand(doc, kTenthsDpi);
         const auto trace = ReadTrace(raw);
@@ -219,6 +220,7 @@ TEST_F(MonthlyPictureCalendar, PrintsTheMonthRangeAskedFor) {
     };
     for (const Case& c : cases) {
         Document doc = PictureCalendarDocument(kMonthly, 2024, {});
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         doc.FirstMonth = c.first;
         doc.LastMonth = c.last;
         std::string raw;

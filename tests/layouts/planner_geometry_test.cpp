@@ -73,6 +73,7 @@ TEST(PlannerGeometry, EveryTextRunsDownThePageInTheBodyFontButTheCoverHeading) {
 
 TEST(PlannerGeometry, WeekPageBlocksHangFromTheirWeekday) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     // April 2026 starts on a Wednesday: Monday's and Tuesday's blocks stay empty.
     const Recording rec = PrintPlanner(doc, {4, 4});
     const Page& page = rec.pages.at(1);
@@ -133,6 +134,7 @@ TEST(PlannerGeometry, WritingLinesCloseEachBlockWithAThickerLine) {
 
 TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const Recording rec = PrintPlanner(doc, {3, 3});
     const Page& page = rec.pages.at(1);  // 1 March, a Sunday
     const TextOp* month = FindText(page, "März");
@@ -219,6 +221,7 @@ TEST(PlannerGeometry, BiorhythmBarsGrowFromBelowTheBlockTop) {
 
 TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     std::string infos;
     for (int d = 1; d <= 24; ++d)
         infos += std::to_string(d) + ".1 Termin" + std::to_string(d) + "\r\n";
