@@ -197,7 +197,8 @@ TEST(OrvaloRender, StopSignalEndsThePrintWithoutItsOutput) {
          {Case{SIGINT, "--pdf", 130}, Case{SIGTERM, "--pdf", 143}, Case{SIGTERM, "--trace", 143}}) {
         SCOPED_TRACE(std::string(c.output) + " " + std::to_string(c.signal));
         RenderFixture f;
-        const std::string kal = f.WriteCalendar("a.kal", "2");
+        // The four-day planner: about 90 pages a copy.
+        const std::string kal = f.WriteCalendar("a.kal", "9");
         const std::string out = f.Path("out");
         QProcess p;
         p.setWorkingDirectory(f.dir.path());
