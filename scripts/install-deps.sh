@@ -12,6 +12,7 @@ packages=(
   poppler-utils
   cups printer-driver-cups-pdf
   libimage-exiftool-perl imagemagick img2pdf hyperfine
+  libcups2-dev
 )
 
 missing=()

@@ -244,6 +244,15 @@ void Program::PrintCommand() {
     ReadMain();
     if (const WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
         ReadPrinterSettings(*f, doc_);
+    // Refused before anything prints; the settings window stays open for the correction.
+    for (const auto& [accepted, refusal] :
+         {std::pair{CopyCountAccepted(doc_.CopyCount), kCopyCountRefused},
+          std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused}}) {
+        if (!accepted) {
+            dialogs_.Alert(AlertKind::Exclamation, refusal, 1, " Ok ");
+            return;
+        }
+    }
     if (printer_.productAboutToPrint) printer_.productAboutToPrint(doc_.CalendarKindValue());
     RunPrintCommand(doc_, job_, OutputTargets{printer_.port, nullptr}, jobServices_, layout_,
                     [this] { preview_.Close(); });

@@ -16,6 +16,7 @@
 #include "output/cell_font.h"
 #include "render_options.h"
 #include "render_outputs.h"
+#include "stop_signals.h"
 
 namespace orvalo {
 namespace {
@@ -54,6 +55,7 @@ int Run(const RenderOptions& o) {
     doc.CopyCount = o.copies;
 
     bool ok = true;
+    CatchStopSignals();
     if (o.days) std::fputs(DayLines(doc).c_str(), stdout);
     if (!o.save.empty() && SaveCalendarFile(doc, o.save) != FileResult::Ok) {
         Complain("cannot write " + o.save);
@@ -64,6 +66,7 @@ int Run(const RenderOptions& o) {
     } else {
         ok = WritePrintOutputs(doc, o) && ok;
     }
+    if (StopSignal() != 0) return StoppedExitStatus(StopSignal());
     return ok ? 0 : kOutputError;
 }
 
