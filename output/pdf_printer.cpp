@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <functional>
 
 #include "output/cell_font.h"
 #include "output/qpainter_canvas.h"
@@ -54,15 +55,24 @@ namespace {
 constexpr std::string_view kCalendarExtension = ".kal";
 constexpr std::string_view kNoFileBaseName = "Orvalo";
 
-// A spool job of a single-file printer: its pages go into the printer's one canvas.
+// A spool job of a single-file printer: its pages go into the printer's one canvas. Aborting
+// it drops the whole file, when the printer says how.
 class SharedCanvasJob final : public SpoolJob {
   public:
-    explicit SharedCanvasJob(QPainterCanvas& canvas) : canvas_(canvas) {}
+    SharedCanvasJob(QPainterCanvas& canvas, std::function<void()> abortAll = nullptr)
+        : canvas_(canvas), abortAll_(std::move(abortAll)) {}
     PageCanvas& Canvas() override { return canvas_; }
     void EndDocument() override { canvas_.EndJob(); }
+    void Abort() override {
+        if (abortAll_)
+            abortAll_();
+        else
+            EndDocument();
+    }
 
   private:
     QPainterCanvas& canvas_;
+    std::function<void()> abortAll_;
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -145,6 +155,7 @@ void PdfPrintFile::BeginPrint(std::string baseName, const DeviceInfo& page) {
     page_ = page;
     path_.clear();
     nameFailed_ = false;
+    aborted_ = false;
     canvas_ = std::make_unique<QPainterCanvas>(
         page_, PaintDeviceHooks{[this]() -> QPaintDevice* { return Open(); },
                                 [this] { file_->writer->newPage(); }});
@@ -152,7 +163,7 @@ void PdfPrintFile::BeginPrint(std::string baseName, const DeviceInfo& page) {
 
 std::unique_ptr<SpoolJob> PdfPrintFile::BeginDocument(std::string_view) {
     if (!PrintOpen()) BeginPrint(base_.empty() ? std::string(kNoFileBaseName) : base_, page_);
-    return std::make_unique<SharedCanvasJob>(*canvas_);
+    return std::make_unique<SharedCanvasJob>(*canvas_, [this] { AbortPrint(); });
 }
 
 QPdfWriter* PdfPrintFile::Open() {
@@ -178,6 +189,11 @@ QPdfWriter* PdfPrintFile::Open() {
 PdfPrintOutcome PdfPrintFile::EndPrint() {
     PdfPrintOutcome outcome;
     if (!PrintOpen()) return outcome;
+    if (aborted_) {
+        aborted_ = false;
+        canvas_.reset();
+        return outcome;
+    }
     canvas_->Finish();
     outcome.path = path_;
     outcome.pages = canvas_->PagesStarted();
@@ -200,10 +216,12 @@ PdfPrintOutcome PdfPrintFile::EndPrint() {
 
 void PdfPrintFile::AbortPrint() {
     if (!PrintOpen()) return;
+    // The canvas stays until the print ends, as spool jobs may still hold it; finished, it
+    // draws nothing more, so the rest of an aborted print opens no file.
     canvas_->Finish();
     if (file_) file_->Discard();
     file_.reset();
-    canvas_.reset();
+    aborted_ = true;
 }
 
 }  // namespace orvalo

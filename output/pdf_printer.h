@@ -67,7 +67,8 @@ class PdfPrintFile final : public PrinterPort {
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
     // Completes the print's file and tells what became of it. Without BeginPrint: Empty.
     PdfPrintOutcome EndPrint();
-    // Stops the print and removes its file.
+    // Stops the print and removes its file; the rest of the print draws nothing, and
+    // EndPrint reports nothing written. Aborting any of its spool jobs does the same.
     void AbortPrint();
     bool PrintOpen() const { return canvas_ != nullptr; }
     const DeviceInfo& Page() const { return page_; }
@@ -81,6 +82,7 @@ class PdfPrintFile final : public PrinterPort {
     DeviceInfo page_;
     std::string path_;
     bool nameFailed_ = false;
+    bool aborted_ = false;
     std::unique_ptr<CheckedPdfFile> file_;
     std::unique_ptr<QPainterCanvas> canvas_;
 };

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   fonts-liberation
@@ -14,7 +14,9 @@ packages=(
   qt6-translations-l10n qt6-qpa-plugins
   dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info man-db
   librsvg2-bin
-  openbox x11-utils imagemagick
+  openbox x11-utils
+  libimage-exiftool-perl imagemagick img2pdf hyperfine
+  libcups2-dev
 )
 
 missing=()

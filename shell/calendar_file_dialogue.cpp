@@ -64,8 +64,14 @@ LoadOutcome LoadCalendarCommand(Document& doc, DialogServices& dialogs, LoadSour
         // A cancelled selector leaves the document, and so the name it came from, as it was.
         if (path.empty()) return LoadOutcome::Continue;
     }
+    const FileResult loaded = LoadCalendarFile(doc, path);
+    if (loaded == FileResult::Missing) {
+        // A typed name that names no file: the document stays as it was, and so its name.
+        dialogs.Alert(AlertKind::Stop, "Die Datei wurde nicht gefunden:|" + path, 1, " Ok ");
+        return LoadOutcome::Continue;
+    }
     doc.CurrentFileName = path;
-    if (LoadCalendarFile(doc, path) == FileResult::Failed) {
+    if (loaded == FileResult::Failed) {
         dialogs.Alert(AlertKind::Stop, "Die Datei konnte nicht vollständig gelesen werden:|" + path,
                       1, " Ok ");
     }
@@ -79,8 +85,13 @@ LoadOutcome LoadStartDocument(Document& doc, DialogServices& dialogs, std::strin
         return LoadCalendarCommand(doc, dialogs,
                                    found ? LoadSource::StartDocument : LoadSource::FileSelector);
     }
-    if (HasCalendarExtension(givenFile))
-        return LoadCalendarCommand(doc, dialogs, LoadSource::StartDocument, givenFile);
+    if (HasCalendarExtension(givenFile)) {
+        const LoadOutcome outcome =
+            LoadCalendarCommand(doc, dialogs, LoadSource::StartDocument, givenFile);
+        // A new calendar started by its name is saved under that name.
+        if (doc.CurrentFileName.empty()) doc.CurrentFileName = std::string(givenFile);
+        return outcome;
+    }
     // A file of another kind is refused as one picked in the selector would be.
     if (WrongExtensionEnds(dialogs)) return LoadOutcome::EndProgram;
     return LoadCalendarCommand(doc, dialogs, LoadSource::FileSelector);

@@ -40,7 +40,9 @@ Program::Program(DialogServices& dialogs, PrinterHookup printer)
       printer_(std::move(printer)),
       layout_(LayoutForKind(pictures_)),
       jobServices_(dialogs),
-      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {}
+      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {
+    pictures_.decoder = &pictureDecoder_;
+}
 
 bool Program::Start(const std::string& startFile) {
     // Fonts, legend, copy count, month tables and the alignment 25/25 are the Document's
@@ -213,6 +215,15 @@ void Program::PrintCommand() {
     ReadMain();
     if (const WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
         ReadPrinterSettings(*f, doc_);
+    // Refused before anything prints; the settings window stays open for the correction.
+    for (const auto& [accepted, refusal] :
+         {std::pair{CopyCountAccepted(doc_.CopyCount), kCopyCountRefused},
+          std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused}}) {
+        if (!accepted) {
+            dialogs_.Alert(AlertKind::Exclamation, refusal, 1, " Ok ");
+            return;
+        }
+    }
     StartPrint(doc_.CalendarKindValue());
     RunPrintCommand(doc_, job_, OutputTargets{printer_.port, nullptr}, jobServices_, layout_,
                     [this] { preview_.Close(); });

@@ -95,6 +95,9 @@ void ScriptedDialogs::Reset() {
     onAlert = nullptr;
     shownWindows.clear();
     spoolTexts.clear();
+    spoolOpen = false;
+    cancelAtCheck = 0;
+    cancelChecks = 0;
     refreshes = 0;
     busy = false;
     sawBusy = false;
@@ -310,6 +313,12 @@ int ScriptedDialogs::Alert(AlertKind kind, std::string_view text, int defaultBut
     }
     alerts.push_back(
         {kind, std::string(text), defaultButton, std::string(buttons), answer, OpenWindows()});
+    for (const auto& [number, d] : drawings_) {
+        const bool pending = std::any_of(
+            events_.begin(), events_.end(),
+            [n = number](const Event& e) { return e.kind == EventKind::Repaint && e.window == n; });
+        if (!pending) Uncover(number);
+    }
     if (onAlert) onAlert(alerts.back());
     return answer;
 }
@@ -390,12 +399,24 @@ void ScriptedDialogs::EndRedraw(int window) {
     it->second.drawing = false;
     it->second.valid = true;
     ++it->second.redraws;
+    std::erase_if(events_, [window](const Event& e) {
+        return e.kind == EventKind::Repaint && e.window == window;
+    });
 }
 
-void ScriptedDialogs::CloseDrawingWindow(int window) { drawings_.erase(window); }
+void ScriptedDialogs::CloseDrawingWindow(int window) {
+    drawings_.erase(window);
+    std::erase_if(events_, [window](const Event& e) { return e.window == window; });
+}
 
 void ScriptedDialogs::ShowSpoolWindow(bool open, std::string_view text) {
     if (open) spoolTexts.emplace_back(text);
+    spoolOpen = open;
+}
+
+bool ScriptedDialogs::TakePrintCancel() {
+    ++cancelChecks;
+    return spoolOpen && cancelChecks == cancelAtCheck;
 }
 
 void ScriptedDialogs::SetBusyCursor(bool on) {

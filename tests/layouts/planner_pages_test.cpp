@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "layouts/planner_recorder.h"
+#include "layouts/planner_runs.h"
 
 namespace orvalo::planner_test {
 namespace {
@@ -158,7 +158,7 @@ TEST(PlannerPages, EveryCopyIsAWholePlannerWithItsOwnRegister) {
     EXPECT_EQ(Slice(pages, 132, 132), first);
     EXPECT_EQ(Slice(first, 108, 24), RegisterPages());
     EXPECT_EQ(first[2], "Januar 0. Woche: 1 2 3 4");
-    EXPECT_EQ(rec.endPages, 264);
+    EXPECT_EQ(rec.EndPages(), 264);
     // A spool job holds at most 25 pages.
     EXPECT_EQ(rec.jobs.size(), 11u);
 }
@@ -166,7 +166,7 @@ TEST(PlannerPages, EveryCopyIsAWholePlannerWithItsOwnRegister) {
 TEST(PlannerPages, NoCopiesPrintNothing) {
     Document doc = PlannerDocument(8, 2026);
     doc.CopyCount = "0";
-    EXPECT_EQ(PrintPlanner(doc).endPages, 0);
+    EXPECT_EQ(PrintPlanner(doc).EndPages(), 0);
 }
 
 TEST(PlannerPages, PreviewShowsTheFirstDayPageOfJanuaryOnly) {
@@ -188,14 +188,14 @@ TEST(PlannerPages, PreviewShowsTheFirstDayPageOfJanuaryOnly) {
         Document doc = PlannerDocument(c.kind, c.year);
         doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         const Recording rec = PreviewPlanner(doc);
-        EXPECT_EQ(rec.endPages, 0);
+        EXPECT_EQ(rec.EndPages(), 0);
         ASSERT_EQ(rec.pages.size(), 1u);
         EXPECT_EQ(Summary(rec.pages[0]), c.page);
         // One header: the month name once, no cover, no title page, no register.
         int monthNames = 0;
         for (const TextOp& t : rec.pages[0].texts) {
             EXPECT_NE(t.text, "Adressenregister");
-            EXPECT_NE(t.fontHeight, 250);
+            EXPECT_NE(t.font.height, 250);
             if (t.text == "Januar") ++monthNames;
         }
         EXPECT_EQ(monthNames, 1);

@@ -10,17 +10,14 @@
 
 #include "document/number_text.h"
 #include "document/parameter_table.h"
-#include "support/trace_run.h"
-#include "tests/layouts/planner_recorder.h"
-#include "tests/layouts/wall_trace_reader.h"
+#include "output/recording_canvas.h"
+#include "support/recorded_run.h"
+#include "tests/layouts/planner_runs.h"
 
 namespace orvalo {
 namespace {
 
 namespace chr = std::chrono;
-using trace_reader::DrawnText;
-using trace_reader::DrawnTrace;
-using trace_reader::ReadTrace;
 
 // Every weekday of 1 January, leap years beginning on a Wednesday (53 weeks), a Monday, a
 // Saturday and a Thursday (53 weeks).
@@ -74,9 +71,9 @@ Document ProductDocument(int kind, int year) {
     return doc;
 }
 
-std::vector<std::string> PrintedWeekNumbers(const DrawnTrace& trace, int fontHeight) {
+std::vector<std::string> PrintedWeekNumbers(const Recording& trace, int fontHeight) {
     std::vector<std::string> weeks;
-    for (const DrawnText& t : trace.texts)
+    for (const TextOp& t : trace.AllTexts())
         if (t.font.height == fontHeight && planner_test::IsNumber(t.text)) weeks.push_back(t.text);
     return weeks;
 }
@@ -85,7 +82,7 @@ TEST(PrintedWeekNumbers, MondaysCarryTheirDinWeekInEveryProduct) {
     for (const Product& p : kMondayProducts) {
         for (int year : kYears) {
             Document doc = ProductDocument(p.kind, year);
-            const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+            const Recording trace = RecordPrintCommand(doc, kUnitDpi);
             EXPECT_EQ(PrintedWeekNumbers(trace, p.weekFontHeight), MondayWeeksOf(year))
                 << p.name << ' ' << year;
         }
@@ -97,7 +94,7 @@ TEST(PrintedWeekNumbers, MontageCountsTheMondaysFromOne) {
         for (int year : kYears) {
             Document doc = ProductDocument(p.kind, year);
             doc.holidayChoices.SetEntry(30, "Montage");
-            const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+            const Recording trace = RecordPrintCommand(doc, kUnitDpi);
             const std::vector<std::string> printed = PrintedWeekNumbers(trace, p.weekFontHeight);
             std::vector<std::string> counted;
             for (std::size_t k = 1; k <= MondayWeeksOf(year).size(); ++k)

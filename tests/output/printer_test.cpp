@@ -276,6 +276,38 @@ TEST(SystemPrinter, AFullDiskIsAFailureAndLeavesNoBrokenFile) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(mount.Path() + "/familie.pdf")));
 }
 
+// The user stops a print without a printer on its 30th page, in its second spool job: the
+// one PDF of the whole print goes, and nothing is reported as written.
+TEST(SystemPrinter, CancelledPrintRemovesItsOnePdf) {
+    class CancelOnPage30 final : public JobServices {
+      public:
+        void SetProgressText(std::string_view text) override { last = text; }
+        void ShowSpoolWindow(bool) override {}
+        void SetBusyCursor(bool) override {}
+        int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
+        bool CancelRequested() override { return ++pages == 30; }
+        int pages = 0;
+        std::string last;
+    } services;
+    QTemporaryDir dir;
+    SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
+    Document doc;
+    doc.table.SetSlot(slot::kCalendarKind, "2");
+    PrintJob job;
+    job.PrintMode = true;
+    printer.BeginPrint(2, "abbruch.kal");
+    RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, [](PrintRun& run, int) {
+        for (int page = 0; page < 100; ++page) {
+            run.Line(0, 0, 1000, 1000);
+            run.EndPrintedPage();
+        }
+    });
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
+    EXPECT_EQ(services.last, "Druck abgebrochen");
+    EXPECT_TRUE(job.Cancelled);
+}
+
 TEST(SinglePdfPrinter, AllJobsGoIntoOneFileEachOnNewPages) {
     QTemporaryDir dir;
     const std::string path = QDir(dir.path()).filePath("all.pdf").toStdString();

@@ -6,16 +6,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "calendar/holiday_window.h"
+#include "output/cell_font_measurer.h"
 #include "output/print_command.h"
 #include "output/printer_settings_window.h"
+#include "output/recording_canvas.h"
 #include "output/system_printer.h"
-#include "output/trace_canvas.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
 
@@ -51,12 +53,11 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
     return lines;
 }
 
-int CountLinesStartingWith(const std::string& trace, std::string_view prefix) {
-    int n = 0;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0) ++n;
-    return n;
+// Whether a text holding part was printed.
+bool Printed(const Recording& recording, std::string_view part) {
+    const std::vector<TextOp> texts = recording.AllTexts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const TextOp& t) { return t.text.find(part) != std::string::npos; });
 }
 
 // Each test runs in a fresh current directory of its own, as the program looks up its start
@@ -104,8 +105,9 @@ class ProgramTest : public ::testing::Test {
 
     fs::path old_, dir_;
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
-    std::string trace_;
-    TracePrinter printer_{DeviceInfo{827, 1169, 210, 297, 100, 100}, trace_};
+    Recording printed_;
+    CellFontMeasurer measurer_;
+    RecordingPrinter printer_{printed_, DeviceInfo{827, 1169, 210, 297, 100, 100}, measurer_};
     PrinterHookup hookup_{&printer_, nullptr, nullptr};
     std::unique_ptr<Program> program_;
 };
@@ -295,7 +297,8 @@ TEST_F(ProgramTest, AGivenFileThatIsMissingStartsEmptyUnderItsName) {
     const std::string given = (dir_ / "neu.kal").string();
     ASSERT_TRUE(Start(given));
     EXPECT_TRUE(dialogs_.fileRequests.empty());
-    EXPECT_TRUE(dialogs_.alerts.empty());
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].text, "Die Datei wurde nicht gefunden:|" + given);
     EXPECT_EQ(Slot(slot::kYear), "");
     dialogs_.fileAnswers = {given};
     dialogs_.Click(kMain, main_window::kSave);
@@ -395,12 +398,16 @@ TEST_F(ProgramTest, LoadSaveAndProposedNames) {
     Run();
     EXPECT_EQ(Text(kMain, main_window::kDayInfoField), "1.5. Maifest\r\n2.5. Ruhe\r\n3.5. Arbeit");
 
-    // A typed name that does not exist loads nothing and tells nothing.
+    // A typed name that names no file loads nothing, says so, and keeps the document's name.
     dialogs_.fileAnswers = {(dir_ / "neu.kal").string()};
     dialogs_.Click(kMain, main_window::kLoad);
     Run();
     EXPECT_EQ(Text(kMain, 213), "2026");
-    EXPECT_TRUE(dialogs_.alerts.empty());
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Stop);
+    EXPECT_EQ(dialogs_.alerts[0].text,
+              "Die Datei wurde nicht gefunden:|" + (dir_ / "neu.kal").string());
+    EXPECT_EQ(doc().CurrentFileName, other);
 }
 
 TEST_F(ProgramTest, FailedSaveIsToldAndLeavesTheOldFileWhole) {
@@ -530,7 +537,7 @@ TEST_F(ProgramTest, AbbruchKeepsTheTypedSettings) {
     EXPECT_EQ(Slot(slot::kBiorhythm), "an");
     EXPECT_EQ(Slot(slot::kPageFormat), "eigen");
     EXPECT_EQ(doc().ColourPrinting, "aus");
-    EXPECT_EQ(trace_, "");  // nothing printed
+    EXPECT_TRUE(printed_.jobs.empty());  // nothing printed
 
     dialogs_.fileAnswers = {(dir_ / "default.kal").string()};
     dialogs_.Click(kMain, main_window::kSave);
@@ -558,11 +565,11 @@ TEST_F(ProgramTest, PrintingTheWallCalendarRunsTwiceWithOnePromptBetween) {
     dialogs_.Click(kMain, main_window::kPrint);
     Run();
     ASSERT_TRUE(dialogs_.DrawingWindowOpen(kPreview));
-    size_t traceAtPrompt = 0;
+    size_t jobsAtPrompt = 0;
     bool previewOpenAtPrompt = false;
     int weekAtPrompt = -1;
     dialogs_.onAlert = [&](const ScriptedDialogs::AlertRecord&) {
-        traceAtPrompt = trace_.size();
+        jobsAtPrompt = printed_.jobs.size();
         previewOpenAtPrompt = dialogs_.DrawingWindowOpen(kPreview);
         weekAtPrompt = program().job().WeekCounter;
     };
@@ -570,8 +577,8 @@ TEST_F(ProgramTest, PrintingTheWallCalendarRunsTwiceWithOnePromptBetween) {
     Run();
     EXPECT_EQ(AlertsWithText(kSecondSheetPrompt), 1);
     EXPECT_EQ(dialogs_.alerts.back().buttons, " Ok ");
-    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 2);
-    EXPECT_EQ(CountLinesStartingWith(trace_.substr(0, traceAtPrompt), "job "), 1);
+    EXPECT_EQ(printed_.jobs.size(), 2u);
+    EXPECT_EQ(jobsAtPrompt, 1u);
     EXPECT_TRUE(previewOpenAtPrompt);  // closed only before the last run
     EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
     EXPECT_FALSE(program().preview().PreviewOpen());
@@ -593,9 +600,9 @@ TEST_F(ProgramTest, PrintingAnotherKindRunsOnceWithoutPrompt) {
     dialogs_.Click(kSettings, ps::kOk);
     Run();
     EXPECT_EQ(AlertsWithText(kSecondSheetPrompt), 0);
-    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 1);
-    EXPECT_GE(CountLinesStartingWith(trace_, "endpage"), 1);
-    EXPECT_NE(trace_.find("Taschenkalender 2026"), std::string::npos);
+    EXPECT_EQ(printed_.jobs.size(), 1u);
+    EXPECT_GE(printed_.EndPages(), 1);
+    EXPECT_TRUE(Printed(printed_, "Taschenkalender 2026"));
     EXPECT_EQ(Text(kSettings, ps::kStatus), "1 Seiten gedruckt");
 }
 
@@ -610,7 +617,7 @@ TEST_F(ProgramTest, PrintingReadsTheMainWindowAndTheSettingsFirst) {
     Run();
     EXPECT_EQ(Slot(slot::kHeading), "Geändert");
     EXPECT_EQ(doc().CopyCount, "2");
-    EXPECT_NE(trace_.find("Geändert"), std::string::npos);
+    EXPECT_TRUE(Printed(printed_, "Geändert"));
     EXPECT_EQ(doc().FirstMonth, 0);
 }
 
@@ -639,9 +646,60 @@ TEST_F(ProgramTest, TestCornerPrintsOnePage) {
     Run();
     dialogs_.Click(kSettings, ps::kTestCorner);
     Run();
-    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 1);
-    EXPECT_NE(trace_.find(kTestCornerLine1), std::string::npos);
+    EXPECT_EQ(printed_.jobs.size(), 1u);
+    EXPECT_TRUE(Printed(printed_, kTestCornerLine1));
     EXPECT_TRUE(dialogs_.IsOpen(kSettings));
+}
+
+TEST_F(ProgramTest, CopyCountOrYearThatCannotBeMeantPrintsNothing) {
+    struct Case {
+        const char* copies;
+        const char* year;
+        std::string_view alert;
+    };
+    const Case cases[] = {
+        {"0", "2027", kCopyCountRefused},   {"abc", "2027", kCopyCountRefused},
+        {"1e9", "2027", kCopyCountRefused}, {"1000", "2027", kCopyCountRefused},
+        {"", "2027", kCopyCountRefused},    {"2", "", kYearRefused},
+        {"2", "abc", kYearRefused},         {"2", "0", kYearRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.copies) + " / " + c.year);
+        dialogs_.Reset();
+        printed_ = Recording{};
+        Fixture("wall.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        dialogs_.Type(kMain, main_window::kYearField, c.year);
+        dialogs_.Click(kMain, main_window::kPrint);
+        Run();
+        dialogs_.Type(kSettings, ps::kCopies, c.copies);
+        dialogs_.Click(kSettings, ps::kOk);
+        Run();
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);  // no second-sheet prompt either
+        EXPECT_EQ(dialogs_.alerts[0].text, c.alert);
+        EXPECT_TRUE(printed_.DrewNothing());
+        EXPECT_TRUE(printed_.jobs.empty());
+        EXPECT_TRUE(dialogs_.IsOpen(kSettings));
+        EXPECT_EQ(Text(kSettings, ps::kCopies), c.copies);
+        fs::remove("default.kal");
+    }
+}
+
+TEST_F(ProgramTest, PrintStopsAtThePageWhereDruckAbbrechenWasPressed) {
+    Fixture("pocket.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Type(kSettings, ps::kCopies, "999");
+    dialogs_.cancelAtCheck = 3;
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kStatus), kPrintCancelledText);
+    EXPECT_EQ(printed_.EndPages(), 3);
+    EXPECT_EQ(dialogs_.cancelChecks, 3);
+    EXPECT_FALSE(dialogs_.spoolOpen);
+    EXPECT_TRUE(dialogs_.IsOpen(kSettings));
+    EXPECT_FALSE(program().job().PrintMode);
 }
 
 TEST_F(ProgramTest, MissingPrinterTellsWhatBecameOfTheOnePdf) {
@@ -673,6 +731,7 @@ TEST_F(ProgramTest, MissingPrinterTellsWhatBecameOfTheOnePdf) {
         hookup_.printEnded = [&c, &path] { return PrintFileReport{c.outcome, path}; };
         ASSERT_TRUE(Start());
         dialogs_.Click(kMain, 353);
+        dialogs_.Type(kMain, main_window::kYearField, "2027");
         dialogs_.Click(kMain, main_window::kPrint);
         Run();
         dialogs_.Click(kSettings, ps::kOk);
@@ -688,6 +747,7 @@ TEST_F(ProgramTest, APrintThatNeededNoFileTellsNothing) {
     hookup_.printEnded = [] { return PrintFileReport{}; };
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, 353);
+    dialogs_.Type(kMain, main_window::kYearField, "2027");
     dialogs_.Click(kMain, main_window::kPrint);
     Run();
     dialogs_.Click(kSettings, ps::kOk);
@@ -923,7 +983,7 @@ TEST_F(ProgramTest, AnzeigeAsksForTheZoomAndDrawsTheFirstHalfYear) {
     EXPECT_EQ(d->redraws, 1);
     EXPECT_FALSE(program().job().PrintMode);
     EXPECT_EQ(program().job().SheetSide, 1);
-    EXPECT_TRUE(trace_.empty());  // nothing went to the printer
+    EXPECT_TRUE(printed_.jobs.empty());  // nothing went to the printer
     // Only January to June: 26 Mondays.
     EXPECT_EQ(program().job().WeekCounter, 26);
     const bool hasJanuary = std::any_of(d->texts.begin(), d->texts.end(),
@@ -1033,6 +1093,73 @@ TEST_F(ProgramTest, RepaintShowsTheChangedHeading) {
     }));
     EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, 2);
     EXPECT_EQ(dialogs_.alerts.size(), 1u);  // no new zoom question
+}
+
+// Every alert covers the preview, which then asks for a repaint; that must not start the
+// next redraw, or a missing picture would be told for ever.
+TEST_F(ProgramTest, MissingPictureInThePreviewIsToldOncePerAction) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kKindRadioBase + 4);
+    dialogs_.Type(kMain, main_window::kYearField, "2027");
+    dialogs_.Type(kMain, 201, "bilder/fehlt.bmp");
+    const std::string missing = "bilder/fehlt.bmp konnte nicht gefunden werden!";
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Action actions[] = {
+        {"opening", [&] { dialogs_.Click(kMain, main_window::kPreview); }},
+        {"scrolling",
+         [&] {
+             dialogs_.ScrollDrawing(kPreview, ScrollOrientation::Vertical, ScrollAction::LineDown);
+         }},
+        {"uncovering", [&] { dialogs_.Uncover(kPreview); }},
+        {"opening again", [&] { dialogs_.Click(kMain, main_window::kPreview); }},
+    };
+    int redraws = 0;
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        const int before = AlertsWithText(missing);
+        a.run();
+        // Bounded, so that a redraw loop fails instead of hanging.
+        Event e;
+        for (int i = 0; i < 20 && dialogs_.NextEvent(e); ++i) program().Dispatch(e);
+        EXPECT_EQ(AlertsWithText(missing), before + 1);
+        EXPECT_FALSE(dialogs_.PendingEvents());
+        ASSERT_TRUE(dialogs_.DrawingWindowOpen(kPreview));
+        EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, ++redraws);
+        EXPECT_TRUE(dialogs_.FindDrawing(kPreview)->valid);
+    }
+    // The page is drawn all the same, without its picture.
+    const auto& texts = dialogs_.FindDrawing(kPreview)->texts;
+    EXPECT_TRUE(
+        std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "Januar"; }));
+}
+
+TEST_F(ProgramTest, YearThatCannotBeDrawnIsRefusedBeforeThePreview) {
+    for (const char* year : {"", "abc", "0"}) {
+        SCOPED_TRACE(year);
+        dialogs_.Reset();
+        Fixture("wall.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        dialogs_.Type(kMain, main_window::kYearField, year);
+        dialogs_.Click(kMain, main_window::kPreview);
+        Run();
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);  // no zoom question
+        EXPECT_EQ(dialogs_.alerts[0].text, kYearRefused);
+        EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
+        // An open preview whose year is then made unusable turns white, told once.
+        dialogs_.Type(kMain, main_window::kYearField, "2027");
+        dialogs_.Click(kMain, main_window::kPreview);
+        Run();
+        dialogs_.Type(kMain, main_window::kYearField, year);
+        dialogs_.Uncover(kPreview);
+        Run();
+        EXPECT_EQ(AlertsWithText(kYearRefused), 2);
+        EXPECT_TRUE(dialogs_.FindDrawing(kPreview)->texts.empty());
+        EXPECT_FALSE(dialogs_.PendingEvents());
+        fs::remove("default.kal");
+    }
 }
 
 TEST_F(ProgramTest, CloseRequestClosesThePreview) {
