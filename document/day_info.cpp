@@ -1,5 +1,7 @@
 #include "document/day_info.h"
 
+#include <utility>
+
 #include "document/number_text.h"
 
 namespace orvalo {
@@ -21,27 +23,49 @@ bool IsWholeMatch(std::string_view text, std::size_t at, std::size_t length) {
     return after >= text.size() || !IsDigit(text[after]);
 }
 
+// The next occurrence of one search form at or after a position. A form's occurrences are
+// found front to back once each, however often a match of the other form is rejected.
+class FormSearch {
+  public:
+    FormSearch(std::string_view text, std::string form) : text_(text), form_(std::move(form)) {}
+    std::size_t From(std::size_t from) {
+        if (!searched_ || (next_ != std::string_view::npos && next_ < from)) {
+            next_ = text_.find(form_, from);
+            searched_ = true;
+        }
+        return next_;
+    }
+    std::size_t Length() const { return form_.size(); }
+
+  private:
+    std::string_view text_;
+    std::string form_;
+    std::size_t next_ = std::string_view::npos;
+    bool searched_ = false;
+};
+
 }  // namespace
 
 std::string DayInfoLookup(std::string_view dayInfoText, int day, int month) {
     const std::string dayText = NumText(day);
-    const std::string plain = dayText + "." + NumText(month);
-    const std::string padded = dayText + ".0" + NumText(month);
+    FormSearch plain(dayInfoText, dayText + "." + NumText(month));
+    FormSearch padded(dayInfoText, dayText + ".0" + NumText(month));
 
     std::size_t from = 0;
     while (from <= dayInfoText.size()) {
-        std::string_view key = plain;
-        std::size_t at = dayInfoText.find(key, from);
+        // The plain form first, wherever the padded one stands.
+        FormSearch* form = &plain;
+        std::size_t at = plain.From(from);
         if (at == std::string_view::npos) {
-            key = padded;
-            at = dayInfoText.find(key, from);
+            form = &padded;
+            at = padded.From(from);
         }
         if (at == std::string_view::npos) return {};
-        if (!IsWholeMatch(dayInfoText, at, key.size())) {
+        if (!IsWholeMatch(dayInfoText, at, form->Length())) {
             from = at + 1;
             continue;
         }
-        std::size_t note = at + key.size();
+        std::size_t note = at + form->Length();
         while (note < dayInfoText.size() && IsDateFiller(dayInfoText[note])) ++note;
         // The note ends at the line break; a lone LF counts too, since a file may hold
         // lines separated by LF only.

@@ -1,6 +1,7 @@
 #include "document/file_charset.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -102,14 +103,29 @@ std::string DecodeFileBytes(std::string_view bytes) {
     return DecodeWindows1252(bytes).toStdString();
 }
 
+std::optional<std::string> DecodeFileText(std::string_view bytes) {
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(view);
+    if (!marked || *marked == QStringConverter::Utf8) return DecodeFileBytes(bytes);
+    // The decoder drops the mark itself.
+    QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(view);
+    if (decoder.hasError()) return std::nullopt;
+    return text.toStdString();
+}
+
 EncodedText EncodeFileText(std::string_view text) {
     const QString unicode = QString::fromUtf8(ToBytes(text));
     const Windows1252Bytes single = EncodeWindows1252(unicode);
     if (single.ok) {
         std::string bytes = FromBytes(single.bytes);
-        if (DecodeFileBytes(bytes) == text) return {std::move(bytes), FileCharset::Windows1252};
+        if (DecodeFileText(bytes) == text) return {std::move(bytes), FileCharset::Windows1252};
     }
-    return {FromBytes(unicode.toUtf8()), FileCharset::Utf8};
+    std::string bytes = FromBytes(unicode.toUtf8());
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kMark)) bytes.insert(0, kMark);
+    return {std::move(bytes), FileCharset::Utf8};
 }
 
 }  // namespace orvalo

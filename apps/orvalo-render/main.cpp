@@ -156,9 +156,14 @@ int Run(const RenderOptions& o) {
     doc.CopyCount = o.copies;
 
     bool ok = true;
-    if (o.days) std::fputs(DayLines(doc).c_str(), stdout);
+    if (o.days && !WriteDayLines(doc, stdout)) {
+        Complain("cannot write the day lines");
+        ok = false;
+    }
     if (!o.save.empty() && SaveCalendarFile(doc, o.save) != FileResult::Ok) {
-        Complain("cannot write " + o.save);
+        Complain(IsNonRegularFile(o.save)
+                     ? o.save + " is no regular file; it is left as it is"
+                     : "cannot write " + o.save + "; an old file of that name is left whole");
         ok = false;
     }
     if (o.preview) {

@@ -118,8 +118,8 @@ TEST_F(CalendarFileTest, MultiLineSlotsRoundTrip) {
     const Case cases[] = {
         {"", ""},
         {"3.5 Oma\r\n4.5 Opa\r\n5.5 Tante", "3.5 Oma\r\n4.5 Opa\r\n5.5 Tante"},
-        {"a|b~c", "a\rb\nc"},  // the separators typed by the user come back as line breaks
-        {"-1", "-1"},          // must not end the entry early
+        {"a|b~c", "a|b~c"},  // typed by the user: no line breaks
+        {"-1", "-1"},        // must not end the entry early
         {"-", "-"},
         {"1", "1"},
         {"\r", "\r"},
