@@ -1,0 +1,121 @@
+// A day-info field of 100,000 notes on one day ("11.05. Termin N"): every other day's lookup
+// rejects the day inside each of them ("1.05" in "11.05"). The lookup alone for a whole year,
+// the wall calendar and the day planner printed to PDF, and the wall calendar's preview.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+
+#include "document/day_info.h"
+#include "layouts/layout_for_kind.h"
+#include "output/pdf_printer.h"
+#include "output/print_command.h"
+#include "output/qpainter_canvas.h"
+#include "output/virtual_page.h"
+
+namespace orvalo {
+namespace {
+
+constexpr int kNotes = 100000;
+constexpr int kPrintDpi = 600;
+constexpr int kPreviewZoom = 2;
+
+class QuietServices final : public JobServices {
+  public:
+    void SetProgressText(std::string_view) override {}
+    void ShowSpoolWindow(bool) override {}
+    void SetBusyCursor(bool) override {}
+    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
+};
+
+const std::string& Notes() {
+    static const std::string notes = [] {
+        std::string text;
+        for (int n = 1; n <= kNotes; ++n) text += "11.05. Termin " + std::to_string(n) + "\r\n";
+        return text;
+    }();
+    return notes;
+}
+
+Document NotesDocument(CalendarKind kind) {
+    Document doc;
+    doc.table.SetSlot(slot::kYear, "2027");
+    doc.table.SetSlot(slot::kDayInfo, Notes());
+    doc.table.SetSlot(slot::kHeading, "Termine 2027");
+    doc.table.SetSlot(slot::kCalendarKind, std::to_string(static_cast<int>(kind)));
+    return doc;
+}
+
+void BM_LookupWholeYear(benchmark::State& state) {
+    const std::string& notes = Notes();
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 31; ++day) found += DayInfoLookup(notes, day, month).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["text_MB"] = static_cast<double>(notes.size()) / 1e6;
+}
+
+void BM_PrintPdf(benchmark::State& state) {
+    Document doc = NotesDocument(static_cast<CalendarKind>(state.range(0)));
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("notes.pdf").toStdString();
+    QuietServices services;
+    for (auto _ : state) {
+        PictureState pictures;
+        PrintJob job;
+        SinglePdfPrinter printer(path, VirtualPrinterPage(doc.CalendarKindValue(), kPrintDpi));
+        doc.FirstMonth = 0;
+        doc.LastMonth = 0;
+        RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services,
+                        LayoutForKind(pictures), nullptr);
+        printer.Finish();
+        state.counters["pages"] = printer.Pages();
+    }
+}
+
+void BM_WallPreview(benchmark::State& state) {
+    Document doc = NotesDocument(CalendarKind::WallHalfYear);
+    const DeviceInfo surface = PreviewWindowSurface();
+    QImage image(surface.widthPx, surface.heightPx, QImage::Format_RGB32);
+    QuietServices services;
+    PictureState pictures;
+    const Layout layout = LayoutForKind(pictures);
+    PrintJob job;
+    job.previewHScale = PreviewScale(surface.widthPx, surface.widthMm, kPreviewZoom);
+    job.previewVScale = PreviewScale(surface.heightPx, surface.heightMm, kPreviewZoom);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainterCanvas canvas(image, surface);
+        RunPreview(doc, job, canvas, services, layout);
+        canvas.Finish();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(BM_LookupWholeYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPdf)
+    ->ArgName("kind")
+    ->Arg(static_cast<int>(CalendarKind::WallHalfYear))
+    ->Arg(static_cast<int>(CalendarKind::PlannerDay))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallPreview)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvalo
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
