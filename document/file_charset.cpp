@@ -175,7 +175,10 @@ std::optional<std::string> DecodeFileText(std::string_view bytes) {
 }
 
 EncodedText EncodeFileText(std::string_view text) {
-    const QString unicode = QString::fromUtf8(ToBytes(text));
+    // QString::fromUtf8 would drop a leading U+FEFF of the text itself.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                    QStringConverter::Flag::Stateless);
+    const QString unicode = utf8.decode(ToBytes(text));
     const Windows1252Bytes single = EncodeWindows1252(unicode);
     if (single.ok) {
         std::string bytes = FromBytes(single.bytes);
