@@ -1,6 +1,7 @@
-// Saves that cannot be written whole, met through the real file system: a full disk and a
-// FIFO. The user is told, the old file stays whole, and ending with "Daten speichern" does not
-// end the program when the save fails.
+// Files that cannot be written whole or are no calendar at all, met through the real file
+// system: a full disk, a FIFO, a link to a device. The user is told, the old file stays whole,
+// ending with "Daten speichern" does not end the program when the save fails, and a load of
+// what is no regular file neither hangs nor changes the document.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +35,7 @@ std::string ReadBytes(const fs::path& p) {
     return s.str();
 }
 
-class SaveFailureTest : public ::testing::Test {
+class BadFileTest : public ::testing::Test {
   protected:
     void TearDown() override {
         program_.reset();
@@ -66,7 +67,7 @@ class SaveFailureTest : public ::testing::Test {
     std::unique_ptr<Program> program_;
 };
 
-TEST_F(SaveFailureTest, FullDiskIsToldAndKeepsTheFilesAndTheProgram) {
+TEST_F(BadFileTest, FullDiskIsToldAndKeepsTheFilesAndTheProgram) {
     test::SmallFileSystem disk("shell");
     if (!disk.Mounted()) ORVALO_SKIP_MISSING_PART(disk.Reason());
     StartIn(disk.Path(""));
@@ -97,7 +98,7 @@ TEST_F(SaveFailureTest, FullDiskIsToldAndKeepsTheFilesAndTheProgram) {
     EXPECT_EQ(disk.Names(), (std::vector<std::string>{"default.kal", "fill", "kalender.par"}));
 }
 
-TEST_F(SaveFailureTest, FifoIsNeverReplaced) {
+TEST_F(BadFileTest, FifoIsNeverReplaced) {
     const fs::path dir =
         fs::temp_directory_path() / ("orvalo_save_fifo_" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -110,6 +111,31 @@ TEST_F(SaveFailureTest, FifoIsNeverReplaced) {
     EXPECT_EQ(dialogs_.alerts[1].kind, AlertKind::Stop);
     EXPECT_FALSE(program_->Ended());
     EXPECT_TRUE(fs::is_fifo(dir / "rohr.kal"));
+    fs::current_path(old_);
+    old_.clear();
+    fs::remove_all(dir);
+}
+
+TEST_F(BadFileTest, LoadingWhatIsNoRegularFileIsToldAndChangesNothing) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("orvalo_load_bad_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "rohr.kal").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "nullen.kal");
+    StartIn(dir.string());
+    const std::string year = dialogs_.TextOf(kMain, 213);
+    for (const char* name : {"rohr.kal", "nullen.kal"}) {
+        dialogs_.alerts.clear();
+        dialogs_.alertAnswers = {1};
+        dialogs_.fileAnswers = {(dir / name).string()};
+        dialogs_.Click(kMain, main_window::kLoad);
+        program_->DispatchPending();
+        ASSERT_EQ(dialogs_.alerts.size(), 1u) << name;
+        EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Stop) << name;
+        EXPECT_NE(dialogs_.alerts[0].text.find(name), std::string::npos) << name;
+        EXPECT_EQ(dialogs_.TextOf(kMain, 213), year) << name;
+    }
     fs::current_path(old_);
     old_.clear();
     fs::remove_all(dir);
