@@ -6,6 +6,14 @@
 
 namespace orvalo {
 
+// Window numbers, one for each window of the program.
+namespace window {
+inline constexpr int kMain = 1;
+inline constexpr int kPreview = 2;
+inline constexpr int kPrinterSettings = 3;
+inline constexpr int kHolidays = 6;
+}  // namespace window
+
 // What a window's contents are, without any toolkit: the shell builds real or scripted
 // controls from these records, and the Fill/Read operations of each window talk to them
 // through WindowFields.
@@ -18,6 +26,7 @@ enum class ControlKind {
     Edit,           // single line, scrolls horizontally
     EditRight,      // single line, right-aligned, text limited to the visible width
     EditMultiLine,  // border, vertical scroll bar, Ctrl+Return for a new line
+    ComboBox,       // drop-down list: the items are the text split at "|", the text the chosen one
     HScrollBar,
     VScrollBar,
 };

@@ -34,6 +34,7 @@ struct PageMapping {
 struct Rgb {
     int r = 0, g = 0, b = 0;
     bool IsBlack() const { return r == 0 && g == 0 && b == 0; }
+    bool operator==(const Rgb&) const = default;
 };
 namespace colour {
 inline constexpr Rgb kBlack{0, 0, 0};

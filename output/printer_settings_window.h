@@ -6,7 +6,7 @@
 namespace orvalo {
 
 namespace printer_settings {
-inline constexpr int kWindowNumber = 3;
+inline constexpr int kWindowNumber = window::kPrinterSettings;
 inline constexpr int kTestCorner = 301;
 inline constexpr int kCancel = 302;
 inline constexpr int kOk = 303;

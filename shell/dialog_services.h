@@ -112,12 +112,4 @@ class DialogServices {
     virtual bool NextEvent(Event& event) = 0;
 };
 
-// Window numbers.
-namespace window {
-inline constexpr int kMain = 1;
-inline constexpr int kPreview = 2;
-inline constexpr int kPrinterSettings = 3;
-inline constexpr int kHolidays = 6;
-}  // namespace window
-
 }  // namespace orvalo

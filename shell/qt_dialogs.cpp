@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -214,6 +215,7 @@ class QtWindow final : public WindowFields {
         }
         if (auto* l = qobject_cast<QLabel*>(c)) return S(l->text());
         if (auto* b = qobject_cast<QAbstractButton*>(c)) return S(b->text());
+        if (auto* list = qobject_cast<QComboBox*>(c)) return S(list->currentText());
         return {};
     }
 
@@ -231,6 +233,9 @@ class QtWindow final : public WindowFields {
             l->setText(Q(text));
         } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
             b->setText(Q(text));
+        } else if (auto* list = qobject_cast<QComboBox*>(c)) {
+            const int index = list->findText(Q(text));  // only one of the items can be chosen
+            if (index >= 0) list->setCurrentIndex(index);
         }
     }
 
@@ -309,6 +314,15 @@ class QtWindow final : public WindowFields {
                 m->setTabChangesFocus(true);
                 m->installEventFilter(new ReturnFilter(*m));
                 return m;
+            }
+            case ControlKind::ComboBox: {
+                auto* list = new QComboBox(parent);
+                list->addItems(Q(c.text).split(QLatin1Char('|')));
+                list->setFocusPolicy(Qt::ClickFocus);
+                list->installEventFilter(new WheelBlocker(list));
+                QObject::connect(list, &QComboBox::activated, list,
+                                 [list, notify] { notify(list); });
+                return list;
             }
             case ControlKind::HScrollBar:
             case ControlKind::VScrollBar: {

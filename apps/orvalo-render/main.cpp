@@ -3,131 +3,26 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "calendar/state_presets.h"
+#include "complain.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
-#include "layouts/layout_for_kind.h"
 #include "output/cell_font.h"
-#include "output/pdf_printer.h"
-#include "output/print_command.h"
-#include "output/qpainter_canvas.h"
-#include "output/trace_canvas.h"
-#include "output/virtual_page.h"
 #include "render_options.h"
-#include "render_services.h"
+#include "render_outputs.h"
 
 namespace orvalo {
 namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kInputError = 2;
-constexpr int kOutputError = 1;
-constexpr double kInchesPerMetre = 1 / 0.0254;
-constexpr int kScreenDpi = 96;
-
-void Complain(const std::string& message) {
-    std::fprintf(stderr, "orvalo-render: %s\n", message.c_str());
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) Complain("cannot write " + path);
-    return static_cast<bool>(out);
-}
-
-// The print command, or the test page, onto a printer port.
-void PrintOnto(Document& doc, PrinterPort& printer, const RenderOptions& o) {
-    RenderServices services;
-    PrintJob job;
-    if (o.testCorner) {
-        PrintTestCorner(doc, job, printer, services);
-        return;
-    }
-    PictureState pictures;
-    doc.FirstMonth = 0;
-    doc.LastMonth = 0;
-    RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures),
-                    nullptr);
-}
-
-DeviceInfo PrinterPage(const Document& doc, const RenderOptions& o) {
-    // The test page is an A4 page whatever the product.
-    return VirtualPrinterPage(o.testCorner ? 1 : doc.CalendarKindValue(), o.dpi);
-}
-
-bool WritePdf(Document doc, const RenderOptions& o) {
-    SinglePdfPrinter printer(o.pdf, PrinterPage(doc, o));
-    PrintOnto(doc, printer, o);
-    switch (printer.Finish()) {
-        case PdfResult::Written:
-            return true;
-        case PdfResult::Empty:
-            Complain("nothing was printed, " + o.pdf + " not written");
-            return true;
-        case PdfResult::Failed:
-            Complain("cannot write " + o.pdf);
-            return false;
-    }
-    return false;
-}
-
-bool WritePrintTrace(Document doc, const RenderOptions& o) {
-    std::string trace;
-    TracePrinter printer(PrinterPage(doc, o), trace);
-    PrintOnto(doc, printer, o);
-    return WriteText(o.trace, trace);
-}
-
-void PreviewOnto(Document& doc, PageCanvas& canvas, JobServices& services, const RenderOptions& o) {
-    const DeviceInfo surface = PreviewWindowSurface();
-    PrintJob job;
-    job.previewHScale = PreviewScale(surface.widthPx, surface.widthMm, o.zoom);
-    job.previewVScale = PreviewScale(surface.heightPx, surface.heightMm, o.zoom);
-    job.PreviewScrollX = o.scrollX;
-    job.PreviewScrollY = o.scrollY;
-    PictureState pictures;
-    RunPreview(doc, job, canvas, services, LayoutForKind(pictures));
-}
-
-bool WritePreview(const Document& loaded, const RenderOptions& o) {
-    bool ok = true;
-    const DeviceInfo surface = PreviewWindowSurface();
-    if (!o.png.empty()) {
-        Document doc = loaded;
-        QImage image(surface.widthPx, surface.heightPx, QImage::Format_RGB32);
-        const int dotsPerMetre = FloorToInt(kScreenDpi * kInchesPerMetre + 0.5);
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        image.fill(Qt::white);
-        {
-            RenderServices services(&image);
-            QPainterCanvas canvas(image, surface);
-            PreviewOnto(doc, canvas, services, o);
-        }
-        if (!image.save(ToQString(o.png), "PNG")) {
-            Complain("cannot write " + o.png);
-            ok = false;
-        }
-    }
-    if (!o.trace.empty()) {
-        Document doc = loaded;
-        std::string trace;
-        TraceCanvas canvas(surface, trace);
-        RenderServices services;
-        PreviewOnto(doc, canvas, services, o);
-        ok = WriteText(o.trace, trace) && ok;
-    }
-    return ok;
-}
+constexpr int kOutputError = 2;
 
 int Run(const RenderOptions& o) {
     Document doc;
@@ -153,6 +48,9 @@ int Run(const RenderOptions& o) {
                 return kInputError;
         }
     }
+    // As if picked and confirmed in the holiday window, but kalender.par stays as it is.
+    if (const StatePreset* preset = FindStatePreset(o.state))
+        ApplyStatePreset(*preset, doc.holidayChoices);
     doc.CopyCount = o.copies;
 
     bool ok = true;
@@ -167,10 +65,9 @@ int Run(const RenderOptions& o) {
         ok = false;
     }
     if (o.preview) {
-        ok = WritePreview(doc, o) && ok;
+        ok = WritePreviewOutputs(doc, o) && ok;
     } else {
-        if (!o.pdf.empty()) ok = WritePdf(doc, o) && ok;
-        if (!o.trace.empty()) ok = WritePrintTrace(doc, o) && ok;
+        ok = WritePrintOutputs(doc, o) && ok;
     }
     return ok ? 0 : kOutputError;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calendar/state_presets.h"
 #include "document/number_text.h"
 
 namespace orvalo {
@@ -33,7 +34,8 @@ const char* const kRenderUsage =
     "  --copies N           copy count (default 1)\n"
     "  --days               one line per date: date weekday|holiday|named day|note|biorhythm\n"
     "  --save OUT.kal       write the loaded calendar again\n"
-    "  --par FILE           parameter file (default kalender.par in the current directory)\n";
+    "  --par FILE           parameter file (default kalender.par in the current directory)\n"
+    "  --state XX           mark the public holidays of one state for this run (BW, BY, ...)\n";
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
@@ -85,6 +87,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             o.dpi = dpi;
         } else if (a == "--copies") {
             if (!value(o.copies)) return fail("--copies needs a number");
+        } else if (a == "--state") {
+            if (!value(o.state)) return fail("--state needs a state code: " + StateCodeList());
+            if (FindStatePreset(o.state) == nullptr)
+                return fail("unknown state " + o.state + "; valid codes: " + StateCodeList());
         } else if (a.size() > 1 && a[0] == '-') {
             return fail("unknown option " + a);
         } else if (o.input.empty()) {

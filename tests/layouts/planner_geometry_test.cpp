@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "layouts/planner_recorder.h"
+#include "layouts/planner_runs.h"
 
 namespace orvalo::planner_test {
 namespace {
@@ -40,16 +41,16 @@ TEST(PlannerGeometry, CoverCentresHeadingAndYear) {
     ASSERT_EQ(cover.texts.size(), 2u);
     const TextOp& heading = cover.texts[0];
     EXPECT_EQ(heading.text, "Mein Jahr");
-    EXPECT_EQ(heading.face, "Kopf");
-    EXPECT_EQ(heading.fontHeight, 50);
-    EXPECT_EQ(heading.weight, 700);
+    EXPECT_EQ(heading.font.face, "Kopf");
+    EXPECT_EQ(heading.font.height, 50);
+    EXPECT_EQ(heading.font.weight, 700);
     EXPECT_EQ(heading.x, 3100);
     EXPECT_EQ(heading.y, 750 - 90 / 2);
     const TextOp& year = cover.texts[1];
     EXPECT_EQ(year.text, "2026");
-    EXPECT_EQ(year.face, "Text");
-    EXPECT_EQ(year.fontHeight, 250);
-    EXPECT_EQ(year.weight, 800);
+    EXPECT_EQ(year.font.face, "Text");
+    EXPECT_EQ(year.font.height, 250);
+    EXPECT_EQ(year.font.weight, 800);
     EXPECT_EQ(year.x, 1900);
     EXPECT_EQ(year.y, 750 - 40 / 2);
 }
@@ -62,9 +63,9 @@ TEST(PlannerGeometry, EveryTextRunsDownThePageInTheBodyFontButTheCoverHeading) {
     const Recording rec = PrintPlanner(doc);
     for (const Page& page : rec.pages) {
         for (const TextOp& t : page.texts) {
-            EXPECT_EQ(t.angle, 2700) << t.text;
+            EXPECT_EQ(t.font.angle, 2700) << t.text;
             if (t.text != "Mein Jahr") {
-                EXPECT_EQ(t.face, "times new roman") << t.text;
+                EXPECT_EQ(t.font.face, "times new roman") << t.text;
             }
         }
     }
@@ -72,6 +73,7 @@ TEST(PlannerGeometry, EveryTextRunsDownThePageInTheBodyFontButTheCoverHeading) {
 
 TEST(PlannerGeometry, WeekPageBlocksHangFromTheirWeekday) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     // April 2026 starts on a Wednesday: Monday's and Tuesday's blocks stay empty.
     const Recording rec = PrintPlanner(doc, {4, 4});
     const Page& page = rec.pages.at(1);
@@ -83,7 +85,7 @@ TEST(PlannerGeometry, WeekPageBlocksHangFromTheirWeekday) {
     const Block blocks[] = {
         {"1", "Mi", 1370}, {"2", "Do", 1130}, {"3", "Fr", 890}, {"4", "Sa", 650}, {"5", "So", 410}};
     int dayFontTexts = 0;
-    for (const TextOp& t : page.texts) dayFontTexts += t.fontHeight == 56 ? 1 : 0;
+    for (const TextOp& t : page.texts) dayFontTexts += t.font.height == 56 ? 1 : 0;
     EXPECT_EQ(dayFontTexts, 10);
     for (const Block& b : blocks) {
         SCOPED_TRACE(b.day);
@@ -114,16 +116,17 @@ TEST(PlannerGeometry, FourDayPageBlocksFollowEachOther) {
 TEST(PlannerGeometry, WritingLinesCloseEachBlockWithAThickerLine) {
     struct Case {
         int kind;
-        int every;  // 0: all thin
+        int every;
     };
-    for (const Case c : {Case{8, 4}, Case{9, 7}, Case{10, 0}}) {
+    // A day page is one block, closed by its last line.
+    for (const Case c : {Case{8, 4}, Case{9, 7}, Case{10, 28}}) {
         SCOPED_TRACE(c.kind);
         Document doc = PlannerDocument(c.kind, 2026);
         const Recording rec = PrintPlanner(doc, {1, 1});
         const std::map<int, int> pens = WritingLinePens(rec.pages.at(1));
         ASSERT_EQ(pens.size(), 28u);
         for (const auto& [i, pen] : pens) {
-            const bool closes = c.every > 0 && i % c.every == 0;
+            const bool closes = i % c.every == 0;
             EXPECT_EQ(pen, closes ? 2 : 1) << "line " << i;
         }
     }
@@ -131,26 +134,28 @@ TEST(PlannerGeometry, WritingLinesCloseEachBlockWithAThickerLine) {
 
 TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const Recording rec = PrintPlanner(doc, {3, 3});
     const Page& page = rec.pages.at(1);  // 1 March, a Sunday
     const TextOp* month = FindText(page, "März");
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(month->x, 3940);
     EXPECT_EQ(month->y, 200);
-    EXPECT_EQ(month->fontHeight, 100);
-    EXPECT_EQ(month->weight, 700);
+    EXPECT_EQ(month->font.height, 100);
+    EXPECT_EQ(month->font.weight, 700);
     const TextOp* week = FindText(page, "0. Woche");
     ASSERT_NE(week, nullptr);
     EXPECT_EQ(week->x, 3860);
     EXPECT_EQ(week->y, 1300 - 80);
-    EXPECT_EQ(week->fontHeight, 50);
+    EXPECT_EQ(week->font.height, 50);
 
-    // The triangle points from the page edge at the working month's initial.
+    // The triangle points from the page edge at the working month's initial; its base, at
+    // 148.6 mm, moves onto the page's last row (1479 of 1480).
     ASSERT_EQ(page.polygons.size(), 1u);
     const PolygonOp& marker = page.polygons[0];
     EXPECT_EQ(marker.fill, 41);
     ASSERT_EQ(marker.points.size(), 3u);
-    const int want[3][2] = {{2860, 1460}, {2910, 1486}, {2810, 1486}};
+    const int want[3][2] = {{2860, 1460}, {2910, 1479}, {2810, 1479}};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(marker.points[static_cast<std::size_t>(k)].x, want[k][0]) << k;
         EXPECT_EQ(marker.points[static_cast<std::size_t>(k)].y, want[k][1]) << k;
@@ -158,7 +163,7 @@ TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
     std::string initials;
     std::vector<int> initialX;
     for (const TextOp& t : page.texts) {
-        if (t.fontHeight != 50 || t.weight != 400) continue;
+        if (t.font.height != 50 || t.font.weight != 400) continue;
         initials += t.text;
         initialX.push_back(t.x);
         EXPECT_EQ(t.y, 1440 - 10) << t.text;
@@ -175,8 +180,9 @@ TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
         return false;
     };
     EXPECT_TRUE(hasLine(3740, 200, 3740, 1300, 6)) << "header rule";
-    EXPECT_TRUE(hasLine(3800, 1485, 4200, 1485, 2)) << "corner mark";
-    EXPECT_TRUE(hasLine(4200, 1285, 4200, 1485, 2)) << "corner mark";
+    // The corner mark's legs at 148.5 mm and 210 mm lie on the page's last row and column.
+    EXPECT_TRUE(hasLine(3800, 1479, 4199, 1479, 2)) << "corner mark";
+    EXPECT_TRUE(hasLine(4199, 1285, 4199, 1479, 2)) << "corner mark";
     EXPECT_TRUE(hasLine(2100, 120, 2100, 150, 2)) << "punch mark";
 }
 
@@ -215,6 +221,7 @@ TEST(PlannerGeometry, BiorhythmBarsGrowFromBelowTheBlockTop) {
 
 TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     std::string infos;
     for (int d = 1; d <= 24; ++d)
         infos += std::to_string(d) + ".1 Termin" + std::to_string(d) + "\r\n";
@@ -231,7 +238,7 @@ TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     const TextOp* motto = FindText(january, std::string(MonthMotto(1)));
     ASSERT_NE(motto, nullptr);
     EXPECT_EQ(motto->x, 3400);
-    EXPECT_EQ(motto->fontHeight, 30);
+    EXPECT_EQ(motto->font.height, 30);
 
     struct Entry {
         std::string label, text;
@@ -247,7 +254,7 @@ TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->x, e.x);
         EXPECT_EQ(label->y, e.y);
-        EXPECT_EQ(label->fontHeight, 33);
+        EXPECT_EQ(label->font.height, 33);
         const TextOp* text = FindText(january, e.text);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->x, e.x);
@@ -257,21 +264,74 @@ TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(bottom->x, 530);
     EXPECT_EQ(bottom->y, 200);
-    EXPECT_EQ(bottom->fontHeight, 20);
+    EXPECT_EQ(bottom->font.height, 20);
     std::vector<int> noteLines;
     for (const LineOp& l : january.lines)
         if (l.colour.g == 255 && l.pen == 1) noteLines.push_back(l.x1);
     EXPECT_EQ(noteLines, (std::vector<int>{1060, 940, 820, 700, 580}));
 
-    // The list names 30 February, which gets no day page.
+    // The list leaves out 30 February, which does not exist and gets no day page.
     const auto pages = Summaries(rec);
     const auto february = std::find(pages.begin(), pages.end(), "Februar");
     ASSERT_NE(february, pages.end());
     const Page& title = rec.pages.at(static_cast<std::size_t>(february - pages.begin()));
-    ASSERT_NE(FindText(title, "30.2."), nullptr);
-    EXPECT_NE(FindText(title, "Unmöglich"), nullptr);
+    ASSERT_NE(FindText(title, "Februar"), nullptr);
+    EXPECT_EQ(FindText(title, "30.2."), nullptr);
+    EXPECT_EQ(FindText(title, "Unmöglich"), nullptr);
     EXPECT_EQ(pages[static_cast<std::size_t>(february - pages.begin()) + 5],
               "Februar 8. Woche: 23 24 25 26 27 28");
+}
+
+// Labels are 10 device units a byte wide here, so "24.12." fills the 6 mm indent exactly and
+// pushes its note 0.5 mm on; a note longer than its column is cut before the next column.
+TEST(PlannerGeometry, MonthTitlePageNotesKeepClearOfLabelsAndTheNextColumn) {
+    const std::string longNote(40, 'x');
+    std::string infos = "1.12 Kurz\r\n24.12 Heiligabend\r\n29.2 Schalttag\r\n";
+    for (int d = 1; d <= 23; ++d) infos += std::to_string(d) + ".3 " + longNote + "\r\n";
+    infos += "24.3 " + longNote;
+    struct Case {
+        int year;
+        bool leapDay;  // 29 February exists
+    };
+    for (const Case c : {Case{2026, false}, Case{2028, true}}) {
+        SCOPED_TRACE(c.year);
+        Document doc = PlannerDocument(8, c.year);
+        doc.table.SetSlot(slot::kDayInfo, infos);
+        const Recording rec = PrintPlanner(doc);
+        const std::vector<std::string> pages = Summaries(rec);
+        auto titlePage = [&](const std::string& month) -> const Page& {
+            const auto it = std::find(pages.begin(), pages.end(), month);
+            EXPECT_NE(it, pages.end()) << month;
+            return rec.pages.at(static_cast<std::size_t>(it - pages.begin()));
+        };
+
+        EXPECT_EQ(FindText(titlePage("Februar"), "29.2.") != nullptr, c.leapDay);
+        EXPECT_EQ(FindText(titlePage("Februar"), "Schalttag") != nullptr, c.leapDay);
+
+        const Page& december = titlePage("Dezember");
+        const TextOp* shortNote = FindText(december, "Kurz");
+        const TextOp* wideNote = FindText(december, "Heiligabend");
+        ASSERT_NE(shortNote, nullptr);
+        ASSERT_NE(wideNote, nullptr);
+        EXPECT_EQ(shortNote->y, 200 + 60);
+        EXPECT_EQ(wideNote->y, 200 + 60 + 5);
+
+        // March: 23 long notes in the first column, cut before the second; the 24th, alone in
+        // the last column, runs to the ruled width's end.
+        const Page& march = titlePage("März");
+        int cutInFirst = 0;
+        for (const TextOp& t : march.texts) {
+            if (t.y != 260) continue;
+            if (t.text == longNote) ADD_FAILURE() << "uncut note in the first column";
+            if (!t.text.ends_with("…")) continue;
+            ++cutInFirst;
+            EXPECT_LE(t.y + kWidthPerByte * static_cast<int>(t.text.size()), 600 - 5);
+        }
+        EXPECT_EQ(cutInFirst, 23);
+        const TextOp* last = FindText(march, longNote);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->y, 660);
+    }
 }
 
 TEST(PlannerGeometry, LegendPiecesFollowEachOtherInTheirColours) {

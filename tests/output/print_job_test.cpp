@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "output/print_command.h"
-#include "output/trace_canvas.h"
+#include "output/recording_canvas.h"
+#include "output/trace_writer.h"
 #include "support/recording_services.h"
 
 namespace orvalo {
@@ -32,10 +33,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> JobNames(const std::string& trace) {
+std::vector<std::string> JobNames(const Recording& recording) {
     std::vector<std::string> names;
-    for (const std::string& line : Lines(trace))
-        if (line.rfind("job ", 0) == 0) names.push_back(line.substr(4, line.find(' ', 5) - 4));
+    for (const RecordedJob& job : recording.jobs) names.push_back(job.name);
     return names;
 }
 
@@ -55,11 +55,13 @@ Layout PagesLayout(int pages) {
 struct Fixture {
     Document doc;
     PrintJob job;
-    std::string trace;
-    TracePrinter printer{Printer300(), trace};
+    Recording recording;
+    FixedWidthMeasurer measurer{10};
+    RecordingPrinter printer{recording, Printer300(), measurer};
     RecordingServices services;
 
     Fixture() { doc.table.SetSlot(slot::kCalendarKind, "2"); }
+    std::string Trace() const { return TraceText(recording); }
     void Print(const Layout& layout) {
         job.PrintMode = true;
         RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, layout);
@@ -133,8 +135,8 @@ TEST(PageMapping, OwnFormatScalesAgainstTheStandardPage) {
 TEST(PrintJobRun, SpoolJobRestartsEvery25Pages) {
     Fixture f;
     f.Print(PagesLayout(26));
-    EXPECT_EQ(JobNames(f.trace), (std::vector<std::string>{"\"Orvalo1\"", "\"Orvalo25\""}));
-    const std::vector<std::string> lines = Lines(f.trace);
+    EXPECT_EQ(JobNames(f.recording), (std::vector<std::string>{"Orvalo1", "Orvalo25"}));
+    const std::vector<std::string> lines = Lines(f.Trace());
     int pagesInFirstJob = 0;
     for (const std::string& line : lines) {
         if (line == "enddoc") break;
@@ -144,7 +146,7 @@ TEST(PrintJobRun, SpoolJobRestartsEvery25Pages) {
     EXPECT_EQ(f.services.progress.front(), "1. Seite wird gedruckt ");
     EXPECT_EQ(f.services.progress.back(), "26 Seiten gedruckt");
     EXPECT_EQ(f.job.PageCounter, 0);
-    EXPECT_EQ(Lines(f.trace).back(), "enddoc");
+    EXPECT_EQ(Lines(f.Trace()).back(), "enddoc");
 }
 
 TEST(PrintJobRun, MonthlyCalendarPrintsEveryPageAsAJob) {
@@ -152,9 +154,9 @@ TEST(PrintJobRun, MonthlyCalendarPrintsEveryPageAsAJob) {
     f.doc.table.SetSlot(slot::kCalendarKind, "4");
     f.Print(PagesLayout(3));
     // The job opened after the last page stays empty.
-    EXPECT_EQ(JobNames(f.trace), (std::vector<std::string>{"\"Orvalo1\"", "\"Orvalo2\"",
-                                                           "\"Orvalo3\"", "\"Orvalo4\""}));
-    const std::vector<std::string> lines = Lines(f.trace);
+    EXPECT_EQ(JobNames(f.recording),
+              (std::vector<std::string>{"Orvalo1", "Orvalo2", "Orvalo3", "Orvalo4"}));
+    const std::vector<std::string> lines = Lines(f.Trace());
     EXPECT_EQ(lines[lines.size() - 2].rfind("job \"Orvalo4\"", 0), 0u);
     EXPECT_EQ(f.services.progress.back(), "3 Seiten gedruckt");
 }
@@ -219,7 +221,7 @@ TEST(PrintJobRun, LayoutGetsTheTruncatedKindAndTheYear) {
     // A kind without a layout still opens and closes its spool job.
     Fixture f;
     f.Print(Layout{});
-    EXPECT_EQ(Lines(f.trace).size(), 2u);
+    EXPECT_EQ(Lines(f.Trace()).size(), 2u);
     EXPECT_EQ(f.services.progress.back(), "0 Seiten gedruckt");
 }
 
@@ -247,9 +249,9 @@ TEST(PrintJobRun, ColoursOtherThanBlackNeedColourPrinting) {
             run.Colour(colour::kRed);
             run.Colour(colour::kBlack);
         });
-        const bool red = f.trace.find("colour 255 0 0\n") != std::string::npos;
+        const bool red = f.Trace().find("colour 255 0 0\n") != std::string::npos;
         EXPECT_EQ(red, std::string(setting) == "an") << setting;
-        EXPECT_NE(f.trace.find("colour 0 0 0\n"), std::string::npos) << setting;
+        EXPECT_NE(f.Trace().find("colour 0 0 0\n"), std::string::npos) << setting;
     }
 }
 
@@ -273,11 +275,12 @@ TEST(PrintJobRun, ProgressTextsWhilePrinting) {
 struct PreviewFixture {
     Document doc;
     PrintJob job;
-    std::string trace;
-    TraceCanvas canvas{DeviceInfo{540, 748, 142.875, 197.9083, 96, 96}, trace};
+    Recording recording;
+    FixedWidthMeasurer measurer{10};
+    RecordingCanvas canvas{recording, DeviceInfo{540, 748, 142.875, 197.9083, 96, 96}, measurer};
     RecordingServices services;
-    std::string printed;
-    TracePrinter printer{Printer300(), printed};
+    Recording printed;
+    RecordingPrinter printer{printed, Printer300(), measurer};
 
     PreviewFixture() {
         doc.table.SetSlot(slot::kCalendarKind, "3");
@@ -301,14 +304,16 @@ TEST(PreviewRun, ScrollingMovesTheDrawingBy30UnitsAStep) {
         run.PageTurn();
         run.ShowProgress(50);
     });
-    EXPECT_EQ(f.trace, "line -19200 -300 -19000 0\n");  // no page ends in the preview
+    EXPECT_EQ(TraceText(f.recording),
+              "line -19200 -300 -19000 0\n");  // no page ends in the preview
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(f.doc.FirstMonth, 1);
     EXPECT_EQ(f.doc.LastMonth, 12);
     EXPECT_EQ(f.job.PageCounter, 0);
     EXPECT_TRUE(f.services.progress.empty());
     EXPECT_EQ(f.services.log, (std::vector<std::string>{"clear", "busy", "arrow", "valid"}));
-    EXPECT_TRUE(f.printed.empty());
+    EXPECT_TRUE(f.printed.jobs.empty());
+    EXPECT_TRUE(f.printed.DrewNothing());
 }
 
 TEST(PreviewRun, ResetsTheRunValues) {
@@ -354,7 +359,7 @@ TEST(PrintCommand, WallCalendarPrintsBothSidesWithThePromptBetween) {
     EXPECT_NE(std::find(f.services.log.begin(), f.services.log.end(),
                         "alert 1 Bitte die zweite Blattseite des Kalenders einlegen! 1 [ Ok ]"),
               f.services.log.end());
-    EXPECT_EQ(JobNames(f.trace), (std::vector<std::string>{"\"Orvalo1\"", "\"Orvalo1\""}));
+    EXPECT_EQ(JobNames(f.recording), (std::vector<std::string>{"Orvalo1", "Orvalo1"}));
     EXPECT_FALSE(f.job.PrintMode);
 }
 

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "calendar/holiday_window.h"
-#include "output/trace_canvas.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell/scripted_dialogs.h"
@@ -61,9 +60,8 @@ class BadFileTest : public ::testing::Test {
 
     fs::path old_;
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
-    std::string trace_;
-    TracePrinter printer_{DeviceInfo{827, 1169, 210, 297, 100, 100}, trace_};
-    PrinterHookup hookup_{&printer_, nullptr, nullptr};
+    // Nothing here prints.
+    PrinterHookup hookup_{nullptr, nullptr, nullptr};
     std::unique_ptr<Program> program_;
 };
 

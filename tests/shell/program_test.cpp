@@ -6,14 +6,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "calendar/holiday_window.h"
+#include "output/cell_font_measurer.h"
 #include "output/print_command.h"
 #include "output/printer_settings_window.h"
-#include "output/trace_canvas.h"
+#include "output/recording_canvas.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
 
@@ -49,12 +51,11 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
     return lines;
 }
 
-int CountLinesStartingWith(const std::string& trace, std::string_view prefix) {
-    int n = 0;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0) ++n;
-    return n;
+// Whether a text holding part was printed.
+bool Printed(const Recording& recording, std::string_view part) {
+    const std::vector<TextOp> texts = recording.AllTexts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const TextOp& t) { return t.text.find(part) != std::string::npos; });
 }
 
 // Each test runs in a fresh current directory of its own, as the program looks up its start
@@ -102,8 +103,9 @@ class ProgramTest : public ::testing::Test {
 
     fs::path old_, dir_;
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
-    std::string trace_;
-    TracePrinter printer_{DeviceInfo{827, 1169, 210, 297, 100, 100}, trace_};
+    Recording printed_;
+    CellFontMeasurer measurer_;
+    RecordingPrinter printer_{printed_, DeviceInfo{827, 1169, 210, 297, 100, 100}, measurer_};
     PrinterHookup hookup_{&printer_, nullptr, nullptr};
     std::unique_ptr<Program> program_;
 };
@@ -444,7 +446,7 @@ TEST_F(ProgramTest, AbbruchKeepsTheTypedSettings) {
     EXPECT_EQ(Slot(slot::kBiorhythm), "an");
     EXPECT_EQ(Slot(slot::kPageFormat), "eigen");
     EXPECT_EQ(doc().ColourPrinting, "aus");
-    EXPECT_EQ(trace_, "");  // nothing printed
+    EXPECT_TRUE(printed_.jobs.empty());  // nothing printed
 
     dialogs_.fileAnswers = {(dir_ / "default.kal").string()};
     dialogs_.Click(kMain, main_window::kSave);
@@ -472,11 +474,11 @@ TEST_F(ProgramTest, PrintingTheWallCalendarRunsTwiceWithOnePromptBetween) {
     dialogs_.Click(kMain, main_window::kPrint);
     Run();
     ASSERT_TRUE(dialogs_.DrawingWindowOpen(kPreview));
-    size_t traceAtPrompt = 0;
+    size_t jobsAtPrompt = 0;
     bool previewOpenAtPrompt = false;
     int weekAtPrompt = -1;
     dialogs_.onAlert = [&](const ScriptedDialogs::AlertRecord&) {
-        traceAtPrompt = trace_.size();
+        jobsAtPrompt = printed_.jobs.size();
         previewOpenAtPrompt = dialogs_.DrawingWindowOpen(kPreview);
         weekAtPrompt = program().job().WeekCounter;
     };
@@ -484,8 +486,8 @@ TEST_F(ProgramTest, PrintingTheWallCalendarRunsTwiceWithOnePromptBetween) {
     Run();
     EXPECT_EQ(AlertsWithText(kSecondSheetPrompt), 1);
     EXPECT_EQ(dialogs_.alerts.back().buttons, " Ok ");
-    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 2);
-    EXPECT_EQ(CountLinesStartingWith(trace_.substr(0, traceAtPrompt), "job "), 1);
+    EXPECT_EQ(printed_.jobs.size(), 2u);
+    EXPECT_EQ(jobsAtPrompt, 1u);
     EXPECT_TRUE(previewOpenAtPrompt);  // closed only before the last run
     EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
     EXPECT_FALSE(program().preview().PreviewOpen());
@@ -507,9 +509,9 @@ TEST_F(ProgramTest, PrintingAnotherKindRunsOnceWithoutPrompt) {
     dialogs_.Click(kSettings, ps::kOk);
     Run();
     EXPECT_EQ(AlertsWithText(kSecondSheetPrompt), 0);
-    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 1);
-    EXPECT_GE(CountLinesStartingWith(trace_, "endpage"), 1);
-    EXPECT_NE(trace_.find("Taschenkalender 2026"), std::string::npos);
+    EXPECT_EQ(printed_.jobs.size(), 1u);
+    EXPECT_GE(printed_.EndPages(), 1);
+    EXPECT_TRUE(Printed(printed_, "Taschenkalender 2026"));
     EXPECT_EQ(Text(kSettings, ps::kStatus), "1 Seiten gedruckt");
 }
 
@@ -524,7 +526,7 @@ TEST_F(ProgramTest, PrintingReadsTheMainWindowAndTheSettingsFirst) {
     Run();
     EXPECT_EQ(Slot(slot::kHeading), "Geändert");
     EXPECT_EQ(doc().CopyCount, "2");
-    EXPECT_NE(trace_.find("Geändert"), std::string::npos);
+    EXPECT_TRUE(Printed(printed_, "Geändert"));
     EXPECT_EQ(doc().FirstMonth, 0);
 }
 
@@ -549,8 +551,8 @@ TEST_F(ProgramTest, TestCornerPrintsOnePage) {
     Run();
     dialogs_.Click(kSettings, ps::kTestCorner);
     Run();
-    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 1);
-    EXPECT_NE(trace_.find(kTestCornerLine1), std::string::npos);
+    EXPECT_EQ(printed_.jobs.size(), 1u);
+    EXPECT_TRUE(Printed(printed_, kTestCornerLine1));
     EXPECT_TRUE(dialogs_.IsOpen(kSettings));
 }
 
@@ -673,6 +675,61 @@ TEST_F(ProgramTest, HolidayWindowWritesTheParameterFileAtOnce) {
     EXPECT_EQ(Text(kHolidays, 201), "Hochzeitstag");
 }
 
+// Picking a state sets its public holidays and nothing else; the user may still change every
+// box, and "Ok" keeps the boxes, the state and the week rule.
+TEST_F(ProgramTest, HolidayWindowStatePresetAndWeekRule) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    // A first start: all nineteen described holidays, none of the added ones, DIN weeks.
+    EXPECT_EQ(Text(kHolidays, hw::kStateChoice), "alle (wie bisher)");
+    for (int id = 370; id <= 372; ++id) EXPECT_FALSE(Checked(kHolidays, id)) << id;
+    EXPECT_TRUE(Checked(kHolidays, hw::kDinWeeksBox));
+
+    dialogs_.Click(kHolidays, 355);  // Ostersonntag off: a day of observance, left alone
+    dialogs_.Type(kHolidays, hw::kStateChoice, "BY Bayern");
+    dialogs_.Click(kHolidays, hw::kStateChoice);
+    Run();
+    const std::set<int> bavarian = {351, 352, 353, 356, 357, 358, 360, 361, 362, 363, 364, 369};
+    for (int id : {351, 352, 353, 356, 357, 358, 360, 361, 362, 363, 364, 365, 369, 370, 371, 372})
+        EXPECT_EQ(Checked(kHolidays, id), bavarian.contains(id)) << id;
+    for (int id : {354, 359, 366, 367, 368}) EXPECT_TRUE(Checked(kHolidays, id)) << id;
+    EXPECT_FALSE(Checked(kHolidays, 355));
+
+    dialogs_.Type(kHolidays, hw::kStateChoice, "SN Sachsen");
+    dialogs_.Click(kHolidays, hw::kStateChoice);
+    Run();
+    EXPECT_FALSE(Checked(kHolidays, 352));
+    EXPECT_TRUE(Checked(kHolidays, 365));
+    EXPECT_TRUE(Checked(kHolidays, 371));
+    dialogs_.Click(kHolidays, 365);  // the user's own change after the preset
+    dialogs_.Click(kHolidays, hw::kDinWeeksBox);
+    dialogs_.Click(kHolidays, hw::kOk);
+    Run();
+    const auto lines = CrLfLines(ReadBytes("kalender.par"));
+    ASSERT_EQ(lines.size(), 200u);
+    EXPECT_EQ(lines[4], "nein");   // Ostersonntag
+    EXPECT_EQ(lines[14], "nein");  // Buß- und Bettag, unticked by hand
+    EXPECT_EQ(lines[19], "nein");  // Frauentag
+    EXPECT_EQ(lines[20], "ja");    // Reformationstag
+    EXPECT_EQ(lines[29], "Montage");
+    EXPECT_EQ(lines[30], "SN");
+
+    // Opened again it shows the stored choice; "alle (wie bisher)" gives the first-start boxes.
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    EXPECT_EQ(Text(kHolidays, hw::kStateChoice), "SN Sachsen");
+    EXPECT_FALSE(Checked(kHolidays, hw::kDinWeeksBox));
+    dialogs_.Type(kHolidays, hw::kStateChoice, "alle (wie bisher)");
+    dialogs_.Click(kHolidays, hw::kStateChoice);
+    Run();
+    for (int id = 351; id <= 369; ++id) EXPECT_TRUE(Checked(kHolidays, id)) << id;
+    for (int id = 370; id <= 372; ++id) EXPECT_FALSE(Checked(kHolidays, id)) << id;
+    dialogs_.Click(kHolidays, hw::kOk);
+    Run();
+    EXPECT_EQ(CrLfLines(ReadBytes("kalender.par"))[30], "");
+}
+
 TEST_F(ProgramTest, HolidayWindowAbbruchStoresNothing) {
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, main_window::kOptions);
@@ -749,7 +806,7 @@ TEST_F(ProgramTest, AnzeigeAsksForTheZoomAndDrawsTheFirstHalfYear) {
     EXPECT_EQ(d->redraws, 1);
     EXPECT_FALSE(program().job().PrintMode);
     EXPECT_EQ(program().job().SheetSide, 1);
-    EXPECT_TRUE(trace_.empty());  // nothing went to the printer
+    EXPECT_TRUE(printed_.jobs.empty());  // nothing went to the printer
     // Only January to June: 26 Mondays.
     EXPECT_EQ(program().job().WeekCounter, 26);
     const bool hasJanuary = std::any_of(d->texts.begin(), d->texts.end(),
