@@ -11,11 +11,8 @@
 #include <string>
 
 #include "document/day_info.h"
-#include "layouts/layout_for_kind.h"
-#include "output/pdf_printer.h"
-#include "output/print_command.h"
-#include "output/qpainter_canvas.h"
-#include "output/virtual_page.h"
+#include "output/null_job_services.h"
+#include "render/headless_run.h"
 
 namespace orvalo {
 namespace {
@@ -23,14 +20,6 @@ namespace {
 constexpr int kNotes = 100000;
 constexpr int kPrintDpi = 600;
 constexpr int kPreviewZoom = 2;
-
-class QuietServices final : public JobServices {
-  public:
-    void SetProgressText(std::string_view) override {}
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
-    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
-};
 
 const std::string& Notes() {
     static const std::string notes = [] {
@@ -65,35 +54,19 @@ void BM_PrintPdf(benchmark::State& state) {
     Document doc = NotesDocument(static_cast<CalendarKind>(state.range(0)));
     QTemporaryDir dir;
     const std::string path = dir.filePath("notes.pdf").toStdString();
-    QuietServices services;
+    NullJobServices services;
     for (auto _ : state) {
-        PictureState pictures;
-        PrintJob job;
-        SinglePdfPrinter printer(path, VirtualPrinterPage(doc.CalendarKindValue(), kPrintDpi));
-        doc.FirstMonth = 0;
-        doc.LastMonth = 0;
-        RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services,
-                        LayoutForKind(pictures), nullptr);
-        printer.Finish();
-        state.counters["pages"] = printer.Pages();
+        const PdfPrint printed = PrintPdf(doc, path, services, HeadlessPrint{kPrintDpi});
+        state.counters["pages"] = printed.pages;
     }
 }
 
 void BM_WallPreview(benchmark::State& state) {
     Document doc = NotesDocument(CalendarKind::WallHalfYear);
-    const DeviceInfo surface = PreviewWindowSurface();
-    QImage image(surface.widthPx, surface.heightPx, QImage::Format_RGB32);
-    QuietServices services;
-    PictureState pictures;
-    const Layout layout = LayoutForKind(pictures);
-    PrintJob job;
-    job.previewHScale = PreviewScale(surface.widthPx, surface.widthMm, kPreviewZoom);
-    job.previewVScale = PreviewScale(surface.heightPx, surface.heightMm, kPreviewZoom);
+    QImage image = PreviewImage();
+    NullJobServices services;
     for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainterCanvas canvas(image, surface);
-        RunPreview(doc, job, canvas, services, layout);
-        canvas.Finish();
+        PreviewOntoImage(doc, image, services, HeadlessPreview{kPreviewZoom});
         benchmark::DoNotOptimize(image.constBits());
     }
 }
