@@ -1,6 +1,7 @@
-// A day-info field of 100,000 notes on one day ("11.05. Termin N"): every other day's lookup
-// rejects the day inside each of them ("1.05" in "11.05"). The lookup alone for a whole year,
-// the wall calendar and the day planner printed to PDF, and the wall calendar's preview.
+// A day-info field of 100,000 notes on one day ("11.05. Termin N"). For 1 May each of them
+// holds a "1.05" that is rejected; every other day searches the whole field for nothing. The
+// lookup alone for a whole year, the wall calendar and the day planner printed to PDF, and the
+// wall calendar's preview.
 
 #include <benchmark/benchmark.h>
 
