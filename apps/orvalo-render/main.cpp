@@ -13,6 +13,7 @@
 
 #include "day_lines.h"
 #include "document/calendar_file.h"
+#include "import/note_file_import.h"
 #include "layouts/layout_for_kind.h"
 #include "output/cell_font.h"
 #include "output/pdf_printer.h"
@@ -129,6 +130,21 @@ bool WritePreview(const Document& loaded, const RenderOptions& o) {
     return ok;
 }
 
+// The imports come first, so every output shows them; a refused file stops the run before
+// anything is written.
+bool ImportNotes(Document& doc, const RenderOptions& o) {
+    if (o.imports.empty()) return true;
+    bool ok = true;
+    for (const ImportMessage& m : ImportNoteFiles(doc.table, o.imports)) {
+        std::string text = m.text;
+        for (char& c : text)
+            if (c == '|') c = ' ';
+        Complain(text);
+        ok = ok && !m.refused;
+    }
+    return ok;
+}
+
 int Run(const RenderOptions& o) {
     Document doc;
     switch (LoadCalendarFile(doc, o.input)) {
@@ -154,6 +170,7 @@ int Run(const RenderOptions& o) {
         }
     }
     doc.CopyCount = o.copies;
+    if (!ImportNotes(doc, o)) return kInputError;
 
     bool ok = true;
     if (o.days) std::fputs(DayLines(doc).c_str(), stdout);
