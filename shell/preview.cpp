@@ -83,6 +83,7 @@ void Preview::Handle(const Event& event) {
             Redraw();
             break;
         case EventKind::Command:
+        case EventKind::FileDrop:
             break;
     }
 }
