@@ -79,7 +79,7 @@ struct Document {
     HolidayChoices holidayChoices;
     std::string CurrentFileName;
 
-    // VAL(slot 20) truncated toward zero.
+    // The number in slot 20, truncated toward zero.
     int CalendarKindValue() const;
     bool ColourOn() const { return ColourPrinting == "an"; }
     bool HolidaysOn() const { return PrintHolidays == "an"; }

@@ -126,8 +126,8 @@ void DrawHeadings(PrintRun& run) {
     }
 }
 
-// Four vertical bars of length value \ 2 tenths of a millimetre, growing away from the
-// row's text line: upward in the lower half, downward on the sheet in the upper half.
+// Four vertical bars of length value / 2 (integer division) tenths of a millimetre, growing away
+// from the row's text line: upward in the lower half, downward on the sheet in the upper half.
 void DrawBiorhythmBars(PrintRun& run, Half half, int column, int day) {
     const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
     run.Pen(kFramePen);

@@ -84,7 +84,7 @@ void SetOffsets(PageMapping& map, Offsets o) {
 void ShiftRight(PageMapping& map, double tenths) { map.hOffset += tenths * map.hScale; }
 void ShiftDown(PageMapping& map, double tenths) { map.vOffset += tenths * map.vScale; }
 
-// Centred on x: drawn at x - (w \ 2).
+// Centred on x: drawn at x minus half the width, the half rounded toward zero.
 void CentredText(PrintRun& run, double x, double y, std::string_view text) {
     run.Text(x, y, text, -(run.Width(text) / 2));
 }

@@ -46,7 +46,7 @@ PageCanvas& PrintRun::Canvas() {
 }
 
 int PrintRun::Copies() const {
-    // "for copy = 1 to copies": 2.5 draws twice, anything below 1 not at all.
+    // Copies count whole runs from 1 up to the count: 2.5 draws twice, below 1 none.
     if (!(job.copies >= 1)) return 0;
     return TruncToInt(job.copies);
 }
