@@ -85,11 +85,13 @@ struct Event {
     icaltimetype start{};
     long long spanDays = 1;  // whole-day events
     std::string summary;
+    bool single = false;  // a changed instance of a series (RECURRENCE-ID)
 };
 
 // Every start of the event from its rules, dates and DTSTART, within reach of the year.
 std::vector<icaltimetype> Starts(const Event& e, icalcomponent* calendar, int year) {
     std::vector<icaltimetype> starts{e.start};
+    if (e.single) return starts;
     icaltimetype from = icaltime_null_time();
     from.year = year;
     from.month = 1;
@@ -150,6 +152,7 @@ std::optional<Event> ReadEvent(icalcomponent* component, icalcomponent* calendar
     if (start == nullptr) return std::nullopt;
     e.start = WithZone(icalproperty_get_dtstart(start), start, calendar);
     if (!Usable(e.start)) return std::nullopt;
+    e.single = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY) != nullptr;
     if (!e.start.is_date) return e;
     icaltimetype end = icaltime_null_time();
     if (icalproperty* p = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY)) {
@@ -200,11 +203,21 @@ void AddNotes(const Event& e, icalcomponent* calendar, int year,
     }
 }
 
+// The events first, as libical has one component iterator per component and the reading
+// below must not depend on what may move it.
+std::vector<icalcomponent*> EventsOf(icalcomponent* calendar) {
+    std::vector<icalcomponent*> events;
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+         c != nullptr; c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+        events.push_back(c);
+    return events;
+}
+
 void ReadCalendar(icalcomponent* calendar, int year, std::vector<DayNote>& notes) {
+    const std::vector<icalcomponent*> events = EventsOf(calendar);
     // Instances moved or changed by an event of their own (RECURRENCE-ID) leave the series.
     std::map<std::string, std::vector<icaltimetype>> overridden;
-    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
-         c != nullptr; c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    for (icalcomponent* c : events) {
         icalproperty* id = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
         const char* uid = icalcomponent_get_uid(c);
         if (id == nullptr || uid == nullptr) continue;
@@ -212,20 +225,11 @@ void ReadCalendar(icalcomponent* calendar, int year, std::vector<DayNote>& notes
         if (Usable(t)) overridden[uid].push_back(t);
     }
     const std::vector<icaltimetype> none;
-    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
-         c != nullptr; c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    for (icalcomponent* c : events) {
         const std::optional<Event> e = ReadEvent(c, calendar);
         if (!e) continue;
-        const bool isOverride =
-            icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY) != nullptr;
         const char* uid = icalcomponent_get_uid(c);
-        const auto found = uid == nullptr || isOverride ? overridden.end() : overridden.find(uid);
-        if (isOverride) {
-            Event single = *e;
-            // A changed instance stands for itself alone.
-            AddNotes(single, calendar, year, none, notes);
-            continue;
-        }
+        const auto found = e->single || uid == nullptr ? overridden.end() : overridden.find(uid);
         AddNotes(*e, calendar, year, found == overridden.end() ? none : found->second, notes);
     }
 }
@@ -242,11 +246,13 @@ std::vector<DayNote> EventNotes(std::string_view bytes, int year) {
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
         ReadCalendar(root.get(), year, notes);
     } else {
+        std::vector<icalcomponent*> calendars;
         for (icalcomponent* c =
                  icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
              c != nullptr;
              c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
-            ReadCalendar(c, year, notes);
+            calendars.push_back(c);
+        for (icalcomponent* c : calendars) ReadCalendar(c, year, notes);
     }
     SortDayNotes(notes);
     return notes;

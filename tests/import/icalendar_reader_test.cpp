@@ -96,6 +96,12 @@ TEST_F(EventNotesTest, EventsOfTheYear) {
              Event("UID:kegeln\r\nRECURRENCE-ID:20270204T190000\r\n"
                    "DTSTART:20270205T200000\r\nSUMMARY:Kegeln\r\n"),
          {{1, 4, "19:00 Kegeln"}, {2, 5, "20:00 Kegeln"}, {3, 4, "19:00 Kegeln"}}},
+        {"a changed instance with a rule of its own stays one",
+         Event("UID:turnen\r\nDTSTART:20270104T190000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\n"
+               "SUMMARY:Turnen\r\n") +
+             Event("UID:turnen\r\nRECURRENCE-ID:20270111T190000\r\nDTSTART:20270112T190000\r\n"
+                   "RRULE:FREQ=DAILY\r\nSUMMARY:Turnen\r\n"),
+         {{1, 4, "19:00 Turnen"}, {1, 12, "19:00 Turnen"}}},
         {"texts keep every character, line breaks become blanks",
          Event("DTSTART;VALUE=DATE:20270505\r\nSUMMARY:Grillen\\, Bier\\; Würstchen\\nbei "
                "Jörg – 100 %\r\n"),
@@ -111,6 +117,14 @@ TEST_F(EventNotesTest, EventsOfTheYear) {
          {{8, 8, "Sommerfest"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(EventNotes(Calendar(c.events), 2027), c.notes) << c.what;
+}
+
+TEST_F(EventNotesTest, CalendarsOneAfterAnotherInOneFile) {
+    const std::string zoned = "DTSTART;TZID=Europe/Berlin:20270301T100000\r\nSUMMARY:";
+    EXPECT_EQ(EventNotes(Calendar(Event(zoned + "Eins\r\n") + Event(zoned + "Zwei\r\n")) +
+                             Calendar(Event(zoned + "Drei\r\n")),
+                         2027),
+              (Notes{{3, 1, "10:00 Eins"}, {3, 1, "10:00 Zwei"}, {3, 1, "10:00 Drei"}}));
 }
 
 TEST_F(EventNotesTest, RunawayRulesStayBoundedAndQuick) {
