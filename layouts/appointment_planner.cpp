@@ -4,15 +4,18 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calendar/biorhythm.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/feast_days.h"
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "document/number_text.h"
 #include "layouts/address_register.h"
 #include "layouts/biorhythm_legend.h"
 #include "layouts/planner_page.h"
+#include "layouts/text_fit.h"
 
 namespace orvalo {
 namespace {
@@ -106,30 +109,66 @@ struct Planner {
     const std::string& face;  // FontName2: every text but the cover heading
 };
 
+using planner_page::kRuledEndY;
+using planner_page::kRuledStartY;
+
+// A text on one line, cut to the ruled width of the page (it is centred on the page's middle).
+std::string RuledLine(PrintRun& run, std::string_view text) {
+    return FitToRoom(run.Canvas(), OneLine(text), RoomAlongY(run, kRuledStartY, kRuledEndY));
+}
+
 void DrawCover(PrintRun& run) {
     const Document& doc = run.doc;
     run.Font(doc.FontName1, kCoverHeadingHeight, font_weight::kBold, kAngle);
-    TextCentredAt(run, kCoverHeadingX, kCoverMiddleY, doc.table.Slot(slot::kHeading));
+    TextCentredAt(run, kCoverHeadingX, kCoverMiddleY,
+                  RuledLine(run, doc.table.Slot(slot::kHeading)));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kCoverYearHeight, font_weight::kHeavy, kAngle);
-    TextCentredAt(run, kCoverYearX, kCoverMiddleY, doc.table.Slot(slot::kYear));
+    TextCentredAt(run, kCoverYearX, kCoverMiddleY, RuledLine(run, doc.table.Slot(slot::kYear)));
     run.EndPrintedPage();
+}
+
+struct InfoEntry {
+    int day = 0;
+    std::string text;
+};
+
+// The notes of the month's dates that exist in the year.
+std::vector<InfoEntry> InfoEntries(PrintRun& run, int month) {
+    const std::string& infos = run.doc.table.Slot(slot::kDayInfo);
+    CurrentDate date = run.date;
+    date.month = month;
+    std::vector<InfoEntry> entries;
+    for (int d = 1; d <= 31; ++d) {
+        date.day = d;
+        if (WeekdayText(date).empty()) continue;  // no "30.2." or "31.4."
+        std::string info = DayInfoLookup(infos, d, month);
+        if (!info.empty()) entries.push_back({d, std::move(info)});
+    }
+    return entries;
 }
 
 void DrawDayInfoList(const Planner& p, int month) {
     PrintRun& run = p.run;
     run.Colour(colour::kBlack);
     run.Font(p.face, kInfoListHeight, font_weight::kNormal, kAngle);
-    const std::string& infos = run.doc.table.Slot(slot::kDayInfo);
+    const std::vector<InfoEntry> entries = InfoEntries(run, month);
+    const PageMapping& map = run.job.mapping;
+    const int gap = TruncToInt(kTextGap * map.vScale);
     double x = kInfoListTopX;
     double y = kInfoListStartY;
-    // Any day number 1..31 is asked for, whether the date exists or not.
-    for (int d = 1; d <= 31; ++d) {
-        const std::string info = DayInfoLookup(infos, d, month);
-        if (info.empty()) continue;
-        const std::string label = NumText(d) + "." + NumText(month) + ".";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string label = NumText(entries[i].day) + "." + NumText(month) + ".";
         TextAt(run, x, y, label);
-        TextAt(run, x, y + kInfoTextIndentY, info);
+        // The note starts at its indent, or a small gap after a label that would come closer.
+        const int textY = std::max(map.Y(y + kInfoTextIndentY), map.Y(y) + run.Width(label) + gap);
+        // Its room ends at the next column, when there is one, or at the ruled width's end.
+        const std::size_t rowsLeft = entries.size() - i;
+        const int rowsInColumn = TruncToInt((x - kInfoListBottomX) / kInfoRowStep) + 1;
+        const bool nextColumn = rowsLeft > static_cast<std::size_t>(std::max(1, rowsInColumn));
+        const int end = nextColumn ? map.Y(y + kInfoColumnStep) - gap : map.Y(kRuledEndY);
+        run.Canvas().PutText(map.X(x), textY,
+                             FitToRoom(run.Canvas(), entries[i].text, std::max(0, end - textY)));
         x -= kInfoRowStep;
         if (x < kInfoListBottomX) {
             x = kInfoListTopX;
@@ -142,7 +181,9 @@ void DrawBottomTextAndLegend(const Planner& p) {
     PrintRun& run = p.run;
     run.Font(p.face, kBottomTextHeight, font_weight::kNormal, kAngle);
     run.Colour(colour::kBlack);
-    TextAt(run, kBottomTextX, kBottomStartY, run.doc.table.Slot(slot::kBottomLine));
+    TextAt(run, kBottomTextX, kBottomStartY,
+           FitToRoom(run.Canvas(), OneLine(run.doc.table.Slot(slot::kBottomLine)),
+                     RoomAlongY(run, kBottomStartY, kRuledEndY)));
     if (run.doc.BiorhythmOn())
         DrawBiorhythmLegend(run, kLegendX, kBottomStartY, LegendDirection::Down);
 }
@@ -171,12 +212,12 @@ void DrawMonthTitlePage(const Planner& p, int month) {
 // The marker points from the page edge at the working month's initial.
 void DrawMonthRegister(const Planner& p, int month) {
     PrintRun& run = p.run;
-    const PageMapping& map = run.job.mapping;
     const double shift = kRegisterStep * month;
+    // The marker's base lies on the page's edge: its points are moved onto the page.
     const std::array<DevicePoint, 3> marker = {
-        DevicePoint{map.X(kMarkerTipX - shift), map.Y(kMarkerTipY)},
-        DevicePoint{map.X(kMarkerUpperX - shift), map.Y(kMarkerBaseY)},
-        DevicePoint{map.X(kMarkerLowerX - shift), map.Y(kMarkerBaseY)}};
+        planner_page::MarkPoint(run, kMarkerTipX - shift, kMarkerTipY),
+        planner_page::MarkPoint(run, kMarkerUpperX - shift, kMarkerBaseY),
+        planner_page::MarkPoint(run, kMarkerLowerX - shift, kMarkerBaseY)};
     PageCanvas& canvas = run.Canvas();
     canvas.SetFill(fill::kBlack);
     canvas.DrawPolygon(marker);
@@ -187,7 +228,7 @@ void DrawMonthRegister(const Planner& p, int month) {
     }
 }
 
-// The thicker line closes a day block; a whole-page block needs none.
+// The thicker line closes a day block, also the one block of a day page.
 planner_page::LineGroup LineGroupOf(Pages pages) {
     switch (pages) {
         case Pages::kWeek:
@@ -197,7 +238,7 @@ planner_page::LineGroup LineGroupOf(Pages pages) {
         case Pages::kDay:
             break;
     }
-    return planner_page::LineGroup::kNone;
+    return planner_page::LineGroup::kTwentyEight;
 }
 
 void DrawDayPageHeader(const Planner& p, int month) {
@@ -205,7 +246,10 @@ void DrawDayPageHeader(const Planner& p, int month) {
     run.Colour(colour::kBlack);
     run.Font(p.face, kMonthNameHeight, font_weight::kBold, kAngle);
     TextAt(run, kHeaderMonthX, kHeaderMonthY, MonthName(month));
-    const std::string weekText = NumText(run.job.WeekCounter) + ". Woche";
+    // The week of the page's first day.
+    const std::string weekText =
+        NumText(PrintedWeekNumber(run.doc.holidayChoices, run.date, run.job.WeekCounter)) +
+        ". Woche";
     run.Font(p.face, kWeekTextHeight, font_weight::kBold, kAngle);
     TextEndingAt(run, kWeekTextX, kWeekTextEndY, weekText);
     run.Colour(colour::kBlack);
@@ -230,6 +274,16 @@ void DrawBiorhythmBars(PrintRun& run, double top) {
     run.Pen(1);
 }
 
+// The day text runs up to the biorhythm bars, or else up to the day number.
+int DayTextRoom(PrintRun& run, int numberWidth) {
+    const PageMapping& map = run.job.mapping;
+    if (run.doc.BiorhythmOn()) {
+        const int barPen = std::max(1, TruncToInt(kBarPenTenths * map.hScale));
+        return RoomAlongY(run, kDayTextY, kBarFirstY - kTextGap) - barPen / 2 - 1;
+    }
+    return RoomAlongY(run, kDayTextY, kDayNumberEndY - kTextGap) - numberWidth;
+}
+
 void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekday) {
     PrintRun& run = p.run;
     if (run.doc.BiorhythmOn()) DrawBiorhythmBars(run, top);
@@ -245,20 +299,22 @@ void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekda
     } else {
         run.Font(p.face, kDayHeight, font_weight::kNormal, kAngle);
     }
-    TextEndingAt(run, top - kDayNumberInset, kDayNumberEndY, NumText(day));
+    const std::string number = NumText(day);
+    TextEndingAt(run, top - kDayNumberInset, kDayNumberEndY, number);
     TextAt(run, top - kDayNumberInset, kWeekdayY, weekday);
+    const int room = DayTextRoom(run, run.Width(number));
     run.Font(p.face, kDayTextHeight, font_weight::kNormal, kAngle);
     run.Colour(colour::kBlack);
     const double x = top - kDayTextInset;
     if (!info.empty()) {
         run.Colour(colour::kDarkBlue);
-        TextAt(run, x, kDayTextY, info);
+        TextAt(run, x, kDayTextY, FitToRoom(run.Canvas(), info, room));
     } else if (!holiday.empty() && holidaysOn) {
         run.Colour(colour::kRed);
-        TextAt(run, x, kDayTextY, holiday);
+        TextAt(run, x, kDayTextY, FitToRoom(run.Canvas(), holiday, room));
     } else if (!named.empty() && holidaysOn) {
         run.Colour(colour::kBlack);
-        TextAt(run, x, kDayTextY, named);
+        TextAt(run, x, kDayTextY, FitToRoom(run.Canvas(), named, room));
     }
 }
 
@@ -281,9 +337,9 @@ void DrawMonthDays(const Planner& p, int month) {
         run.date.day = d;
         run.date.month = month;
         ++n;  // counts every day number, existing or not
-        const std::string_view weekday = WeekdayOf(run.date);
+        const std::string_view weekday = WeekdayText(run.date);
         if (weekday == "Mo") ++run.job.WeekCounter;
-        double top = BlockTop(p.pages, run.date.WeekdayNumber, n);
+        double top = BlockTop(p.pages, WeekdayNumber(run.date), n);
         const bool newPage =
             !weekday.empty() &&
             (p.pages == Pages::kDay || (p.pages == Pages::kWeek && weekday == "Mo") ||

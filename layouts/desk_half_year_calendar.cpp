@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/text_fit.h"
 
 namespace orvalo {
 
@@ -104,11 +106,15 @@ void DrawFrame(PrintRun& run) {
 
 void DrawHeadings(PrintRun& run) {
     const Document& doc = run.doc;
-    const std::string& heading = doc.table.Slot(slot::kHeading);
+    // Centred on the sheet: the frame's width is the heading's room.
+    const std::string heading = OneLine(doc.table.Slot(slot::kHeading));
+    const int room = RoomAlongX(run, kLeft, kRight);
     run.Font(doc.FontName1, kHeadingHeight, font_weight::kBold, font_angle::kNone);
-    run.Text(kHeadingCentreX, kLowerHeadingY, heading, -run.Width(heading) / 2.0);
+    const std::string lower = FitToRoom(run.Canvas(), heading, room);
+    run.Text(kHeadingCentreX, kLowerHeadingY, lower, -run.Width(lower) / 2.0);
     run.Font(doc.FontName1, kHeadingHeight, font_weight::kBold, font_angle::kUpsideDown);
-    run.Text(kHeadingCentreX, kUpperHeadingY, heading, run.Width(heading) / 2.0);
+    const std::string upper = FitToRoom(run.Canvas(), heading, room);
+    run.Text(kHeadingCentreX, kUpperHeadingY, upper, run.Width(upper) / 2.0);
 
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kMonthNameHeight, font_weight::kBold, font_angle::kNone);
@@ -132,7 +138,7 @@ void DrawBiorhythmBars(PrintRun& run, Half half, int column, int day) {
     const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
     run.Pen(kFramePen);
     const PageMapping& map = run.job.mapping;
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
         run.Colour(colour::kBiorhythm[k]);
         const double length = (values[k] / 2) * map.vScale;
         double x = 0;
@@ -192,6 +198,31 @@ void DrawSundayRule(PrintRun& run, Half half, int column, int day) {
     }
 }
 
+// The day text runs from its start in the text field up to the biorhythm bars, the week number
+// of a Monday or the column's closing line, whichever comes first. The week number is not drawn
+// yet: its width is the current font's width scaled to the week-number height.
+int DayTextRoom(PrintRun& run, Half half, int column, bool monday) {
+    double end = 0;  // where the room ends, on the sheet
+    int less = 0;    // device units taken off beyond that
+    if (run.doc.BiorhythmOn()) {
+        end = half == Half::Lower ? column * kColumnPitch + kLowerBarX[0] - kTextGap
+                                  : kRight - column * kColumnPitch + kUpperBarX[0] + kTextGap;
+        less = kFramePen / 2;
+    } else if (monday) {
+        end = half == Half::Lower ? column * kColumnPitch + kLowerWeekNumberEnd - kTextGap
+                                  : kRight - column * kColumnPitch + kUpperWeekNumberEnd + kTextGap;
+        const std::string week = NumText(run.job.WeekCounter + 1);
+        less = TruncToInt(run.Width(week) * (kWeekNumberHeight / kDayHeight)) + 1;
+    } else {
+        end = half == Half::Lower ? kLeft + column * kColumnPitch : kRight - column * kColumnPitch;
+        less = kColumnPen / 2 + 1;
+    }
+    const RowPlace place = PlaceOf(half, column, 1);
+    const int room =
+        half == Half::Lower ? RoomAlongX(run, place.textX, end) : RoomAlongX(run, end, place.textX);
+    return room - less;
+}
+
 void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view weekday) {
     const Document& doc = run.doc;
     const int angle = AngleOf(half);
@@ -217,24 +248,29 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
     run.Text(place.weekdayX, place.y, weekday);
 
     run.Colour(colour::kBlack);
+    const bool monday = weekday == "Mo";
+    auto fitted = [&](std::string_view text) {
+        return FitToRoom(run.Canvas(), text, DayTextRoom(run, half, column, monday));
+    };
     if (!info.empty()) {
         run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
         run.Colour(colour::kDarkBlue);
-        run.Text(place.textX, place.y, info);
+        run.Text(place.textX, place.y, fitted(info));
         run.Colour(colour::kBlack);
     } else if (!holiday.empty() && doc.HolidaysOn()) {
-        run.Text(place.textX, place.y, holiday);  // still in the emphasised day font
+        run.Text(place.textX, place.y, fitted(holiday));  // still in the emphasised day font
     } else if (!named.empty() && doc.HolidaysOn()) {
         run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
-        run.Text(place.textX, place.y, named);
+        run.Text(place.textX, place.y, fitted(named));
     }
 
     if (sunday) {
         DrawSundayRule(run, half, column, day);
-    } else if (weekday == "Mo") {
+    } else if (monday) {
         run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, angle);
         ++run.job.WeekCounter;
-        const std::string week = NumText(run.job.WeekCounter);
+        const std::string week =
+            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter));
         run.Text(place.weekNumberX, place.y, week, place.widthSign * run.Width(week));
     }
 }
@@ -242,7 +278,12 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
 void DrawFooter(PrintRun& run, Half half) {
     const Document& doc = run.doc;
     run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, AngleOf(half));
-    const std::string& bottom = doc.table.Slot(slot::kBottomLine);
+    // The bottom text ends where the legend begins, or at the frame's far side.
+    const int full = run.Width(legend::kFull);
+    const int room = doc.BiorhythmOn() ? RoomAlongX(run, kLeft, kRight - kTextGap) - full
+                                       : RoomAlongX(run, kLeft, kRight);
+    const std::string bottom =
+        FitToRoom(run.Canvas(), OneLine(doc.table.Slot(slot::kBottomLine)), room);
     if (half == Half::Lower) {
         run.Colour(colour::kBlack);
         run.Text(kLeft, kLowerFooterY, bottom);
@@ -252,7 +293,6 @@ void DrawFooter(PrintRun& run, Half half) {
     if (!doc.BiorhythmOn()) return;
 
     // The legend ends at the reader's right edge of the face: x = 1900 below, x = 200 above.
-    const int full = run.Width(legend::kFull);
     const double anchorX = half == Half::Lower ? kRight : kLeft;
     const double y = half == Half::Lower ? kLowerFooterY : kUpperFooterY;
     if (half == Half::Lower) {
@@ -270,7 +310,7 @@ void DrawHalf(PrintRun& run, Half half) {
         run.date.month = firstMonth + c - 1;
         for (int d = 1; d <= 31; ++d) {
             run.date.day = d;
-            const std::string_view weekday = WeekdayOf(run.date);
+            const std::string_view weekday = WeekdayText(run.date);
             if (weekday.empty()) continue;  // no such date: the row stays blank
             DrawDay(run, half, c, d, weekday);
         }

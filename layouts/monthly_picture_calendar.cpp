@@ -1,10 +1,14 @@
 #include "layouts/monthly_picture_calendar.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/text_fit.h"
 
 namespace orvalo {
 
@@ -34,6 +38,8 @@ constexpr double kBarSpacing = 10;
 constexpr double kBottomTextRight = 1900;
 constexpr double kBottomTextY = 2600;
 constexpr double kLegendY = 2625;
+constexpr double kLeftMargin = 200;
+constexpr double kRightMargin = 1900;
 
 // Font heights in tenths of a millimetre.
 constexpr double kHeadingFont = 100;
@@ -52,13 +58,19 @@ void CentredText(PrintRun& run, double x, double y, std::string_view text) {
     run.Text(x, y, text, -run.Width(text) / 2.0);
 }
 
+// Heading and cover year, on one line and centred between the margins.
+void CentredLine(PrintRun& run, double y, std::string_view text) {
+    CentredText(run, kCentreX, y,
+                FitToRoom(run.Canvas(), OneLine(text), RoomAlongX(run, kLeftMargin, kRightMargin)));
+}
+
 void DrawCoverPage(PrintRun& run) {
     const Document& doc = run.doc;
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
-    CentredText(run, kCentreX, kCoverHeadingY, doc.table.Slot(slot::kHeading));
+    CentredLine(run, kCoverHeadingY, doc.table.Slot(slot::kHeading));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
-    CentredText(run, kCentreX, kCoverYearY, doc.table.Slot(slot::kYear));
+    CentredLine(run, kCoverYearY, doc.table.Slot(slot::kYear));
     run.EndPrintedPage();
 }
 
@@ -74,15 +86,34 @@ void DrawBiorhythmBars(PrintRun& run, double cx, double ry) {
     run.Colour(colour::kBlack);
 }
 
-void DrawMonthGrid(PrintRun& run, int month) {
+// A day's text runs from beside its number up to the biorhythm bars, the next day's number
+// when that stands in the same row (nextNumberWidth below 0: none), or the right margin,
+// whichever comes first.
+int DayTextRoom(PrintRun& run, double cx, int nextNumberWidth) {
+    const double start = kDayTextX + cx;
+    if (run.doc.BiorhythmOn())
+        return RoomAlongX(run, start, kFirstBarX + cx - kTextGap) - kBarPen / 2;
+    int room = RoomAlongX(run, start, kRightMargin);
+    if (nextNumberWidth >= 0) {
+        const double nextNumberRight = kDayNumberRight + cx + kColumnWidth;
+        room = std::min(room, RoomAlongX(run, start, nextNumberRight - kTextGap) - nextNumberWidth);
+    }
+    return room;
+}
+
+// Draws the month's days. Returns where, in device x, the items of a last row that reaches
+// down into the bottom text's line end, when a row does.
+std::optional<int> DrawMonthGrid(PrintRun& run, int month) {
     const Document& doc = run.doc;
+    const PageMapping& map = run.job.mapping;
+    std::optional<int> lastRowEnd;
     double cx = 0;
     double ry = kFirstRowOffset;
     for (int d = 1; d <= 31; ++d, cx += kColumnWidth) {
         run.date.day = d;
-        const std::string_view weekday = WeekdayOf(run.date);
+        const std::string_view weekday = WeekdayText(run.date);
         if (d == 1) {
-            const int number = run.date.WeekdayNumber;
+            const int number = WeekdayNumber(run.date);
             cx = kColumnWidth * (number == 0 ? 6 : number - 1);
         }
         if (weekday.empty()) continue;  // no such date
@@ -94,7 +125,8 @@ void DrawMonthGrid(PrintRun& run, int month) {
             ry += kRowHeight;
             // Always black, whatever colour the previous day's text left behind.
             run.Colour(colour::kBlack);
-            run.Text(kWeekNumberX, kWeekdayRowY + ry, NumText(run.job.WeekCounter));
+            run.Text(kWeekNumberX, kWeekdayRowY + ry,
+                     NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter)));
         }
         if (doc.BiorhythmOn()) DrawBiorhythmBars(run, cx, ry);
 
@@ -111,31 +143,47 @@ void DrawMonthGrid(PrintRun& run, int month) {
                  font_angle::kNone);
         const std::string number = NumText(d);
         run.Text(kDayNumberRight + cx, kWeekdayRowY + ry, number, -run.Width(number));
+        // Digits are as wide in both weights, so the next number is measured in this font.
+        const int nextNumberWidth = run.Width(NumText(d + 1));
 
         run.Font(doc.FontName2, kDayTextFont, font_weight::kNormal, font_angle::kNone);
         run.Colour(colour::kBlack);
         const double textX = kDayTextX + cx;
         const double textY = kDayTextY + ry;
+        const bool nextInRow = weekday != "So" && d < DaysInMonth(run.date);
+        const int room = DayTextRoom(run, cx, nextInRow ? nextNumberWidth : -1);
+        std::string text;
         if (!info.empty()) {
             run.Colour(colour::kDarkBlue);
-            run.Text(textX, textY, info);
+            text = FitToRoom(run.Canvas(), info, room);
         } else if (markedHoliday) {
             run.Colour(colour::kRed);
-            run.Text(textX, textY, holiday);
+            text = FitToRoom(run.Canvas(), holiday, room);
         } else if (!named.empty() && doc.HolidaysOn()) {
-            run.Text(textX, textY, named);
+            text = FitToRoom(run.Canvas(), named, room);
+        }
+        int itemEnd = 0;
+        if (!text.empty()) {
+            run.Text(textX, textY, text);
+            itemEnd = map.X(textX) + run.Width(text);
+        } else if (!info.empty() || markedHoliday || (!named.empty() && doc.HolidaysOn())) {
+            itemEnd = map.X(textX);  // a text cut away whole
         } else {
             // A place to write.
             run.Line(textX, kWritingLineY + ry, kWritingLineEnd + cx, kWritingLineY + ry);
+            itemEnd = map.X(kWritingLineEnd + cx);
         }
+        if (kDayTextY + ry + kDayTextFont > kBottomTextY)
+            lastRowEnd = std::max(lastRowEnd.value_or(itemEnd), itemEnd);
     }
+    return lastRowEnd;
 }
 
 void DrawMonthPage(PrintRun& run, PictureState& pictures, int month) {
     const Document& doc = run.doc;
     run.date.month = month;
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
-    CentredText(run, kCentreX, kHeadingY, doc.table.Slot(slot::kHeading));
+    CentredLine(run, kHeadingY, doc.table.Slot(slot::kHeading));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kMonthNameFont, font_weight::kBold, font_angle::kNone);
     CentredText(run, kCentreX, kMonthNameY, MonthName(month));
@@ -149,15 +197,26 @@ void DrawMonthPage(PrintRun& run, PictureState& pictures, int month) {
                  kWeekdayRow[i]);
     }
 
-    DrawMonthGrid(run, month);
+    const std::optional<int> lastRowEnd = DrawMonthGrid(run, month);
 
     run.Font(doc.FontName2, kBottomFont, font_weight::kNormal, font_angle::kNone);
     run.Colour(colour::kBlack);
-    const std::string& bottom = doc.table.Slot(slot::kBottomLine);
+    // The bottom text reaches back to the left margin, or to a gap after the items of a sixth
+    // week row, whose texts share its line.
+    const PageMapping& map = run.job.mapping;
+    int bottomStart = map.X(kLeftMargin);
+    if (lastRowEnd)
+        bottomStart = std::max(bottomStart, *lastRowEnd + TruncToInt(kTextGap * map.hScale));
+    const std::string bottom = FitToRoom(run.Canvas(), OneLine(doc.table.Slot(slot::kBottomLine)),
+                                         std::max(0, map.X(kBottomTextRight) - bottomStart));
     const int bottomWidth = run.Width(bottom);
     run.Text(kBottomTextRight, kBottomTextY, bottom, -bottomWidth);
-    if (doc.BiorhythmOn())
-        DrawBiorhythmLegend(run, kBottomTextRight, kLegendY, LegendDirection::Right, -bottomWidth);
+    // The legend starts below the bottom text's left edge, but ends at the right margin at
+    // the latest.
+    if (doc.BiorhythmOn()) {
+        const int start = std::max(bottomWidth, run.Width(legend::kFull));
+        DrawBiorhythmLegend(run, kBottomTextRight, kLegendY, LegendDirection::Right, -start);
+    }
 
     run.EndPrintedPage();
 }

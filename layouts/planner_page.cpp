@@ -1,5 +1,7 @@
 #include "layouts/planner_page.h"
 
+#include <algorithm>
+
 namespace orvalo::planner_page {
 namespace {
 
@@ -7,8 +9,8 @@ namespace {
 constexpr int kLineCount = 28;
 constexpr double kFirstLineX = 1850;  // line i lies at kFirstLineX - kLineSpacing * i
 constexpr double kLineSpacing = 60;
-constexpr double kLineStartY = 200;
-constexpr double kLineEndY = 1300;
+constexpr double kLineStartY = kRuledStartY;
+constexpr double kLineEndY = kRuledEndY;
 constexpr int kThinPen = 1;
 constexpr int kBlockPen = 2;
 
@@ -30,16 +32,32 @@ void DrawWritingLines(PrintRun& run, LineGroup group) {
     const int every = static_cast<int>(group);
     run.Colour(colour::kBlack);
     for (int i = 1; i <= kLineCount; ++i) {
-        const bool closesBlock = every > 0 && i % every == 0;
+        const bool closesBlock = i % every == 0;
         run.Pen(closesBlock ? kBlockPen : kThinPen);
         const double x = kFirstLineX - kLineSpacing * i;
         run.Line(x, kLineStartY, x, kLineEndY);
     }
 }
 
+DevicePoint MarkPoint(PrintRun& run, double x, double y) {
+    const PageMapping& map = run.job.mapping;
+    DevicePoint p{map.X(x), map.Y(y)};
+    if (!run.Printing()) return p;
+    const DeviceInfo page = run.Canvas().Device();
+    p.x = std::clamp(p.x, 0, std::max(0, page.widthPx - 1));
+    p.y = std::clamp(p.y, 0, std::max(0, page.heightPx - 1));
+    return p;
+}
+
 void DrawCornerAndPunchMarks(PrintRun& run) {
-    run.Line(kCornerLeftX, kCornerBottomY, kCornerRightX, kCornerBottomY);
-    run.Line(kCornerRightX, kCornerTopY, kCornerRightX, kCornerBottomY);
+    // The corner mark lies on the page's edges, which a page 148 mm high or 210 mm wide
+    // would not print: its points are moved onto the page.
+    const DevicePoint left = MarkPoint(run, kCornerLeftX, kCornerBottomY);
+    const DevicePoint corner = MarkPoint(run, kCornerRightX, kCornerBottomY);
+    const DevicePoint top = MarkPoint(run, kCornerRightX, kCornerTopY);
+    PageCanvas& canvas = run.Canvas();
+    canvas.DrawLine(left.x, left.y, corner.x, corner.y);
+    canvas.DrawLine(top.x, top.y, corner.x, corner.y);
     run.Line(kPunchX, kPunchStartY, kPunchX, kPunchEndY);
 }
 

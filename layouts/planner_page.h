@@ -13,13 +13,20 @@ namespace planner_page {
 inline constexpr int kAngle = font_angle::kDown;
 
 // How the 28 writing lines are grouped: every n-th line is drawn thicker because it closes a
-// block; kNone draws them all thin.
-enum class LineGroup : int { kNone = 0, kFour = 4, kSeven = 7 };
+// block (the one block of a day page is closed by its last line).
+enum class LineGroup : int { kFour = 4, kSeven = 7, kTwentyEight = 28 };
+
+// Where the writing lines run along page y (tenths of a millimetre): the room of the texts.
+inline constexpr double kRuledStartY = 200;
+inline constexpr double kRuledEndY = 1300;
 
 // The 28 writing lines, black.
 void DrawWritingLines(PrintRun& run, LineGroup group);
 // The corner mark at the reader's top right and the punch mark in the left margin.
 void DrawCornerAndPunchMarks(PrintRun& run);
+// A point of a mark that may fall just outside the printed page, moved onto the page's last
+// row or column. The preview window shows a part of the page and moves nothing.
+DevicePoint MarkPoint(PrintRun& run, double x, double y);
 // The thick rule under the page header.
 void DrawHeaderRule(PrintRun& run);
 

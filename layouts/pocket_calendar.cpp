@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "document/day_info.h"
+#include "layouts/text_fit.h"
 
 namespace orvalo {
 
@@ -41,6 +42,10 @@ constexpr std::array<Mark, 8> kCuttingMarks = {{
     {510, 690, 520, 690},
     {1430, 690, 1420, 690},
 }};
+
+// Heading and bottom text stay inside the card rectangle, clear of its cutting marks.
+constexpr double kCardLeft = 510;
+constexpr double kCardRight = 1430;
 
 constexpr double kInitialsRightX = 544;
 constexpr double kFirstRowY = 290;   // Monday row of the first block row
@@ -89,6 +94,13 @@ void CentredText(PrintRun& run, double x, double y, std::string_view text) {
     run.Text(x, y, text, -(run.Width(text) / 2));
 }
 
+// A heading or bottom text, on one line and cut to the card's width.
+void CardText(PrintRun& run, double y, std::string_view text) {
+    CentredText(run, kCentreX, y,
+                FitToRoom(run.Canvas(), OneLine(text),
+                          RoomAlongX(run, kCardLeft + kTextGap, kCardRight - kTextGap)));
+}
+
 // Row 0 = Monday .. 6 = Sunday.
 int WeekRowOf(int weekdayNumber) { return weekdayNumber == 0 ? 6 : weekdayNumber - 1; }
 
@@ -107,7 +119,7 @@ void DrawMonth(PrintRun& run, int month) {
     run.date.month = month;
     for (int d = 1; d <= 31; ++d) {
         run.date.day = d;
-        const std::string_view weekday = WeekdayOf(run.date);
+        const std::string_view weekday = WeekdayText(run.date);
         if (weekday.empty()) continue;
         const std::string info = DayInfoLookup(doc.table.Slot(slot::kDayInfo), d, month);
         const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
@@ -121,7 +133,7 @@ void DrawMonth(PrintRun& run, int month) {
             run.Font(doc.FontName2, kSmallHeight, font_weight::kNormal, font_angle::kNone);
         }
         const std::string number = NumText(d);
-        const double y = kFirstRowY + kWeekdayPitch * WeekRowOf(run.date.WeekdayNumber);
+        const double y = kFirstRowY + kWeekdayPitch * WeekRowOf(WeekdayNumber(run.date));
         run.Text(kDayNumberRightX, y, number, -run.Width(number));
         if (sunday) ShiftRight(map, kWeekColumnShift);  // the next week goes one column on
     }
@@ -140,10 +152,10 @@ void DrawCard(PrintRun& run) {
     PageMapping& map = run.job.mapping;
     run.Colour(colour::kBlack);
     run.Font(doc.FontName1, kHeadingHeight, font_weight::kBold, font_angle::kNone);
-    CentredText(run, kCentreX, kHeadingY, doc.table.Slot(slot::kHeading));
+    CardText(run, kHeadingY, doc.table.Slot(slot::kHeading));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kBottomTextHeight, font_weight::kNormal, font_angle::kNone);
-    CentredText(run, kCentreX, kBottomTextY, doc.table.Slot(slot::kBottomLine));
+    CardText(run, kBottomTextY, doc.table.Slot(slot::kBottomLine));
 
     run.Pen(kFramePen);
     run.Frame(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);

@@ -1,10 +1,13 @@
 #include "layouts/two_month_picture_calendar.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/text_fit.h"
 
 namespace orvalo {
 
@@ -36,6 +39,9 @@ constexpr double kRuleBase = 966;
 constexpr double kBottomTextX = 200;
 constexpr double kBottomTextY = 2700;
 constexpr double kLegendY = 2725;
+// Heading, year and bottom text stay within the strip's picture width.
+constexpr double kStripLeft = 200;
+constexpr double kStripRight = 850;
 
 // Font heights in tenths of a millimetre.
 constexpr double kHeadingFont = 50;
@@ -57,13 +63,18 @@ void RightAlignedText(PrintRun& run, double x, double y, std::string_view text) 
     run.Text(x, y, text, -run.Width(text));
 }
 
+// A text of the strip on one line, cut to the strip's width.
+std::string StripLine(PrintRun& run, std::string_view text) {
+    return FitToRoom(run.Canvas(), OneLine(text), RoomAlongX(run, kStripLeft, kStripRight));
+}
+
 void DrawCoverPage(PrintRun& run) {
     const Document& doc = run.doc;
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
-    CentredText(run, kStripCentreX, kCoverHeadingY, doc.table.Slot(slot::kHeading));
+    CentredText(run, kStripCentreX, kCoverHeadingY, StripLine(run, doc.table.Slot(slot::kHeading)));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
-    CentredText(run, kStripCentreX, kCoverYearY, doc.table.Slot(slot::kYear));
+    CentredText(run, kStripCentreX, kCoverYearY, StripLine(run, doc.table.Slot(slot::kYear)));
     run.EndPrintedPage();
 }
 
@@ -81,7 +92,7 @@ void DrawBiorhythmBars(PrintRun& run, double so, double lineY) {
 void DrawDayLine(PrintRun& run, int month, int d, double so) {
     const Document& doc = run.doc;
     run.date.day = d;
-    const std::string_view weekday = WeekdayOf(run.date);
+    const std::string_view weekday = WeekdayText(run.date);
     if (weekday.empty()) return;  // no such date
     const double lineY = kLineSpacing * d;
 
@@ -89,8 +100,9 @@ void DrawDayLine(PrintRun& run, int month, int d, double so) {
         ++run.job.WeekCounter;
         run.Font(doc.FontName2, kWeekNumberFont, font_weight::kHeavy, font_angle::kNone);
         run.Colour(colour::kBlack);
-        RightAlignedText(run, kWeekNumberRight + so, lineY + kWeekNumberBase,
-                         NumText(run.job.WeekCounter));
+        RightAlignedText(
+            run, kWeekNumberRight + so, lineY + kWeekNumberBase,
+            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter)));
     }
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, so, lineY);
 
@@ -105,23 +117,32 @@ void DrawDayLine(PrintRun& run, int month, int d, double so) {
     if (bold) run.Colour(colour::kRed);
     run.Font(doc.FontName2, kDayNumberFont, bold ? font_weight::kHeavy : font_weight::kNormal,
              font_angle::kNone);
-    run.Text(kDayNumberX + so, lineY + kDayNumberBase, NumText(d));
-    // The weekday keeps the colour of the day number.
+    const std::string number = NumText(d);
+    run.Text(kDayNumberX + so, lineY + kDayNumberBase, number);
+    const PageMapping& map = run.job.mapping;
+    const int numberEnd = map.X(kDayNumberX + so, run.Width(number));
+    // The weekday keeps the colour of the day number. It ends at its place, unless that would
+    // bring it closer than a small gap to the number: then it starts that gap after the number.
     run.Font(doc.FontName2, kWeekdayFont, font_weight::kNormal, font_angle::kNone);
-    RightAlignedText(run, kWeekdayRight + so, lineY + kWeekdayBase, weekday);
+    const int weekdayWidth = run.Width(weekday);
+    const int weekdayX = std::max(map.X(kWeekdayRight + so, -weekdayWidth),
+                                  numberEnd + TruncToInt(kTextGap * map.hScale));
+    run.Canvas().PutText(weekdayX, map.Y(lineY + kWeekdayBase), weekday);
 
+    // The day text ends at its place and reaches back at most to a gap after the weekday.
     run.Font(doc.FontName2, kDayTextFont, font_weight::kNormal, font_angle::kNone);
     run.Colour(colour::kBlack);
     const double textX = kDayTextRight + so;
     const double textY = lineY + kDayTextBase;
+    const int room = map.X(textX) - (weekdayX + weekdayWidth) - TruncToInt(kTextGap * map.hScale);
     if (!info.empty()) {
         run.Colour(colour::kDarkBlue);
-        RightAlignedText(run, textX, textY, info);
+        RightAlignedText(run, textX, textY, FitToRoom(run.Canvas(), info, room));
     } else if (markedHoliday) {
         run.Colour(colour::kRed);
-        RightAlignedText(run, textX, textY, holiday);
+        RightAlignedText(run, textX, textY, FitToRoom(run.Canvas(), holiday, room));
     } else if (!named.empty() && doc.HolidaysOn()) {
-        RightAlignedText(run, textX, textY, named);
+        RightAlignedText(run, textX, textY, FitToRoom(run.Canvas(), named, room));
     }
 
     run.Colour(colour::kBlack);
@@ -134,7 +155,7 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMo
     const double so = month % 2 == 0 ? kEvenStripOffset : 0;
 
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
-    CentredText(run, kStripCentreX + so, kHeadingY, doc.table.Slot(slot::kHeading));
+    CentredText(run, kStripCentreX + so, kHeadingY, StripLine(run, doc.table.Slot(slot::kHeading)));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kMonthNameFont, font_weight::kBold, font_angle::kNone);
     CentredText(run, kStripCentreX + so, kMonthNameY, MonthName(month));
@@ -148,7 +169,7 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMo
 
     run.Font(doc.FontName2, kBottomFont, font_weight::kNormal, font_angle::kNone);
     run.Colour(colour::kBlack);
-    run.Text(kBottomTextX + so, kBottomTextY, doc.table.Slot(slot::kBottomLine));
+    run.Text(kBottomTextX + so, kBottomTextY, StripLine(run, doc.table.Slot(slot::kBottomLine)));
     if (doc.BiorhythmOn())
         DrawBiorhythmLegend(run, kBottomTextX + so, kLegendY, LegendDirection::Right);
 

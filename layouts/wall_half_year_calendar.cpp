@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/text_fit.h"
 
 namespace orvalo {
 
@@ -77,9 +79,11 @@ void DrawGrid(PrintRun& run) {
 
 void DrawHeadings(PrintRun& run, int firstMonth) {
     const Document& doc = run.doc;
-    const std::string& heading = doc.table.Slot(slot::kHeading);
     run.Font(doc.FontName1, kHeadingHeight, font_weight::kBold, kAngle);
     run.Colour(colour::kBlack);
+    // Centred on the sheet, so the frame's length is its room.
+    const std::string heading = FitToRoom(run.Canvas(), OneLine(doc.table.Slot(slot::kHeading)),
+                                          RoomAlongY(run, kFrameTop, kFrameBottom));
     run.Text(kHeadingX, kHeadingCentreY, heading, 0, -run.Width(heading) / 2.0);
 
     run.Font(doc.FontName2, kMonthNameHeight, font_weight::kBold, kAngle);
@@ -95,12 +99,25 @@ void DrawBiorhythmBars(PrintRun& run, int band, int day) {
     const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
     run.Pen(kThickPen);
     const double x0 = kBarX - kRowPitch * day;
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
         run.Colour(colour::kBiorhythm[k]);
         const double y = kBandPitch * band + kBarYBand[k];
         run.Line(x0, y, x0 + values[k] / kBarDivisor, y);
     }
     run.Colour(colour::kBlack);
+}
+
+// The day text runs along its row up to the biorhythm bars, the week number of a Monday or the
+// band's thick closing line, whichever comes first. The week number is not drawn yet: its width
+// is the current font's width scaled to the week-number height.
+int DayTextRoom(PrintRun& run, int band, double textY, bool monday) {
+    const double bandBase = kBandPitch * band;
+    if (run.doc.BiorhythmOn())
+        return RoomAlongY(run, textY, bandBase + kBarYBand[0] - kTextGap) - kThickPen / 2;
+    if (!monday) return RoomAlongY(run, textY, BandBottom(band)) - kThickPen / 2;
+    const std::string week = NumText(run.job.WeekCounter + 1);
+    const double weekWidth = run.Width(week) * (kWeekNumberHeight / kDayHeight) + 1;
+    return RoomAlongY(run, textY, bandBase + kWeekNumberEndBand - kTextGap) - TruncToInt(weekWidth);
 }
 
 // One day row of band `band`; the current date is already set and exists.
@@ -130,26 +147,29 @@ void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     run.Colour(colour::kBlack);
 
     const double textY = bandBase + kDayTextBand;
+    const bool monday = weekday == "Mo";
     if (!info.empty()) {
         run.Colour(colour::kDarkBlue);
         run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
-        run.Text(x, textY, info);
+        run.Text(x, textY, FitToRoom(run.Canvas(), info, DayTextRoom(run, band, textY, monday)));
         run.Colour(colour::kBlack);
     } else if (!holiday.empty() && doc.HolidaysOn()) {
-        run.Text(x, textY, holiday);  // still in the emphasised day font
+        // Still in the emphasised day font.
+        run.Text(x, textY, FitToRoom(run.Canvas(), holiday, DayTextRoom(run, band, textY, monday)));
     } else if (!named.empty() && doc.HolidaysOn()) {
         run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
-        run.Text(x, textY, named);
+        run.Text(x, textY, FitToRoom(run.Canvas(), named, DayTextRoom(run, band, textY, monday)));
     }
 
     if (sunday) {
         // The thick rule under the Sunday row, across the whole band.
         const double ruleX = kFrameLeft + kRowPitch * (31 - day);
         run.Line(ruleX, BandTop(band), ruleX, BandBottom(band));
-    } else if (weekday == "Mo") {
+    } else if (monday) {
         ++run.job.WeekCounter;
         run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, kAngle);
-        const std::string week = NumText(run.job.WeekCounter);
+        const std::string week =
+            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter));
         run.Text(x, bandBase + kWeekNumberEndBand, week, 0, -run.Width(week));
     }
 }
@@ -160,7 +180,7 @@ void DrawDays(PrintRun& run, int firstMonth) {
         run.date.month = firstMonth + i - 1;
         for (int d = 1; d <= 31; ++d) {
             run.date.day = d;
-            const std::string_view weekday = WeekdayOf(run.date);
+            const std::string_view weekday = WeekdayText(run.date);
             if (weekday.empty()) continue;
             DrawDay(run, i, d, weekday);
         }
@@ -172,11 +192,16 @@ void DrawFooter(PrintRun& run) {
     const Document& doc = run.doc;
     run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
     run.Colour(colour::kBlack);
-    run.Text(kBottomLineX, kBottomLineY, doc.table.Slot(slot::kBottomLine));
+    // The bottom line ends where the legend begins, or at the frame's end.
+    const int legendWidth = run.Width(legend::kFull);
+    const int room = doc.BiorhythmOn()
+                         ? RoomAlongY(run, kBottomLineY, kLegendEndY - kTextGap) - legendWidth
+                         : RoomAlongY(run, kBottomLineY, kFrameBottom);
+    run.Text(kBottomLineX, kBottomLineY,
+             FitToRoom(run.Canvas(), OneLine(doc.table.Slot(slot::kBottomLine)), room));
     if (!doc.BiorhythmOn()) return;
 
-    DrawBiorhythmLegend(run, kBottomLineX, kLegendEndY, LegendDirection::Down,
-                        -run.Width(legend::kFull));
+    DrawBiorhythmLegend(run, kBottomLineX, kLegendEndY, LegendDirection::Down, -legendWidth);
 }
 
 }  // namespace

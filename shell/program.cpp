@@ -247,6 +247,9 @@ void Program::HolidayWindowCommand(int id) {
         case holiday_window::kCancel:
             dialogs_.CloseWindow(holiday_window::kWindowNumber);
             break;
+        case holiday_window::kStateChoice:
+            ApplyPickedState(*dialogs_.Fields(holiday_window::kWindowNumber));
+            break;
         default:
             break;
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -215,6 +216,7 @@ class QtWindow final : public WindowFields {
         }
         if (auto* l = qobject_cast<QLabel*>(c)) return S(l->text());
         if (auto* b = qobject_cast<QAbstractButton*>(c)) return S(b->text());
+        if (auto* list = qobject_cast<QComboBox*>(c)) return S(list->currentText());
         return {};
     }
 
@@ -232,6 +234,9 @@ class QtWindow final : public WindowFields {
             l->setText(Q(text));
         } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
             b->setText(Q(text));
+        } else if (auto* list = qobject_cast<QComboBox*>(c)) {
+            const int index = list->findText(Q(text));  // only one of the items can be chosen
+            if (index >= 0) list->setCurrentIndex(index);
         }
     }
 
@@ -318,6 +323,15 @@ class QtWindow final : public WindowFields {
                     owner.Post(e);
                 });
                 return m;
+            }
+            case ControlKind::ComboBox: {
+                auto* list = new QComboBox(parent);
+                list->addItems(Q(c.text).split(QLatin1Char('|')));
+                list->setFocusPolicy(Qt::ClickFocus);
+                list->installEventFilter(new WheelBlocker(list));
+                QObject::connect(list, &QComboBox::activated, list,
+                                 [list, notify] { notify(list); });
+                return list;
             }
             case ControlKind::HScrollBar:
             case ControlKind::VScrollBar: {

@@ -14,6 +14,20 @@ bool IsScrollBar(ControlKind kind) {
     return kind == ControlKind::HScrollBar || kind == ControlKind::VScrollBar;
 }
 
+// A drop-down list shows its first item and can show only its items, as the real one.
+std::string FirstItem(const ControlSpec& c) { return c.text.substr(0, c.text.find('|')); }
+
+bool Accepts(const ControlSpec& c, std::string_view text) {
+    if (c.kind != ControlKind::ComboBox) return true;
+    std::string_view items = c.text;
+    for (;;) {
+        const std::size_t bar = items.find('|');
+        if (items.substr(0, bar) == text) return true;
+        if (bar == std::string_view::npos) return false;
+        items.remove_prefix(bar + 1);
+    }
+}
+
 // Records the texts of a redraw; widths are a rough half cell per character.
 class RecordingCanvas final : public NullCanvas {
   public:
@@ -56,7 +70,7 @@ class ScriptedDialogs::RecordFields final : public WindowFields {
         return c ? c->text : std::string();
     }
     void SetText(int id, std::string_view text) override {
-        if (Control* c = w_.Find(id)) c->text = std::string(text);
+        if (Control* c = w_.Find(id); c && Accepts(c->layout, text)) c->text = std::string(text);
     }
     bool Checked(int id) const override {
         const Control* c = w_.Find(id);
@@ -145,7 +159,8 @@ void ScriptedDialogs::Click(int window, int id) {
 }
 
 void ScriptedDialogs::Type(int window, int id, std::string text) {
-    if (Control* c = FindControl(window, id)) c->text = std::move(text);
+    if (Control* c = FindControl(window, id); c && Accepts(c->layout, text))
+        c->text = std::move(text);
 }
 
 void ScriptedDialogs::ClickScrollBar(int window, int id, ScrollAction action, int thumb) {
@@ -216,7 +231,8 @@ void ScriptedDialogs::OpenWindow(const WindowSpec& layout) {
     CloseWindow(layout.number);
     Window& w = windows_[layout.number];
     w.layout = layout;
-    for (const ControlSpec& c : layout.controls) w.controls.push_back({c, c.text});
+    for (const ControlSpec& c : layout.controls)
+        w.controls.push_back({c, c.kind == ControlKind::ComboBox ? FirstItem(c) : c.text});
     fields_[layout.number] = std::make_unique<RecordFields>(w);
     zOrder_.push_back(layout.number);
 }

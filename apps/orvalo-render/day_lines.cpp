@@ -28,7 +28,7 @@ std::string DayLines(const Document& doc) {
         for (int day = 1; day <= kLongestMonth; ++day) {
             date.day = day;
             date.month = month;
-            const std::string_view weekday = WeekdayOf(date);
+            const std::string_view weekday = WeekdayText(date);
             if (weekday.empty()) continue;
             out += std::to_string(day) + "." + std::to_string(month) + ". ";
             out += weekday;

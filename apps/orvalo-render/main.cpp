@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/state_presets.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
 #include "import/note_file_import.h"
@@ -169,6 +170,9 @@ int Run(const RenderOptions& o) {
                 return kInputError;
         }
     }
+    // As if picked and confirmed in the holiday window, but kalender.par stays as it is.
+    if (const StatePreset* preset = FindStatePreset(o.state))
+        ApplyStatePreset(*preset, doc.holidayChoices);
     doc.CopyCount = o.copies;
     if (!ImportNotes(doc, o)) return kInputError;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calendar/state_presets.h"
 #include "document/number_text.h"
 
 namespace orvalo {
@@ -35,7 +36,8 @@ const char* const kRenderUsage =
     "  --save OUT.kal       write the loaded calendar again\n"
     "  --import FILE        add the birthdays (.vcf) or events (.ics) of FILE to the notes\n"
     "                       before anything else; may be given more than once\n"
-    "  --par FILE           parameter file (default kalender.par in the current directory)\n";
+    "  --par FILE           parameter file (default kalender.par in the current directory)\n"
+    "  --state XX           mark the public holidays of one state for this run (BW, BY, ...)\n";
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
@@ -90,6 +92,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             o.dpi = dpi;
         } else if (a == "--copies") {
             if (!value(o.copies)) return fail("--copies needs a number");
+        } else if (a == "--state") {
+            if (!value(o.state)) return fail("--state needs a state code: " + StateCodeList());
+            if (FindStatePreset(o.state) == nullptr)
+                return fail("unknown state " + o.state + "; valid codes: " + StateCodeList());
         } else if (a.size() > 1 && a[0] == '-') {
             return fail("unknown option " + a);
         } else if (o.input.empty()) {

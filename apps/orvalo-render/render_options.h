@@ -24,6 +24,7 @@ struct RenderOptions {
     double scrollY = 0;
     int dpi = 600;
     std::string copies = "1";
+    std::string state;  // a state preset applied for this run only, e.g. "BY"
 };
 
 // Parses the arguments after the program name; nullopt with error set for bad usage.

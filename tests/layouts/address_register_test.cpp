@@ -64,7 +64,8 @@ TEST(AddressRegister, RuledLikeAWeekPageWithoutMonthRegister) {
         if (l.y1 == 200 && l.y2 == 1300 && l.x1 == 3740) headerRule = l.pen == 6;
         if (l.y1 == 200 && l.y2 == 1300 && (1850 - l.x1 / 2) % 60 == 0)
             pens[(1850 - l.x1 / 2) / 60] = l.pen;
-        if (l.x1 == 4200 && l.y1 == 1285 && l.x2 == 4200 && l.y2 == 1485) corner = true;
+        // The corner mark's leg at 210 mm lies on the page's last column, down to its last row.
+        if (l.x1 == 4199 && l.y1 == 1285 && l.x2 == 4199 && l.y2 == 1479) corner = true;
         if (l.x1 == 2100 && l.y1 == 120 && l.x2 == 2100 && l.y2 == 150) punch = true;
     }
     EXPECT_TRUE(headerRule);

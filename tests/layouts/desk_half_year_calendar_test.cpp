@@ -125,7 +125,8 @@ TEST(DeskHalfYearCalendar, FebruaryFillsOnlyItsDays) {
 }
 
 TEST(DeskHalfYearCalendar, WeekNumbersCountMondaysFromTheFirstOneOfTheYear) {
-    Document doc = DeskDocument(2019);  // 1 January 2019 is a Tuesday
+    Document doc = DeskDocument(2019);           // 1 January 2019 is a Tuesday
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     doc.CopyCount = "2";
     const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
     ASSERT_EQ(trace.endPages, 2);

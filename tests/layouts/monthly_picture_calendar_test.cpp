@@ -45,10 +45,41 @@ TEST_F(MonthlyPictureCalendar, TwoCopiesRepeatTheWholeCalendar) {
 }
 
 TEST_F(MonthlyPictureCalendar, PreviewInBlackWithoutHolidaysOrBottomText) {
-    // 2023 begins on a Sunday; the legend starts where the empty bottom text would.
+    // 2023 begins on a Sunday; with the bottom text empty the legend ends at the right margin.
     Document doc = PictureCalendarDocument(kMonthly, 2023, {false, false, true});
     doc.table.SetSlot(slot::kBottomLine, "");
     ExpectMatchesGolden(TracePreview(doc), "monthly_2023_preview");
+}
+
+// The legend starts below the bottom text's left edge, but never runs past the right margin.
+TEST_F(MonthlyPictureCalendar, LegendEndsAtTheRightMarginAtTheLatest) {
+    struct Case {
+        std::string bottom;
+        bool startsAtTheBottomText;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"Ein gutes Jahr", false},
+        {"Ein gutes und gesundes neues Jahr wünscht Ihnen die ganze Familie Berger", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bottom);
+        Document doc = PictureCalendarDocument(kMonthly, 2026, {});
+        doc.table.SetSlot(slot::kBottomLine, c.bottom);
+        const auto trace = ReadTrace(TracePrintCommand(doc, kTenthsDpi));
+        const auto first = trace.TextsOf("Biorhythmusbalken: ", 1);
+        const auto last = trace.TextsOf("Feinsinn", 1);
+        ASSERT_EQ(first.size(), 1u);
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_LE(last[0].x + last[0].width, 1900);
+        if (c.startsAtTheBottomText) {
+            const auto bottom = trace.TextsOf(c.bottom, 1);
+            ASSERT_EQ(bottom.size(), 1u);
+            EXPECT_EQ(first[0].x, bottom[0].x);
+        } else {
+            EXPECT_GE(last[0].x + last[0].width, 1898);
+        }
+    }
 }
 
 // The day numbers of a page, in the order drawn.
@@ -140,6 +171,7 @@ TEST_F(MonthlyPictureCalendar, CopiesRepeatCoverAndYearWithWeeksCountedAfresh) {
     } cases[] = {{"2", 26}, {"1", 13}, {"0", 0}, {"", 0}};
     for (const Case& c : cases) {
         Document doc = PictureCalendarDocument(kMonthly, 2024, {});
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         doc.CopyCount = c.copies;
         const std::string raw = TracePrintCommand(doc, kTenthsDpi);
         const auto trace = ReadTrace(raw);
@@ -188,6 +220,7 @@ TEST_F(MonthlyPictureCalendar, PrintsTheMonthRangeAskedFor) {
     };
     for (const Case& c : cases) {
         Document doc = PictureCalendarDocument(kMonthly, 2024, {});
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         doc.FirstMonth = c.first;
         doc.LastMonth = c.last;
         std::string raw;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ TEST(PlannerGeometry, EveryTextRunsDownThePageInTheBodyFontButTheCoverHeading) {
 
 TEST(PlannerGeometry, WeekPageBlocksHangFromTheirWeekday) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     // April 2026 starts on a Wednesday: Monday's and Tuesday's blocks stay empty.
     const Recording rec = PrintPlanner(doc, {4, 4});
     const Page& page = rec.pages.at(1);
@@ -114,16 +116,17 @@ TEST(PlannerGeometry, FourDayPageBlocksFollowEachOther) {
 TEST(PlannerGeometry, WritingLinesCloseEachBlockWithAThickerLine) {
     struct Case {
         int kind;
-        int every;  // 0: all thin
+        int every;
     };
-    for (const Case c : {Case{8, 4}, Case{9, 7}, Case{10, 0}}) {
+    // A day page is one block, closed by its last line.
+    for (const Case c : {Case{8, 4}, Case{9, 7}, Case{10, 28}}) {
         SCOPED_TRACE(c.kind);
         Document doc = PlannerDocument(c.kind, 2026);
         const Recording rec = PrintPlanner(doc, {1, 1});
         const std::map<int, int> pens = WritingLinePens(rec.pages.at(1));
         ASSERT_EQ(pens.size(), 28u);
         for (const auto& [i, pen] : pens) {
-            const bool closes = c.every > 0 && i % c.every == 0;
+            const bool closes = i % c.every == 0;
             EXPECT_EQ(pen, closes ? 2 : 1) << "line " << i;
         }
     }
@@ -131,6 +134,7 @@ TEST(PlannerGeometry, WritingLinesCloseEachBlockWithAThickerLine) {
 
 TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const Recording rec = PrintPlanner(doc, {3, 3});
     const Page& page = rec.pages.at(1);  // 1 March, a Sunday
     const TextOp* month = FindText(page, "März");
@@ -145,12 +149,13 @@ TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
     EXPECT_EQ(week->y, 1300 - 80);
     EXPECT_EQ(week->fontHeight, 50);
 
-    // The triangle points from the page edge at the working month's initial.
+    // The triangle points from the page edge at the working month's initial; its base, at
+    // 148.6 mm, moves onto the page's last row (1479 of 1480).
     ASSERT_EQ(page.polygons.size(), 1u);
     const PolygonOp& marker = page.polygons[0];
     EXPECT_EQ(marker.fill, 41);
     ASSERT_EQ(marker.points.size(), 3u);
-    const int want[3][2] = {{2860, 1460}, {2910, 1486}, {2810, 1486}};
+    const int want[3][2] = {{2860, 1460}, {2910, 1479}, {2810, 1479}};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(marker.points[static_cast<std::size_t>(k)].x, want[k][0]) << k;
         EXPECT_EQ(marker.points[static_cast<std::size_t>(k)].y, want[k][1]) << k;
@@ -175,8 +180,9 @@ TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
         return false;
     };
     EXPECT_TRUE(hasLine(3740, 200, 3740, 1300, 6)) << "header rule";
-    EXPECT_TRUE(hasLine(3800, 1485, 4200, 1485, 2)) << "corner mark";
-    EXPECT_TRUE(hasLine(4200, 1285, 4200, 1485, 2)) << "corner mark";
+    // The corner mark's legs at 148.5 mm and 210 mm lie on the page's last row and column.
+    EXPECT_TRUE(hasLine(3800, 1479, 4199, 1479, 2)) << "corner mark";
+    EXPECT_TRUE(hasLine(4199, 1285, 4199, 1479, 2)) << "corner mark";
     EXPECT_TRUE(hasLine(2100, 120, 2100, 150, 2)) << "punch mark";
 }
 
@@ -215,6 +221,7 @@ TEST(PlannerGeometry, BiorhythmBarsGrowFromBelowTheBlockTop) {
 
 TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     std::string infos;
     for (int d = 1; d <= 24; ++d)
         infos += std::to_string(d) + ".1 Termin" + std::to_string(d) + "\r\n";
@@ -263,15 +270,68 @@ TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
         if (l.colour.g == 255 && l.pen == 1) noteLines.push_back(l.x1);
     EXPECT_EQ(noteLines, (std::vector<int>{1060, 940, 820, 700, 580}));
 
-    // The list names 30 February, which gets no day page.
+    // The list leaves out 30 February, which does not exist and gets no day page.
     const auto pages = Summaries(rec);
     const auto february = std::find(pages.begin(), pages.end(), "Februar");
     ASSERT_NE(february, pages.end());
     const Page& title = rec.pages.at(static_cast<std::size_t>(february - pages.begin()));
-    ASSERT_NE(FindText(title, "30.2."), nullptr);
-    EXPECT_NE(FindText(title, "Unmöglich"), nullptr);
+    ASSERT_NE(FindText(title, "Februar"), nullptr);
+    EXPECT_EQ(FindText(title, "30.2."), nullptr);
+    EXPECT_EQ(FindText(title, "Unmöglich"), nullptr);
     EXPECT_EQ(pages[static_cast<std::size_t>(february - pages.begin()) + 5],
               "Februar 8. Woche: 23 24 25 26 27 28");
+}
+
+// Labels are 10 device units a byte wide here, so "24.12." fills the 6 mm indent exactly and
+// pushes its note 0.5 mm on; a note longer than its column is cut before the next column.
+TEST(PlannerGeometry, MonthTitlePageNotesKeepClearOfLabelsAndTheNextColumn) {
+    const std::string longNote(40, 'x');
+    std::string infos = "1.12 Kurz\r\n24.12 Heiligabend\r\n29.2 Schalttag\r\n";
+    for (int d = 1; d <= 23; ++d) infos += std::to_string(d) + ".3 " + longNote + "\r\n";
+    infos += "24.3 " + longNote;
+    struct Case {
+        int year;
+        bool leapDay;  // 29 February exists
+    };
+    for (const Case c : {Case{2026, false}, Case{2028, true}}) {
+        SCOPED_TRACE(c.year);
+        Document doc = PlannerDocument(8, c.year);
+        doc.table.SetSlot(slot::kDayInfo, infos);
+        const Recording rec = PrintPlanner(doc);
+        const std::vector<std::string> pages = Summaries(rec);
+        auto titlePage = [&](const std::string& month) -> const Page& {
+            const auto it = std::find(pages.begin(), pages.end(), month);
+            EXPECT_NE(it, pages.end()) << month;
+            return rec.pages.at(static_cast<std::size_t>(it - pages.begin()));
+        };
+
+        EXPECT_EQ(FindText(titlePage("Februar"), "29.2.") != nullptr, c.leapDay);
+        EXPECT_EQ(FindText(titlePage("Februar"), "Schalttag") != nullptr, c.leapDay);
+
+        const Page& december = titlePage("Dezember");
+        const TextOp* shortNote = FindText(december, "Kurz");
+        const TextOp* wideNote = FindText(december, "Heiligabend");
+        ASSERT_NE(shortNote, nullptr);
+        ASSERT_NE(wideNote, nullptr);
+        EXPECT_EQ(shortNote->y, 200 + 60);
+        EXPECT_EQ(wideNote->y, 200 + 60 + 5);
+
+        // March: 23 long notes in the first column, cut before the second; the 24th, alone in
+        // the last column, runs to the ruled width's end.
+        const Page& march = titlePage("März");
+        int cutInFirst = 0;
+        for (const TextOp& t : march.texts) {
+            if (t.y != 260) continue;
+            if (t.text == longNote) ADD_FAILURE() << "uncut note in the first column";
+            if (!t.text.ends_with("…")) continue;
+            ++cutInFirst;
+            EXPECT_LE(t.y + kWidthPerByte * static_cast<int>(t.text.size()), 600 - 5);
+        }
+        EXPECT_EQ(cutInFirst, 23);
+        const TextOp* last = FindText(march, longNote);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->y, 660);
+    }
 }
 
 TEST(PlannerGeometry, LegendPiecesFollowEachOtherInTheirColours) {

@@ -27,6 +27,7 @@ std::vector<std::string> RegisterPages() {
 
 TEST(PlannerPages, WeekPerPageInAYearStartingOnAThursday) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc));
     const std::vector<std::string> start = {
         "Deckblatt 2026",
@@ -75,6 +76,7 @@ TEST(PlannerPages, FourDaysPerPageCutFebruaryAtItsLastDay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         Document doc = PlannerDocument(9, c.year);
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         const std::vector<std::string> pages = Summaries(PrintPlanner(doc, {2, 2}));
         std::vector<std::string> want = c.pages;
         for (const std::string& r : RegisterPages()) want.push_back(r);
@@ -84,6 +86,7 @@ TEST(PlannerPages, FourDaysPerPageCutFebruaryAtItsLastDay) {
 
 TEST(PlannerPages, FourDaysPerPageOverTheWholeYear) {
     Document doc = PlannerDocument(9, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc));
     const std::vector<std::string> start = {
         "Deckblatt 2026",
@@ -101,6 +104,7 @@ TEST(PlannerPages, FourDaysPerPageOverTheWholeYear) {
 
 TEST(PlannerPages, DayPerPageHasAPageForEveryExistingDate) {
     Document doc = PlannerDocument(10, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc));
     ASSERT_EQ(pages.size(), 1u + 12 + 365 + 24);
     const std::vector<std::string> start = {"Deckblatt 2026",     "Januar",
@@ -121,6 +125,7 @@ TEST(PlannerPages, DayPerPageHasAPageForEveryExistingDate) {
 
 TEST(PlannerPages, MonthRangeSkipsTheCoverAndCountsWeeksFromItsStart) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc, {11, 11}));
     const std::vector<std::string> want = {
         "November",
@@ -143,6 +148,7 @@ TEST(PlannerPages, MonthRangeSkipsTheCoverAndCountsWeeksFromItsStart) {
 
 TEST(PlannerPages, EveryCopyIsAWholePlannerWithItsOwnRegister) {
     Document doc = PlannerDocument(9, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     doc.CopyCount = "2";
     // The week count starts again for every copy, whatever the job held before.
     const Recording rec = PrintPlanner(doc, {0, 0, 7});
@@ -180,6 +186,7 @@ TEST(PlannerPages, PreviewShowsTheFirstDayPageOfJanuaryOnly) {
         SCOPED_TRACE(c.kind);
         SCOPED_TRACE(c.year);
         Document doc = PlannerDocument(c.kind, c.year);
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         const Recording rec = PreviewPlanner(doc);
         EXPECT_EQ(rec.endPages, 0);
         ASSERT_EQ(rec.pages.size(), 1u);

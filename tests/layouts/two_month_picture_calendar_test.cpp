@@ -82,6 +82,7 @@ TEST_F(TwoMonthPictureCalendar, SheetsPairOddAndEvenMonths) {
     };
     for (const Case& c : cases) {
         Document doc = PictureCalendarDocument(kTwoMonth, 2027, {});
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         const auto trace = ReadTrace(TraceRange(doc, c.first, c.last));
         EXPECT_EQ(Sheets(trace), c.sheets) << c.first << ".." << c.last;
         if (c.first == 0) {

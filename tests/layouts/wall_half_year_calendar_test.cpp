@@ -74,6 +74,7 @@ TEST(WallHalfYearCalendar, WeekNumbersStartOnTheFirstMondayAndContinueOnTheSecon
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         Document doc = WallDocument(c.year);
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
         ASSERT_EQ(trace.endPages, 2);
 
@@ -95,6 +96,7 @@ TEST(WallHalfYearCalendar, WeekNumbersStartOnTheFirstMondayAndContinueOnTheSecon
 
 TEST(WallHalfYearCalendar, EveryCopyOfASheetCarriesTheSameWeekNumbers) {
     Document doc = WallDocument(2019);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     doc.CopyCount = "2";
     const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
     ASSERT_EQ(trace.endPages, 4);

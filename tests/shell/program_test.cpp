@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -671,6 +672,61 @@ TEST_F(ProgramTest, HolidayWindowWritesTheParameterFileAtOnce) {
     EXPECT_FALSE(Checked(kHolidays, 367));
     EXPECT_TRUE(Checked(kHolidays, hw::kFirstOwnDayBox));
     EXPECT_EQ(Text(kHolidays, 201), "Hochzeitstag");
+}
+
+// Picking a state sets its public holidays and nothing else; the user may still change every
+// box, and "Ok" keeps the boxes, the state and the week rule.
+TEST_F(ProgramTest, HolidayWindowStatePresetAndWeekRule) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    // A first start: all nineteen described holidays, none of the added ones, DIN weeks.
+    EXPECT_EQ(Text(kHolidays, hw::kStateChoice), "alle (wie bisher)");
+    for (int id = 370; id <= 372; ++id) EXPECT_FALSE(Checked(kHolidays, id)) << id;
+    EXPECT_TRUE(Checked(kHolidays, hw::kDinWeeksBox));
+
+    dialogs_.Click(kHolidays, 355);  // Ostersonntag off: a day of observance, left alone
+    dialogs_.Type(kHolidays, hw::kStateChoice, "BY Bayern");
+    dialogs_.Click(kHolidays, hw::kStateChoice);
+    Run();
+    const std::set<int> bavarian = {351, 352, 353, 356, 357, 358, 360, 361, 362, 363, 364, 369};
+    for (int id : {351, 352, 353, 356, 357, 358, 360, 361, 362, 363, 364, 365, 369, 370, 371, 372})
+        EXPECT_EQ(Checked(kHolidays, id), bavarian.contains(id)) << id;
+    for (int id : {354, 359, 366, 367, 368}) EXPECT_TRUE(Checked(kHolidays, id)) << id;
+    EXPECT_FALSE(Checked(kHolidays, 355));
+
+    dialogs_.Type(kHolidays, hw::kStateChoice, "SN Sachsen");
+    dialogs_.Click(kHolidays, hw::kStateChoice);
+    Run();
+    EXPECT_FALSE(Checked(kHolidays, 352));
+    EXPECT_TRUE(Checked(kHolidays, 365));
+    EXPECT_TRUE(Checked(kHolidays, 371));
+    dialogs_.Click(kHolidays, 365);  // the user's own change after the preset
+    dialogs_.Click(kHolidays, hw::kDinWeeksBox);
+    dialogs_.Click(kHolidays, hw::kOk);
+    Run();
+    const auto lines = CrLfLines(ReadBytes("kalender.par"));
+    ASSERT_EQ(lines.size(), 200u);
+    EXPECT_EQ(lines[4], "nein");   // Ostersonntag
+    EXPECT_EQ(lines[14], "nein");  // Buß- und Bettag, unticked by hand
+    EXPECT_EQ(lines[19], "nein");  // Frauentag
+    EXPECT_EQ(lines[20], "ja");    // Reformationstag
+    EXPECT_EQ(lines[29], "Montage");
+    EXPECT_EQ(lines[30], "SN");
+
+    // Opened again it shows the stored choice; "alle (wie bisher)" gives the first-start boxes.
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    EXPECT_EQ(Text(kHolidays, hw::kStateChoice), "SN Sachsen");
+    EXPECT_FALSE(Checked(kHolidays, hw::kDinWeeksBox));
+    dialogs_.Type(kHolidays, hw::kStateChoice, "alle (wie bisher)");
+    dialogs_.Click(kHolidays, hw::kStateChoice);
+    Run();
+    for (int id = 351; id <= 369; ++id) EXPECT_TRUE(Checked(kHolidays, id)) << id;
+    for (int id = 370; id <= 372; ++id) EXPECT_FALSE(Checked(kHolidays, id)) << id;
+    dialogs_.Click(kHolidays, hw::kOk);
+    Run();
+    EXPECT_EQ(CrLfLines(ReadBytes("kalender.par"))[30], "");
 }
 
 TEST_F(ProgramTest, HolidayWindowAbbruchStoresNothing) {

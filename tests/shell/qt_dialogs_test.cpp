@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +48,8 @@ const char* ClassFor(ControlKind kind) {
         case ControlKind::HScrollBar:
         case ControlKind::VScrollBar:
             return "QScrollBar";
+        case ControlKind::ComboBox:
+            return "QComboBox";
     }
     return "";
 }
@@ -55,6 +58,11 @@ std::string ShownText(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    if (auto* list = qobject_cast<QComboBox*>(w)) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        return items.join(QLatin1Char('|')).toStdString();
+    }
     return {};
 }
 
@@ -146,6 +154,91 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
                       QApplication::focusWidget() == tabStops.front(),
                   true);
     }
+}
+
+// The holiday window keeps every control where it always stood; the added ones fit beside
+// them inside the grown window without covering anything.
+TEST(QtDialogs, HolidayWindowKeepsItsControlsAndFitsTheAddedOnes) {
+    struct Placed {
+        int id;
+        QRect rect;
+    };
+    std::vector<Placed> kept;
+    const int columnX[3] = {10, 180, 370};
+    for (int k = 1; k <= 19; ++k)
+        kept.push_back({350 + k, QRect(columnX[(k - 1) / 7], 10 + 30 * ((k - 1) % 7),
+                                       k == 8 ? 170 : 160, 25)});
+    for (int y : {230, 270}) {
+        const bool first = y == 230;
+        kept.push_back({first ? 391 : 395, QRect(10, y, 20, 20)});
+        kept.push_back({first ? 201 : 204, QRect(40, y, 170, 20)});
+        kept.push_back({first ? 123 : 127, QRect(240, y, 60, 20)});
+        kept.push_back({first ? 202 : 205, QRect(320, y, 40, 20)});
+        kept.push_back({first ? 124 : 129, QRect(400, y, 60, 20)});
+        kept.push_back({first ? 203 : 206, QRect(470, y, 40, 20)});
+    }
+    kept.push_back({301, QRect(410, 390, 104, 30)});
+    kept.push_back({302, QRect(10, 390, 104, 30)});
+
+    const ScreenSize screen{1024, 768};
+    const WindowSpec layout = HolidayWindowSpec(screen.width);
+    QtDialogs dialogs;
+    dialogs.OpenWindow(layout);
+    dialogs.ShowWindow(layout.number);
+    QWidget* window = dialogs.WindowWidget(layout.number);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->height(), 460 - kFrameHeight);
+    EXPECT_GT(window->width(), 545 - kFrameWidth);
+    // Still on a screen 1024 pixels wide.
+    EXPECT_LE(layout.x + layout.width, screen.width);
+    for (const Placed& p : kept) {
+        QWidget* w = dialogs.ControlWidget(layout.number, p.id);
+        ASSERT_NE(w, nullptr) << p.id;
+        EXPECT_EQ(w->geometry(), p.rect) << p.id;
+    }
+    for (int id : {370, 371, 372, 380, 381, 125})
+        EXPECT_NE(dialogs.ControlWidget(layout.number, id), nullptr) << id;
+    for (const ControlSpec& a : layout.controls) {
+        const QRect ra(a.x, a.y, a.width, a.height);
+        EXPECT_TRUE(window->rect().contains(ra)) << a.id << " \"" << a.text << '"';
+        for (const ControlSpec& b : layout.controls) {
+            if (&a == &b) continue;
+            EXPECT_FALSE(ra.intersects(QRect(b.x, b.y, b.width, b.height)))
+                << a.id << " \"" << a.text << "\" and " << b.id << " \"" << b.text << '"';
+        }
+    }
+    // The state's texts fit the list.
+    auto* list = qobject_cast<QComboBox*>(dialogs.ControlWidget(layout.number, 380));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) {
+        const int textWidth = list->fontMetrics().horizontalAdvance(list->itemText(i));
+        EXPECT_LE(textWidth + 30, list->width()) << list->itemText(i).toStdString();
+    }
+}
+
+// Picking an item is a notification of the list; its text is the chosen item, and a text that
+// is no item leaves the choice as it was.
+TEST(QtDialogs, ComboBoxTellsThePickAndChoosesOnlyItems) {
+    const WindowSpec layout = HolidayWindowSpec(1024);
+    QtDialogs dialogs;
+    dialogs.OpenWindow(layout);
+    dialogs.ShowWindow(layout.number);
+    WindowFields& f = *dialogs.Fields(layout.number);
+    auto* list = qobject_cast<QComboBox*>(dialogs.ControlWidget(layout.number, 380));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(f.Text(380), "alle (wie bisher)");
+    f.SetText(380, "BY Bayern");
+    EXPECT_EQ(f.Text(380), "BY Bayern");
+    f.SetText(380, "Bayern");
+    EXPECT_EQ(f.Text(380), "BY Bayern");
+    EXPECT_TRUE(Queued(dialogs).empty());
+    list->setFocus();
+    Key(list, Qt::Key_Down);
+    const std::vector<Event> events = Queued(dialogs);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].window, layout.number);
+    EXPECT_EQ(events[0].controlId, 380);
+    EXPECT_EQ(f.Text(380), "BE Berlin");
 }
 
 TEST(QtDialogs, MainWindowTabOrderAndFields) {

@@ -1,0 +1,319 @@
+// Every printed product, filled the way a family fills it (long notes on holidays and ordinary
+// days, a heading and a bottom line longer than any page and holding a line break, biorhythm
+// bars), must give pages a reader trusts: everything on the page, no text on another text, no
+// text through a biorhythm bar or a thick rule, no line-break character in a drawn text.
+//
+// The drawing is recorded with each text's ink rectangle: its glyphs' tight outline bounds,
+// measured with the fonts the printer uses.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QRectF>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layouts/layout_for_kind.h"
+#include "layouts/picture_files.h"
+#include "output/cell_font.h"
+#include "output/print_command.h"
+#include "output/virtual_page.h"
+
+namespace orvalo {
+namespace {
+
+// Inclusive device rectangle.
+struct Area {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool Overlaps(const Area& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+std::string Describe(const Area& a) {
+    std::ostringstream out;
+    out << "(" << a.x1 << ", " << a.y1 << ")-(" << a.x2 << ", " << a.y2 << ")";
+    return out.str();
+}
+
+struct DrawnText {
+    std::string text;
+    Area ink;
+};
+
+// What a text must not cross: a thick line or a filled shape (biorhythm bars, marks).
+struct Obstacle {
+    std::string what;
+    Area ink;
+};
+
+// A text crosses an obstacle when their inks overlap deeper than this across both axes (device
+// units): the tip of a descender that touches the edge of the planner's header rule, on the
+// 600-dpi page a tenth of a millimetre, is no text through a rule.
+constexpr double kTouch = 0.2 / 25.4 * 600;
+
+bool Crosses(const Area& text, const Area& o) {
+    const double depthX = std::min(text.x2, o.x2) - std::max(text.x1, o.x1);
+    const double depthY = std::min(text.y2, o.y2) - std::max(text.y1, o.y1);
+    return depthX > kTouch && depthY > kTouch;
+}
+
+struct RecordedPage {
+    std::vector<DrawnText> texts;
+    std::vector<Obstacle> obstacles;
+    // Every coordinate any primitive was drawn at, with what drew it.
+    std::vector<std::pair<std::string, Area>> extents;
+};
+
+struct Recording {
+    DeviceInfo device;
+    std::vector<RecordedPage> pages{1};
+};
+
+// A canvas that keeps what the checks below need. It measures texts exactly as the printing
+// canvas does.
+class InkRecorder final : public PageCanvas {
+  public:
+    InkRecorder(Recording& rec) : rec_(rec) {}
+
+    void SetFont(std::string_view face, int height, int weight, int angle) override {
+        font_ = fonts_.Create(face, height, weight, angle);
+    }
+    void UseSystemFont() override { font_ = fonts_.System(rec_.device.logPixelsY); }
+    void PutText(int x, int y, std::string_view text) override {
+        if (text.empty()) return;
+        const Area ink = InkOf(x, y, text);
+        Page().texts.push_back({std::string(text), ink});
+        Page().extents.emplace_back("text \"" + std::string(text) + "\"", ink);
+    }
+    int TextWidth(std::string_view text) override { return Font().TextWidth(text); }
+    void DrawLine(int x1, int y1, int x2, int y2) override {
+        const Area a{static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
+                     static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))};
+        Page().extents.emplace_back("line", a);
+        if (pen_ >= 2)
+            Page().obstacles.push_back({"line of pen " + std::to_string(pen_), Inked(a)});
+    }
+    void SetPenWidth(int w) override { pen_ = w; }
+    void SetColour(int, int, int) override {}
+    void DrawFrame(int x1, int y1, int x2, int y2) override {
+        Page().extents.emplace_back(
+            "frame", Area{static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                          static_cast<double>(y2)});
+    }
+    void DrawFilledBox(int x1, int y1, int x2, int y2) override {
+        const Area a{static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
+                     static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))};
+        Page().extents.emplace_back("box", a);
+        Page().obstacles.push_back({"box", Inked(a)});
+    }
+    void SetFill(int) override {}
+    void DrawPolygon(std::span<const DevicePoint> points) override {
+        Area a{1e9, 1e9, -1e9, -1e9};
+        for (const DevicePoint& p : points) {
+            a.x1 = std::min<double>(a.x1, p.x);
+            a.y1 = std::min<double>(a.y1, p.y);
+            a.x2 = std::max<double>(a.x2, p.x);
+            a.y2 = std::max<double>(a.y2, p.y);
+        }
+        Page().extents.emplace_back("polygon", a);
+        Page().obstacles.push_back({"polygon", a});
+    }
+    void DrawBitmap(int x, int y, int w, int h, const DibView&) override {
+        Page().extents.emplace_back("bitmap", Area{static_cast<double>(std::min(x, x + w)),
+                                                   static_cast<double>(std::min(y, y + h)),
+                                                   static_cast<double>(std::max(x, x + w) - 1),
+                                                   static_cast<double>(std::max(y, y + h) - 1)});
+    }
+    void EndPage() override { rec_.pages.emplace_back(); }
+    DeviceInfo Device() const override { return rec_.device; }
+
+  private:
+    RecordedPage& Page() { return rec_.pages.back(); }
+    const CellFont& Font() {
+        if (!font_) font_ = fonts_.System(rec_.device.logPixelsY);
+        return *font_;
+    }
+    // A line's or box's outline widened by half the pen on every side.
+    Area Inked(Area a) const {
+        const double half = pen_ / 2.0;
+        return {a.x1 - half, a.y1 - half, a.x2 + half, a.y2 + half};
+    }
+    // The glyphs' tight bounds, placed as the canvas places the cell: its top-left corner at
+    // (x, y) in the text's direction.
+    Area InkOf(int x, int y, std::string_view text) {
+        const CellFont& f = Font();
+        const QRectF r = QFontMetricsF(f.Reference()).tightBoundingRect(ToQString(text));
+        const double s = f.Scale();
+        const double ascent = f.Ascent();
+        const double left = r.left() * s, right = r.right() * s;
+        const double top = r.top() * s, bottom = r.bottom() * s;  // from the baseline, y down
+        switch (f.Angle()) {
+            case font_angle::kDown:  // runs toward +y, glyph tops toward +x
+                return {x - ascent - bottom, y + left, x - ascent - top, y + right};
+            case font_angle::kUpsideDown:  // runs toward -x, glyphs upside down
+                return {x - right, y - ascent - bottom, x - left, y - ascent - top};
+            default:
+                return {x + left, y + ascent + top, x + right, y + ascent + bottom};
+        }
+    }
+
+    Recording& rec_;
+    CellFontCache fonts_;
+    std::optional<CellFont> font_;
+    int pen_ = 1;
+};
+
+class RecordingSpool final : public SpoolJob {
+  public:
+    explicit RecordingSpool(Recording& rec) : canvas_(rec) {}
+    PageCanvas& Canvas() override { return canvas_; }
+    void EndDocument() override {}
+
+  private:
+    InkRecorder canvas_;
+};
+
+class RecordingPrinter final : public PrinterPort {
+  public:
+    explicit RecordingPrinter(Recording& rec) : rec_(rec) {}
+    std::unique_ptr<SpoolJob> BeginDocument(std::string_view) override {
+        return std::make_unique<RecordingSpool>(rec_);
+    }
+
+  private:
+    Recording& rec_;
+};
+
+class SilentServices final : public JobServices {
+  public:
+    void SetProgressText(std::string_view) override {}
+    void ShowSpoolWindow(bool) override {}
+    void SetBusyCursor(bool) override {}
+    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
+};
+
+// The print command at the printer's usual resolution.
+Recording Print(Document& doc) {
+    Recording rec;
+    rec.device = VirtualPrinterPage(doc.CalendarKindValue(), 600);
+    RecordingPrinter printer(rec);
+    SilentServices services;
+    PictureState pictures;
+    PrintJob job;
+    doc.FirstMonth = 0;
+    doc.LastMonth = 0;
+    RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures),
+                    nullptr);
+    if (rec.pages.back().extents.empty()) rec.pages.pop_back();
+    return rec;
+}
+
+constexpr std::string_view kLongNote = "Geburtstag von Großtante Hildegard im Seniorenheim";
+
+std::string DayInfos() {
+    std::string infos;
+    auto add = [&infos](std::string_view date, std::string_view text) {
+        infos += std::string(date) + " " + std::string(text) + "\r\n";
+    };
+    // Holidays and ordinary days, dates that exist only in leap years or never, and the last
+    // days of December.
+    for (std::string_view date :
+         {"1.1", "6.1", "14.2", "28.2", "29.2", "30.2", "10.3", "31.3", "1.4", "31.4", "1.5",
+          "17.6", "3.10", "24.12", "25.12", "26.12", "30.12", "31.12"})
+        add(date, kLongNote);
+    add("15.5", "Zahnarzt");
+    // A month with a note on every day fills two columns of a planner's month title page, with
+    // the wide labels "11.11." and "24.11.".
+    for (int d = 1; d <= 30; ++d)
+        add(std::to_string(d) + ".11", d % 3 == 0 ? std::string(kLongNote) : "Training");
+    return infos;
+}
+
+Document FamilyCalendar(int kind, int year, std::string_view biorhythm) {
+    Document doc;
+    ParameterTable& t = doc.table;
+    t.SetSlot(slot::kYear, std::to_string(year));
+    t.SetSlot(slot::kCalendarKind, std::to_string(kind));
+    t.SetSlot(slot::kHeading,
+              "Familienkalender der Großfamilie Berger-Hildebrandt aus Oberammergau\r\nmit allen "
+              "Geburtstagen, Jubiläen und Feiertagen des ganzen Jahres");
+    t.SetSlot(slot::kBottomLine,
+              "Zeile eins\r\nZeile zwei: ein gutes und gesundes neues Jahr wünscht Ihnen die "
+              "ganze Familie Berger-Hildebrandt mit Kindern und Enkeln");
+    t.SetSlot(slot::kDayInfo, DayInfos());
+    t.SetSlot(slot::kBirthDay, "10");
+    t.SetSlot(slot::kBirthMonth, "3");
+    t.SetSlot(slot::kBirthYear, "1990");
+    t.SetSlot(slot::kBiorhythm, std::string(biorhythm));
+    doc.ColourPrinting = "an";
+    doc.PrintHolidays = "an";
+    doc.CopyCount = "1";
+    for (int k = 1; k <= 19; ++k) doc.holidayChoices.SetEntry(k, "ja");
+    return doc;
+}
+
+// The first few faults of one kind on a page, so that one fault does not hide behind a
+// thousand lines.
+constexpr int kFaultsShown = 5;
+
+void CheckPage(const Recording& rec, std::size_t pageIndex, int& faults) {
+    const RecordedPage& page = rec.pages[pageIndex];
+    const std::string where = "page " + std::to_string(pageIndex + 1) + ": ";
+    auto fault = [&faults](const std::string& message) {
+        if (++faults <= kFaultsShown) ADD_FAILURE() << message;
+    };
+    const double right = rec.device.widthPx - 1;
+    const double bottom = rec.device.heightPx - 1;
+    for (const auto& [what, a] : page.extents) {
+        if (a.x1 < 0 || a.y1 < 0 || a.x2 > right || a.y2 > bottom)
+            fault(where + what + " at " + Describe(a) + " leaves the page");
+    }
+    for (const DrawnText& t : page.texts) {
+        if (t.text.find_first_of("\r\n") != std::string::npos)
+            fault(where + "line break drawn in \"" + t.text + "\"");
+        for (const Obstacle& o : page.obstacles) {
+            if (Crosses(t.ink, o.ink))
+                fault(where + "\"" + t.text + "\" " + Describe(t.ink) + " crosses the " + o.what +
+                      " at " + Describe(o.ink));
+        }
+    }
+    for (std::size_t i = 0; i < page.texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < page.texts.size(); ++j) {
+            const DrawnText& a = page.texts[i];
+            const DrawnText& b = page.texts[j];
+            if (a.ink.Overlaps(b.ink))
+                fault(where + "\"" + a.text + "\" " + Describe(a.ink) + " overlaps \"" + b.text +
+                      "\" " + Describe(b.ink));
+        }
+    }
+}
+
+struct Product {
+    int kind;
+    int year;
+};
+
+TEST(PrintedPageFit, EveryProductStaysOnItsPagesWithoutTextsThroughEachOther) {
+    // 2026 starts on a Thursday; 2028 is a leap year starting on a Saturday.
+    const Product products[] = {{1, 2026}, {1, 2028}, {2, 2026},  {2, 2028}, {3, 2026}, {3, 2028},
+                                {4, 2026}, {4, 2028}, {5, 2026},  {5, 2028}, {8, 2026}, {8, 2028},
+                                {9, 2026}, {9, 2028}, {10, 2026}, {10, 2028}};
+    for (const Product& p : products) {
+        for (std::string_view biorhythm : {"an", "aus"}) {
+            SCOPED_TRACE("kind " + std::to_string(p.kind) + ", " + std::to_string(p.year) +
+                         ", biorhythm " + std::string(biorhythm));
+            Document doc = FamilyCalendar(p.kind, p.year, biorhythm);
+            const Recording rec = Print(doc);
+            ASSERT_FALSE(rec.pages.empty());
+            int faults = 0;
+            for (std::size_t i = 0; i < rec.pages.size(); ++i) CheckPage(rec, i, faults);
+            EXPECT_EQ(faults, 0) << "faults in all (the first " << kFaultsShown << " above)";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvalo
