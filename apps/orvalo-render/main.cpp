@@ -13,6 +13,7 @@
 #include "complain.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
+#include "import/note_file_import.h"
 #include "output/cell_font.h"
 #include "render_options.h"
 #include "render_outputs.h"
@@ -24,6 +25,21 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kInputError = 2;
 constexpr int kOutputError = 2;
+
+// The imports come first, so every output shows them; a refused file stops the run before
+// anything is written.
+bool ImportNotes(Document& doc, const RenderOptions& o) {
+    if (o.imports.empty()) return true;
+    bool ok = true;
+    for (const ImportMessage& m : ImportNoteFiles(doc.table, o.imports)) {
+        std::string text = m.text;
+        for (char& c : text)
+            if (c == '|') c = ' ';
+        Complain(text);
+        ok = ok && !m.refused;
+    }
+    return ok;
+}
 
 int Run(const RenderOptions& o) {
     Document doc;
@@ -53,6 +69,7 @@ int Run(const RenderOptions& o) {
     if (const StatePreset* preset = FindStatePreset(o.state))
         ApplyStatePreset(*preset, doc.holidayChoices);
     doc.CopyCount = o.copies;
+    if (!ImportNotes(doc, o)) return kInputError;
 
     bool ok = true;
     CatchStopSignals();
