@@ -58,6 +58,15 @@ class PdfFileJob final : public SpoolJob {
         writer_.reset();
         if (file_) file_->close();
     }
+    void Abort() override {
+        canvas_.Finish();
+        writer_.reset();
+        if (!file_) return;
+        const std::string path = file_->fileName().toStdString();
+        file_->remove();
+        file_.reset();
+        std::erase(files_, path);
+    }
 
   private:
     QPaintDevice* Open() {

@@ -1,7 +1,10 @@
 #include "output/system_printer.h"
 
+#include <cups/cups.h>
+
 #include <QPageLayout>
 #include <QPrinter>
+#include <algorithm>
 
 #include "output/cell_font.h"
 #include "output/qpainter_canvas.h"
@@ -12,6 +15,21 @@ namespace orvalo {
 namespace {
 
 constexpr int kFallbackDpi = 600;
+
+// Qt's CUPS engine ignores QPrinter::abort() and hands the job to the server when painting
+// ends; so the newest active job of ours with the job's title is cancelled there at once.
+void CancelOnServer(const QString& printer, const QString& title) {
+    const QByteArray queue = printer.toUtf8();
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    int newest = 0;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].title != nullptr && title == QString::fromUtf8(jobs[i].title))
+            newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    if (newest > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), newest, 0);
+}
 
 DeviceInfo InfoOf(QPrinter& printer) {
     DeviceInfo d;
@@ -36,6 +54,12 @@ class PrinterJob final : public SpoolJob {
     ~PrinterJob() override { PrinterJob::EndDocument(); }
     PageCanvas& Canvas() override { return canvas_; }
     void EndDocument() override { canvas_.Finish(); }
+    void Abort() override {
+        printer_.abort();
+        const bool submitted = canvas_.Opened();
+        canvas_.Finish();
+        if (submitted) CancelOnServer(printer_.printerName(), printer_.docName());
+    }
 
   private:
     static DeviceInfo Setup(QPrinter& printer, std::string_view name) {

@@ -5,6 +5,7 @@
 #include "output/cell_font_measurer.h"
 #include "output/print_command.h"
 #include "output/qpainter_canvas.h"
+#include "output/qt_picture_decoder.h"
 #include "output/virtual_page.h"
 
 namespace orvalo {
@@ -29,7 +30,10 @@ void PrintHeadless(Document& doc, PrinterPort& printer, JobServices& services,
         PrintTestCorner(doc, job, printer, services);
         return;
     }
+    // Declared before the pictures: decodes running ahead must not outlive it.
+    QtPictureDecoder decoder;
     PictureState pictures;
+    pictures.decoder = &decoder;
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
     RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures),
@@ -44,7 +48,10 @@ void PreviewHeadless(Document& doc, PageCanvas& canvas, JobServices& services,
     job.previewVScale = PreviewScale(surface.heightPx, surface.heightMm, preview.zoom);
     job.PreviewScrollX = preview.scrollX;
     job.PreviewScrollY = preview.scrollY;
+    // Declared before the pictures: decodes running ahead must not outlive it.
+    QtPictureDecoder decoder;
     PictureState pictures;
+    pictures.decoder = &decoder;
     RunPreview(doc, job, canvas, services, LayoutForKind(pictures));
 }
 

@@ -4,13 +4,16 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   fonts-liberation
+  libical-dev pkg-config tzdata
   xvfb xauth xdotool xclip
   poppler-utils
   cups printer-driver-cups-pdf
+  libimage-exiftool-perl imagemagick img2pdf hyperfine
+  libcups2-dev
 )
 
 missing=()

@@ -42,8 +42,14 @@ LoadOutcome LoadCalendarCommand(Document& doc, DialogServices& dialogs, LoadSour
         // A cancelled selector leaves the document, and so the name it came from, as it was.
         if (path.empty()) return LoadOutcome::Continue;
     }
+    const FileResult loaded = LoadCalendarFile(doc, path);
+    if (loaded == FileResult::Missing) {
+        // A typed name that names no file: the document stays as it was, and so its name.
+        dialogs.Alert(AlertKind::Stop, "Die Datei wurde nicht gefunden:|" + path, 1, " Ok ");
+        return LoadOutcome::Continue;
+    }
     doc.CurrentFileName = path;
-    if (LoadCalendarFile(doc, path) == FileResult::Failed) {
+    if (loaded == FileResult::Failed) {
         dialogs.Alert(AlertKind::Stop, "Die Datei konnte nicht vollständig gelesen werden:|" + path,
                       1, " Ok ");
     }

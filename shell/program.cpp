@@ -10,6 +10,7 @@
 #include "calendar/holiday_window.h"
 #include "document/calendar_file.h"
 #include "document/number_text.h"
+#include "import/note_file_import.h"
 #include "layouts/layout_for_kind.h"
 #include "output/print_command.h"
 #include "output/printer_settings_window.h"
@@ -67,7 +68,9 @@ Program::Program(DialogServices& dialogs, PrinterHookup printer)
       printer_(std::move(printer)),
       layout_(LayoutForKind(pictures_)),
       jobServices_(dialogs),
-      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {}
+      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {
+    pictures_.decoder = &pictureDecoder_;
+}
 
 bool Program::Start() {
     // Fonts, legend, copy count, month tables and the alignment 25/25 are the Document's
@@ -131,6 +134,11 @@ void Program::Dispatch(const Event& event) {
                 break;
         }
     }
+    if (event.kind == EventKind::FileDrop && event.window == window::kMain &&
+        event.controlId == main_window::kDayInfoField) {
+        ImportDroppedFiles(event.files);
+        return;
+    }
     if (event.window == window::kPreview) preview_.Handle(event);
     // Everything else, the close requests of the other windows included, is ignored.
 }
@@ -165,6 +173,17 @@ void Program::MainWindowCommand(int id) {
         default:
             break;  // typing, radio buttons
     }
+}
+
+// Birthdays and events of .vcf and .ics files join the day-info notes for the year typed in
+// the window; the field shows the result at once.
+void Program::ImportDroppedFiles(const std::vector<std::string>& files) {
+    ReadMain();
+    const std::vector<ImportMessage> messages = ImportNoteFiles(doc_.table, files);
+    if (WindowFields* f = dialogs_.Fields(window::kMain))
+        f->SetText(main_window::kDayInfoField, doc_.table.Slot(slot::kDayInfo));
+    for (const ImportMessage& m : messages)
+        dialogs_.Alert(m.refused ? AlertKind::Stop : AlertKind::Information, m.text, 1, " Ok ");
 }
 
 void Program::OpenPrinterSettings() {
@@ -242,6 +261,15 @@ void Program::PrintCommand() {
     ReadMain();
     if (const WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
         ReadPrinterSettings(*f, doc_);
+    // Refused before anything prints; the settings window stays open for the correction.
+    for (const auto& [accepted, refusal] :
+         {std::pair{CopyCountAccepted(doc_.CopyCount), kCopyCountRefused},
+          std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused}}) {
+        if (!accepted) {
+            dialogs_.Alert(AlertKind::Exclamation, refusal, 1, " Ok ");
+            return;
+        }
+    }
     if (printer_.productAboutToPrint) printer_.productAboutToPrint(doc_.CalendarKindValue());
     RunPrintCommand(doc_, job_, OutputTargets{printer_.port, nullptr}, jobServices_, layout_,
                     [this] { preview_.Close(); });

@@ -8,6 +8,7 @@
 #include "layouts/picture_files.h"
 #include "output/print_job.h"
 #include "output/printer_port.h"
+#include "output/qt_picture_decoder.h"
 #include "shell/dialog_services.h"
 #include "shell/preview.h"
 #include "shell/window_job_services.h"
@@ -46,6 +47,7 @@ class Program {
 
   private:
     void MainWindowCommand(int id);
+    void ImportDroppedFiles(const std::vector<std::string>& files);
     void PrinterSettingsCommand(int id);
     void HolidayWindowCommand(int id);
     void OpenPrinterSettings();
@@ -64,6 +66,7 @@ class Program {
     PrinterHookup printer_;
     Document doc_;
     PrintJob job_;
+    QtPictureDecoder pictureDecoder_;  // before the pictures, which use it to the end
     PictureState pictures_;
     Layout layout_;
     WindowJobServices jobServices_;

@@ -29,6 +29,7 @@
 
 #include "document/number_text.h"
 #include "output/qpainter_canvas.h"
+#include "shell/qt_file_drop.h"
 
 namespace orvalo {
 
@@ -40,6 +41,8 @@ constexpr double kMmPerInch = 25.4;
 constexpr int kSpoolBandTop = 20;
 constexpr int kSpoolBandHeight = 30;
 constexpr int kSpoolHeight = 70;
+constexpr int kSpoolButtonWidth = 130;
+constexpr int kSpoolButtonMargin = 10;
 constexpr int kScreenMargin = 10;
 constexpr int kBarPageStep = 10;
 
@@ -121,6 +124,16 @@ class VisibleWidthValidator final : public QValidator {
 
   private:
     QLineEdit& edit_;
+};
+
+// Sees every event of the application before its receiver does.
+class InputWatcher final : public QObject {
+  public:
+    explicit InputWatcher(std::function<bool(QEvent*)> onEvent) : onEvent_(std::move(onEvent)) {}
+    bool eventFilter(QObject*, QEvent* event) override { return onEvent_(event); }
+
+  private:
+    std::function<bool(QEvent*)> onEvent_;
 };
 
 // A top-level window whose close requests become events instead of closing it.
@@ -313,6 +326,14 @@ class QtWindow final : public WindowFields {
                 m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 m->setTabChangesFocus(true);
                 m->installEventFilter(new ReturnFilter(*m));
+                AcceptFileDrops(*m, [&owner, number, id](std::vector<std::string> files) {
+                    Event e;
+                    e.kind = EventKind::FileDrop;
+                    e.window = number;
+                    e.controlId = id;
+                    e.files = std::move(files);
+                    owner.Post(e);
+                });
                 return m;
             }
             case ControlKind::ComboBox: {
@@ -492,7 +513,9 @@ class QtDrawingWindow final {
         w.move(layout.x, layout.y);
         (void)w.winId();  // the window handle must be watched before its first exposure
         if (QWindow* handle = w.windowHandle())
-            handle->installEventFilter(new ExposeWatcher(&w, requestRepaint));
+            handle->installEventFilter(new ExposeWatcher(&w, [requestRepaint, &owner] {
+                if (!owner.ExposuresMuted()) requestRepaint();
+            }));
         w.show();
     }
 
@@ -514,7 +537,19 @@ class QtDrawingWindow final {
 
 // ---------------------------------------------------------------- services
 
-QtDialogs::QtDialogs() = default;
+QtDialogs::QtDialogs() {
+    inputWatcher_ = std::make_unique<InputWatcher>([this](QEvent* event) {
+        const bool key = event->type() == QEvent::KeyPress;
+        if (key && spoolWindow_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            printCancelPressed_ = true;
+            return true;
+        }
+        if ((key || event->type() == QEvent::MouseButtonPress) && alertDepth_ == 0)
+            exposuresMuted_ = false;
+        return false;
+    });
+    QCoreApplication::instance()->installEventFilter(inputWatcher_.get());
+}
 
 QtDialogs::~QtDialogs() {
     while (busyDepth_ > 0) SetBusyCursor(false);
@@ -636,11 +671,18 @@ int QtDialogs::Alert(AlertKind kind, std::string_view text, int defaultButton,
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(added.size()))
         box.setDefaultButton(added[static_cast<size_t>(defaultButton - 1)]);
     // Modal until one of the buttons is pressed.
+    ++alertDepth_;
+    exposuresMuted_ = true;
     QAbstractButton* pressed = nullptr;
     while (pressed == nullptr) {
         box.exec();
         pressed = box.clickedButton();
     }
+    // The uncovering by the closed box arrives while the exposures are still muted.
+    box.hide();
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --alertDepth_;
     for (size_t i = 0; i < added.size(); ++i)
         if (added[i] == pressed) return static_cast<int>(i) + 1;
     return defaultButton;
@@ -720,7 +762,13 @@ std::unique_ptr<PageCanvas> QtDialogs::BeginRedraw(int window) {
 }
 
 void QtDialogs::EndRedraw(int window) {
-    if (QtDrawingWindow* d = Drawing(window)) d->surface().Present(std::move(d->next));
+    QtDrawingWindow* d = Drawing(window);
+    if (d == nullptr) return;
+    d->surface().Present(std::move(d->next));
+    std::erase_if(events_, [window](const Event& e) {
+        return e.kind == EventKind::Repaint && e.window == window;
+    });
+    d->repaintPending = false;
 }
 
 void QtDialogs::CloseDrawingWindow(int window) {
@@ -729,22 +777,39 @@ void QtDialogs::CloseDrawingWindow(int window) {
 }
 
 void QtDialogs::ShowSpoolWindow(bool open, std::string_view text) {
+    printCancelPressed_ = false;
     if (!open) {
         spoolWindow_.reset();
         return;
     }
     const ScreenSize screen = Screen();
-    auto band = std::make_unique<QFrame>(nullptr, Qt::Window | Qt::FramelessWindowHint |
-                                                      Qt::WindowStaysOnTopHint |
-                                                      Qt::WindowDoesNotAcceptFocus);
+    auto band = std::make_unique<QFrame>(
+        nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     band->setFrameShape(QFrame::Box);
-    band->setAttribute(Qt::WA_ShowWithoutActivating);
+    band->setWindowTitle(Q(text));  // not shown, but names the window to the window system
+    // While it prints only the band takes input: a click elsewhere would start another command.
+    band->setWindowModality(Qt::ApplicationModal);
     band->setGeometry(kScreenMargin, kScreenMargin, screen.width - 2 * kScreenMargin, kSpoolHeight);
+    // The text stays centred in the band; the button's room is kept free on both sides.
+    const int buttonRoom = kSpoolButtonWidth + 2 * kSpoolButtonMargin;
     auto* label = new QLabel(Q(text), band.get());
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(0, kSpoolBandTop, band->width(), kSpoolBandHeight);
+    label->setGeometry(buttonRoom, kSpoolBandTop, band->width() - 2 * buttonRoom, kSpoolBandHeight);
+    auto* cancel = new QPushButton(Q(kCancelPrintButton), band.get());
+    cancel->setGeometry(band->width() - kSpoolButtonWidth - kSpoolButtonMargin, kSpoolBandTop,
+                        kSpoolButtonWidth, kSpoolBandHeight);
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [this] { printCancelPressed_ = true; });
     band->show();
+    band->activateWindow();  // so that Escape reaches it
+    cancel->setFocus();
     spoolWindow_ = std::move(band);
+}
+
+bool QtDialogs::TakePrintCancel() {
+    QCoreApplication::processEvents();
+    const bool pressed = printCancelPressed_;
+    printCancelPressed_ = false;
+    return pressed;
 }
 
 void QtDialogs::SetBusyCursor(bool busy) {
@@ -758,7 +823,11 @@ void QtDialogs::SetBusyCursor(bool busy) {
 }
 
 void QtDialogs::RefreshWithoutInput() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // While the modal band is open input can reach only it, so it may be handled; input held
+    // back by ExcludeUserInputEvents is not delivered later by Qt's X11 layer, which would
+    // swallow the click on "Druck abbrechen".
+    QCoreApplication::processEvents(spoolWindow_ ? QEventLoop::AllEvents
+                                                 : QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtDialogs::Post(const Event& event) { events_.push_back(event); }

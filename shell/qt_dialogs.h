@@ -46,6 +46,7 @@ class QtDialogs final : public DialogServices {
     void EndRedraw(int window) override;
     void CloseDrawingWindow(int window) override;
     void ShowSpoolWindow(bool open, std::string_view text) override;
+    bool TakePrintCancel() override;
     void SetBusyCursor(bool busy) override;
     void RefreshWithoutInput() override;
     bool NextEvent(Event& event) override;
@@ -57,6 +58,10 @@ class QtDialogs final : public DialogServices {
     void Post(const Event& event);
     // The next queued event without waiting for the window system; false when none.
     bool TakeQueued(Event& event);
+    // An alert covers and uncovers the drawing windows; that is no uncovering by the user, and
+    // what they show is still up to date. So from an alert on, exposures ask for no repaint
+    // until the user gives the program input again.
+    bool ExposuresMuted() const { return exposuresMuted_; }
 
   private:
     QtDrawingWindow* Drawing(int window) const;
@@ -66,6 +71,10 @@ class QtDialogs final : public DialogServices {
     std::unique_ptr<QWidget> spoolWindow_;
     std::deque<Event> events_;
     int busyDepth_ = 0;
+    std::unique_ptr<QObject> inputWatcher_;
+    int alertDepth_ = 0;
+    bool exposuresMuted_ = false;
+    bool printCancelPressed_ = false;
 };
 
 // Client size of a window of the given outer size: the frame of a captioned window.

@@ -95,6 +95,9 @@ void ScriptedDialogs::Reset() {
     onAlert = nullptr;
     shownWindows.clear();
     spoolTexts.clear();
+    spoolOpen = false;
+    cancelAtCheck = 0;
+    cancelChecks = 0;
     refreshes = 0;
     busy = false;
     sawBusy = false;
@@ -197,6 +200,16 @@ void ScriptedDialogs::ScrollDrawing(int window, ScrollOrientation bar, ScrollAct
     e.clickPoint = bar == ScrollOrientation::Horizontal
                        ? ScreenPoint{s.x + s.width / 2, s.y + s.height - 5}
                        : ScreenPoint{s.x + s.width - 5, s.y + s.height / 2};
+    events_.push_back(e);
+}
+
+void ScriptedDialogs::DropFiles(int window, int id, std::vector<std::string> paths) {
+    if (FindControl(window, id) == nullptr) return;  // nothing to drop onto
+    Event e;
+    e.kind = EventKind::FileDrop;
+    e.window = window;
+    e.controlId = id;
+    e.files = std::move(paths);
     events_.push_back(e);
 }
 
@@ -310,6 +323,12 @@ int ScriptedDialogs::Alert(AlertKind kind, std::string_view text, int defaultBut
     }
     alerts.push_back(
         {kind, std::string(text), defaultButton, std::string(buttons), answer, OpenWindows()});
+    for (const auto& [number, d] : drawings_) {
+        const bool pending = std::any_of(
+            events_.begin(), events_.end(),
+            [n = number](const Event& e) { return e.kind == EventKind::Repaint && e.window == n; });
+        if (!pending) Uncover(number);
+    }
     if (onAlert) onAlert(alerts.back());
     return answer;
 }
@@ -389,12 +408,24 @@ void ScriptedDialogs::EndRedraw(int window) {
     it->second.drawing = false;
     it->second.valid = true;
     ++it->second.redraws;
+    std::erase_if(events_, [window](const Event& e) {
+        return e.kind == EventKind::Repaint && e.window == window;
+    });
 }
 
-void ScriptedDialogs::CloseDrawingWindow(int window) { drawings_.erase(window); }
+void ScriptedDialogs::CloseDrawingWindow(int window) {
+    drawings_.erase(window);
+    std::erase_if(events_, [window](const Event& e) { return e.window == window; });
+}
 
 void ScriptedDialogs::ShowSpoolWindow(bool open, std::string_view text) {
     if (open) spoolTexts.emplace_back(text);
+    spoolOpen = open;
+}
+
+bool ScriptedDialogs::TakePrintCancel() {
+    ++cancelChecks;
+    return spoolOpen && cancelChecks == cancelAtCheck;
 }
 
 void ScriptedDialogs::SetBusyCursor(bool on) {

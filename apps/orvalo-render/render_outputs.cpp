@@ -11,6 +11,7 @@
 #include "output_file.h"
 #include "render/headless_run.h"
 #include "render_services.h"
+#include "stop_signals.h"
 
 namespace orvalo {
 
@@ -49,6 +50,8 @@ bool WritePdf(Document doc, const RenderOptions& o) {
     if (!file.Create()) return CannotWrite(o.pdf, file.Error());
     RenderServices services;
     const PdfPrint printed = PrintPdf(doc, file.TemporaryPath(), services, PrintOf(o));
+    // Stopped: a PDF cut after some page is no print of the calendar; the temporary file goes.
+    if (StopSignal() != 0) return false;
     switch (printed.result) {
         case PdfResult::Empty:
             file.Discard();
@@ -68,6 +71,7 @@ bool WritePrintTrace(Document doc, const RenderOptions& o) {
     RenderServices services;
     Recording recording;
     RecordPrint(doc, recording, services, PrintOf(o));
+    if (StopSignal() != 0) return false;
     return WriteWhole(o.trace, TraceText(recording));
 }
 
@@ -95,7 +99,7 @@ bool WritePreviewTrace(Document doc, const RenderOptions& o) {
 bool WritePrintOutputs(const Document& loaded, const RenderOptions& o) {
     bool ok = true;
     if (!o.pdf.empty()) ok = WritePdf(loaded, o) && ok;
-    if (!o.trace.empty()) ok = WritePrintTrace(loaded, o) && ok;
+    if (!o.trace.empty() && StopSignal() == 0) ok = WritePrintTrace(loaded, o) && ok;
     return ok;
 }
 

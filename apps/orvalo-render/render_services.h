@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "output/null_job_services.h"
+#include "stop_signals.h"
 
 namespace orvalo {
 
 // orvalo-render's surroundings: alerts go to stderr and are answered with their first
-// button, progress texts go nowhere.
+// button, progress texts go nowhere, and a stop signal cancels the print at the end of its
+// page.
 class RenderServices final : public NullJobServices {
   public:
     int Alert(AlertKind, std::string_view text, int, std::string_view) override {
@@ -19,6 +21,7 @@ class RenderServices final : public NullJobServices {
         std::fprintf(stderr, "%s\n", lines.c_str());
         return 1;
     }
+    bool CancelRequested() override { return StopSignal() != 0; }
 };
 
 }  // namespace orvalo

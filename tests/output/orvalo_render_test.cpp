@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -329,6 +330,79 @@ TEST(OrvaloRender, OutputsThatCannotBeWrittenExitWith2AndLeaveNothing) {
     EXPECT_NE(r.err.find("cannot write " + disk.Path("out.txt")), std::string::npos) << r.err;
     EXPECT_EQ(ReadAll(disk.Path("out.txt")), "the old file");
     EXPECT_EQ(disk.Names(), std::vector<std::string>{"out.txt"});
+}
+
+}  // namespace
+}  // namespace orvalo
+
+namespace orvalo {
+namespace {
+
+TEST(OrvaloRender, CopyCountsThatCannotBeMeantAreRefused) {
+    RenderFixture f;
+    const std::string kal = f.WriteCalendar("a.kal");
+    for (const char* copies : {"0", "abc", "1e9", "1000", "", "-3"}) {
+        const Result r = f.Run({kal, "--pdf", f.Path("out.pdf"), "--copies", copies});
+        EXPECT_EQ(r.exitCode, 2) << copies;
+        EXPECT_NE(r.err.find("--copies must be a number from 1 to 999"), std::string::npos)
+            << copies << "\n"
+            << r.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(f.Path("out.pdf")))) << copies;
+    }
+    EXPECT_EQ(f.Run({kal, "--trace", f.Path("t.txt"), "--copies", "2"}).exitCode, 0);
+}
+
+// A stop signal ends the run at the end of a page; the output it was writing is not left
+// behind cut off.
+TEST(OrvaloRender, StopSignalEndsThePrintWithoutItsOutput) {
+    struct Case {
+        int signal;
+        const char* output;
+        int exitCode;
+    };
+    for (const Case c :
+         {Case{SIGINT, "--pdf", 130}, Case{SIGTERM, "--pdf", 143}, Case{SIGTERM, "--trace", 143}}) {
+        SCOPED_TRACE(std::string(c.output) + " " + std::to_string(c.signal));
+        RenderFixture f;
+        // The four-day planner: about 90 pages a copy.
+        const std::string kal = f.WriteCalendar("a.kal", "9");
+        const std::string out = f.Path("out");
+        QProcess p;
+        p.setWorkingDirectory(f.dir.path());
+        p.start(ORVALO_RENDER_BIN,
+                {QString::fromStdString(kal), c.output, QString::fromStdString(out), "--copies",
+                 "999", "--dpi", "100"});
+        ASSERT_TRUE(p.waitForStarted());
+        // 999 copies take far longer than this; the run is well under way.
+        ASSERT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(p.processId()), c.signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.exitCode) << p.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+    }
+}
+
+// Alignments far outside the scroll bars' range come only from a file; the page is shifted
+// off the sheet but drawn without any overflow (the sanitizer build checks).
+TEST(OrvaloRender, HugeAlignmentsDrawWithoutOverflow) {
+    RenderFixture f;
+    for (const double alignment : {-1e8, 1e8, -1e300}) {
+        for (const char* kind : {"1", "3", "9"}) {
+            SCOPED_TRACE(std::to_string(alignment) + " kind " + kind);
+            Document doc;
+            doc.table.SetSlot(slot::kYear, "2027");
+            doc.table.SetSlot(slot::kCalendarKind, kind);
+            doc.HorizontalAlignment = alignment;
+            doc.VerticalAlignment = alignment;
+            const std::string kal = f.Path("huge.kal");
+            ASSERT_EQ(SaveCalendarFile(doc, kal), FileResult::Ok);
+            const Result r = f.Run({kal, "--pdf", f.Path("huge.pdf"), "--dpi", "100"});
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            const Result corner = f.Run({kal, "--test-corner", "--pdf", f.Path("corner.pdf")});
+            EXPECT_EQ(corner.exitCode, 0) << corner.err;
+        }
+    }
 }
 
 }  // namespace

@@ -131,6 +131,40 @@ TEST(SystemPrinter, MonthlyCalendarRunLeavesNoEmptyTrailingJobFile) {
     EXPECT_EQ(services.progress.back(), "3 Seiten gedruckt");
 }
 
+// The user stops a print without a printer on its 30th page: the file of the job being
+// written goes, the finished one stays, and only it is reported.
+TEST(SystemPrinter, CancelledPrintRemovesOnlyTheFileBeingWritten) {
+    class CancelOnPage30 final : public JobServices {
+      public:
+        void SetProgressText(std::string_view text) override { last = text; }
+        void ShowSpoolWindow(bool) override {}
+        void SetBusyCursor(bool) override {}
+        int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
+        bool CancelRequested() override { return ++pages == 30; }
+        int pages = 0;
+        std::string last;
+    } services;
+    QTemporaryDir dir;
+    SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
+    Document doc;
+    doc.table.SetSlot(slot::kCalendarKind, "2");
+    PrintJob job;
+    job.PrintMode = true;
+    RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, [](PrintRun& run, int) {
+        for (int page = 0; page < 100; ++page) {
+            run.Line(0, 0, 1000, 1000);
+            run.EndPrintedPage();
+        }
+    });
+    const QDir d(dir.path());
+    EXPECT_EQ(d.entryList(QDir::Files), QStringList{"Orvalo1.pdf"});
+    EXPECT_EQ(PdfPages(d.filePath("Orvalo1.pdf")), 24);
+    EXPECT_EQ(printer.PdfFilesWritten(),
+              std::vector<std::string>{d.filePath("Orvalo1.pdf").toStdString()});
+    EXPECT_EQ(services.last, "Druck abgebrochen");
+    EXPECT_TRUE(job.Cancelled);
+}
+
 TEST(SinglePdfPrinter, AllJobsGoIntoOneFileEachOnNewPages) {
     QTemporaryDir dir;
     const std::string path = QDir(dir.path()).filePath("all.pdf").toStdString();

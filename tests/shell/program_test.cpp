@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -311,12 +312,16 @@ TEST_F(ProgramTest, LoadSaveAndProposedNames) {
     Run();
     EXPECT_EQ(Text(kMain, main_window::kDayInfoField), "1.5. Maifest\r\n2.5. Ruhe\r\n3.5. Arbeit");
 
-    // A typed name that does not exist loads nothing and tells nothing.
+    // A typed name that names no file loads nothing, says so, and keeps the document's name.
     dialogs_.fileAnswers = {(dir_ / "neu.kal").string()};
     dialogs_.Click(kMain, main_window::kLoad);
     Run();
     EXPECT_EQ(Text(kMain, 213), "2026");
-    EXPECT_TRUE(dialogs_.alerts.empty());
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Stop);
+    EXPECT_EQ(dialogs_.alerts[0].text,
+              "Die Datei wurde nicht gefunden:|" + (dir_ / "neu.kal").string());
+    EXPECT_EQ(doc().CurrentFileName, other);
 }
 
 TEST_F(ProgramTest, FailedSaveIsToldAndLeavesTheOldFileWhole) {
@@ -556,6 +561,57 @@ TEST_F(ProgramTest, TestCornerPrintsOnePage) {
     EXPECT_TRUE(dialogs_.IsOpen(kSettings));
 }
 
+TEST_F(ProgramTest, CopyCountOrYearThatCannotBeMeantPrintsNothing) {
+    struct Case {
+        const char* copies;
+        const char* year;
+        std::string_view alert;
+    };
+    const Case cases[] = {
+        {"0", "2027", kCopyCountRefused},   {"abc", "2027", kCopyCountRefused},
+        {"1e9", "2027", kCopyCountRefused}, {"1000", "2027", kCopyCountRefused},
+        {"", "2027", kCopyCountRefused},    {"2", "", kYearRefused},
+        {"2", "abc", kYearRefused},         {"2", "0", kYearRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.copies) + " / " + c.year);
+        dialogs_.Reset();
+        printed_ = Recording{};
+        Fixture("wall.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        dialogs_.Type(kMain, main_window::kYearField, c.year);
+        dialogs_.Click(kMain, main_window::kPrint);
+        Run();
+        dialogs_.Type(kSettings, ps::kCopies, c.copies);
+        dialogs_.Click(kSettings, ps::kOk);
+        Run();
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);  // no second-sheet prompt either
+        EXPECT_EQ(dialogs_.alerts[0].text, c.alert);
+        EXPECT_TRUE(printed_.DrewNothing());
+        EXPECT_TRUE(printed_.jobs.empty());
+        EXPECT_TRUE(dialogs_.IsOpen(kSettings));
+        EXPECT_EQ(Text(kSettings, ps::kCopies), c.copies);
+        fs::remove("default.kal");
+    }
+}
+
+TEST_F(ProgramTest, PrintStopsAtThePageWhereDruckAbbrechenWasPressed) {
+    Fixture("pocket.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Type(kSettings, ps::kCopies, "999");
+    dialogs_.cancelAtCheck = 3;
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kStatus), kPrintCancelledText);
+    EXPECT_EQ(printed_.EndPages(), 3);
+    EXPECT_EQ(dialogs_.cancelChecks, 3);
+    EXPECT_FALSE(dialogs_.spoolOpen);
+    EXPECT_TRUE(dialogs_.IsOpen(kSettings));
+    EXPECT_FALSE(program().job().PrintMode);
+}
+
 TEST_F(ProgramTest, MissingPrinterTellsWhereTheFilesWent) {
     std::vector<std::vector<std::string>> written = {{"/tmp/x/Orvalo1.pdf"}, {}};
     hookup_.takeWrittenFiles = [&written] {
@@ -566,6 +622,7 @@ TEST_F(ProgramTest, MissingPrinterTellsWhereTheFilesWent) {
     };
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, 353);
+    dialogs_.Type(kMain, main_window::kYearField, "2027");
     dialogs_.Click(kMain, main_window::kPrint);
     Run();
     dialogs_.Click(kSettings, ps::kOk);
@@ -602,6 +659,7 @@ TEST_F(ProgramTest, MissingPrinterNamesFirstAndLastOfManyFiles) {
         dialogs_.Reset();
         ASSERT_TRUE(Start());
         dialogs_.Click(kMain, 353);
+        dialogs_.Type(kMain, main_window::kYearField, "2027");
         dialogs_.Click(kMain, main_window::kPrint);
         Run();
         dialogs_.Click(kSettings, ps::kOk);
@@ -916,6 +974,73 @@ TEST_F(ProgramTest, RepaintShowsTheChangedHeading) {
     }));
     EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, 2);
     EXPECT_EQ(dialogs_.alerts.size(), 1u);  // no new zoom question
+}
+
+// Every alert covers the preview, which then asks for a repaint; that must not start the
+// next redraw, or a missing picture would be told for ever.
+TEST_F(ProgramTest, MissingPictureInThePreviewIsToldOncePerAction) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kKindRadioBase + 4);
+    dialogs_.Type(kMain, main_window::kYearField, "2027");
+    dialogs_.Type(kMain, 201, "bilder/fehlt.bmp");
+    const std::string missing = "bilder/fehlt.bmp konnte nicht gefunden werden!";
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Action actions[] = {
+        {"opening", [&] { dialogs_.Click(kMain, main_window::kPreview); }},
+        {"scrolling",
+         [&] {
+             dialogs_.ScrollDrawing(kPreview, ScrollOrientation::Vertical, ScrollAction::LineDown);
+         }},
+        {"uncovering", [&] { dialogs_.Uncover(kPreview); }},
+        {"opening again", [&] { dialogs_.Click(kMain, main_window::kPreview); }},
+    };
+    int redraws = 0;
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        const int before = AlertsWithText(missing);
+        a.run();
+        // Bounded, so that a redraw loop fails instead of hanging.
+        Event e;
+        for (int i = 0; i < 20 && dialogs_.NextEvent(e); ++i) program().Dispatch(e);
+        EXPECT_EQ(AlertsWithText(missing), before + 1);
+        EXPECT_FALSE(dialogs_.PendingEvents());
+        ASSERT_TRUE(dialogs_.DrawingWindowOpen(kPreview));
+        EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, ++redraws);
+        EXPECT_TRUE(dialogs_.FindDrawing(kPreview)->valid);
+    }
+    // The page is drawn all the same, without its picture.
+    const auto& texts = dialogs_.FindDrawing(kPreview)->texts;
+    EXPECT_TRUE(
+        std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "Januar"; }));
+}
+
+TEST_F(ProgramTest, YearThatCannotBeDrawnIsRefusedBeforeThePreview) {
+    for (const char* year : {"", "abc", "0"}) {
+        SCOPED_TRACE(year);
+        dialogs_.Reset();
+        Fixture("wall.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        dialogs_.Type(kMain, main_window::kYearField, year);
+        dialogs_.Click(kMain, main_window::kPreview);
+        Run();
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);  // no zoom question
+        EXPECT_EQ(dialogs_.alerts[0].text, kYearRefused);
+        EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
+        // An open preview whose year is then made unusable turns white, told once.
+        dialogs_.Type(kMain, main_window::kYearField, "2027");
+        dialogs_.Click(kMain, main_window::kPreview);
+        Run();
+        dialogs_.Type(kMain, main_window::kYearField, year);
+        dialogs_.Uncover(kPreview);
+        Run();
+        EXPECT_EQ(AlertsWithText(kYearRefused), 2);
+        EXPECT_TRUE(dialogs_.FindDrawing(kPreview)->texts.empty());
+        EXPECT_FALSE(dialogs_.PendingEvents());
+        fs::remove("default.kal");
+    }
 }
 
 TEST_F(ProgramTest, CloseRequestClosesThePreview) {

@@ -498,5 +498,75 @@ TEST(QtDialogs, UncoveredDrawingWindowAsksForARepaint) {
     dialogs.CloseDrawingWindow(window::kPreview);
 }
 
+// The box of an alert inside a redraw covers the preview and uncovers it when it closes;
+// neither asks for another redraw, or a redraw that alerts would start itself again. The
+// user's next input makes uncovering count again.
+TEST(QtDialogs, AlertInsideARedrawLeavesNoRepaintBehind) {
+    QtDialogs dialogs;
+    dialogs.OpenDrawingWindow({window::kPreview, 10, 10, 540, 748, "Orvalo Planer 1.02"});
+    QWindow* handle = dialogs.WindowWidget(window::kPreview)->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    auto expose = [handle] {
+        QExposeEvent e{QRegion(0, 0, 200, 100)};
+        QCoreApplication::sendEvent(handle, &e);
+    };
+    auto repaints = [&dialogs] {
+        const std::vector<Event> events = Queued(dialogs);
+        return std::count_if(events.begin(), events.end(),
+                             [](const Event& e) { return e.kind == EventKind::Repaint; });
+    };
+    expose();  // the first exposure of the new window
+    std::unique_ptr<PageCanvas> canvas = dialogs.BeginRedraw(window::kPreview);
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        expose();
+        box->buttons().front()->click();
+    });
+    dialogs.Alert(AlertKind::Exclamation, "bilder/fehlt.bmp konnte nicht gefunden werden!", 1,
+                  " Ok ");
+    expose();  // the closed box uncovers the window
+    canvas.reset();
+    dialogs.EndRedraw(window::kPreview);
+    expose();
+    EXPECT_EQ(repaints(), 0);
+    Key(dialogs.WindowWidget(window::kPreview), Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    expose();
+    EXPECT_EQ(repaints(), 1);
+    dialogs.CloseDrawingWindow(window::kPreview);
+}
+
+// While a spool job is open its band offers "Druck abbrechen"; the button and Escape each
+// ask once, and the band alone takes input.
+TEST(QtDialogs, SpoolWindowCancelsByItsButtonAndByEscape) {
+    QtDialogs dialogs;
+    EXPECT_FALSE(dialogs.TakePrintCancel());
+    dialogs.ShowSpoolWindow(true,
+                            "Die Daten werden zum Druckermanager geleitet - bitte warten Sie!");
+    QWidget* band = QApplication::activeModalWidget();
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->geometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(band->height(), 70);
+    QPushButton* button = nullptr;
+    for (QPushButton* b : band->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Druck abbrechen")) button = b;
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(band->geometry().contains(button->mapToGlobal(button->rect().center())));
+    EXPECT_FALSE(dialogs.TakePrintCancel());
+    button->click();
+    EXPECT_TRUE(dialogs.TakePrintCancel());
+    EXPECT_FALSE(dialogs.TakePrintCancel());
+    Key(button, Qt::Key_Escape);
+    EXPECT_TRUE(dialogs.TakePrintCancel());
+    // A restart of the spool job opens a new band; nothing carries over.
+    Key(button, Qt::Key_Escape);
+    dialogs.ShowSpoolWindow(false, "");
+    dialogs.ShowSpoolWindow(true,
+                            "Die Daten werden zum Druckermanager geleitet - bitte warten Sie!");
+    EXPECT_FALSE(dialogs.TakePrintCancel());
+    dialogs.ShowSpoolWindow(false, "");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 }  // namespace
 }  // namespace orvalo

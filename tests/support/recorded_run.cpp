@@ -2,6 +2,7 @@
 
 #include "layouts/layout_for_kind.h"
 #include "output/cell_font_measurer.h"
+#include "output/qt_picture_decoder.h"
 #include "output/virtual_page.h"
 #include "render/headless_run.h"
 
@@ -19,7 +20,9 @@ Recording RecordPrintRange(Document& doc, int first, int last, int dpi) {
     AlertNotingServices services(recording);
     CellFontMeasurer measurer;
     RecordingPrinter printer(recording, VirtualPrinterPage(doc.CalendarKindValue(), dpi), measurer);
+    QtPictureDecoder decoder;
     PictureState pictures;
+    pictures.decoder = &decoder;
     PrintJob job;
     job.PrintMode = true;
     doc.FirstMonth = first;
