@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   fonts-liberation
+  libical-dev pkg-config tzdata
   xvfb xauth xdotool xclip
   poppler-utils
   cups printer-driver-cups-pdf

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/window_fields.h"
 #include "output/job_services.h"
@@ -33,7 +34,8 @@ struct ControlRef {
 
 enum class FileSelectorPurpose { Open, Save };
 
-enum class EventKind { Command, CloseRequest, Scroll, Repaint };
+// FileDrop: files dropped onto a control (files holds their paths).
+enum class EventKind { Command, CloseRequest, Scroll, Repaint, FileDrop };
 enum class ScrollOrientation { Horizontal, Vertical };
 // Up also means left, down also right.
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, ThumbPosition, Other };
@@ -48,6 +50,7 @@ struct Event {
     // The raw input behind the event: a left mouse click, and where it hit the screen.
     bool leftClick = false;
     ScreenPoint clickPoint;
+    std::vector<std::string> files;
 };
 
 struct DrawingWindowSpec {

@@ -90,6 +90,7 @@ void Preview::Handle(const Event& event) {
             Redraw();
             break;
         case EventKind::Command:
+        case EventKind::FileDrop:
             break;
     }
 }

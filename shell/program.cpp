@@ -10,6 +10,7 @@
 #include "calendar/holiday_window.h"
 #include "document/calendar_file.h"
 #include "document/number_text.h"
+#include "import/note_file_import.h"
 #include "layouts/layout_for_kind.h"
 #include "output/print_command.h"
 #include "output/printer_settings_window.h"
@@ -104,6 +105,11 @@ void Program::Dispatch(const Event& event) {
                 break;
         }
     }
+    if (event.kind == EventKind::FileDrop && event.window == window::kMain &&
+        event.controlId == main_window::kDayInfoField) {
+        ImportDroppedFiles(event.files);
+        return;
+    }
     if (event.window == window::kPreview) preview_.Handle(event);
     // Everything else, the close requests of the other windows included, is ignored.
 }
@@ -138,6 +144,17 @@ void Program::MainWindowCommand(int id) {
         default:
             break;  // typing, radio buttons
     }
+}
+
+// Birthdays and events of .vcf and .ics files join the day-info notes for the year typed in
+// the window; the field shows the result at once.
+void Program::ImportDroppedFiles(const std::vector<std::string>& files) {
+    ReadMain();
+    const std::vector<ImportMessage> messages = ImportNoteFiles(doc_.table, files);
+    if (WindowFields* f = dialogs_.Fields(window::kMain))
+        f->SetText(main_window::kDayInfoField, doc_.table.Slot(slot::kDayInfo));
+    for (const ImportMessage& m : messages)
+        dialogs_.Alert(m.refused ? AlertKind::Stop : AlertKind::Information, m.text, 1, " Ok ");
 }
 
 void Program::OpenPrinterSettings() {

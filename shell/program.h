@@ -56,6 +56,7 @@ class Program {
 
   private:
     void MainWindowCommand(int id);
+    void ImportDroppedFiles(const std::vector<std::string>& files);
     void PrinterSettingsCommand(int id);
     void HolidayWindowCommand(int id);
     void OpenPrinterSettings();

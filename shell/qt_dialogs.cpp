@@ -33,6 +33,7 @@
 
 #include "document/number_text.h"
 #include "output/qpainter_canvas.h"
+#include "shell/qt_file_drop.h"
 
 namespace orvalo {
 
@@ -395,6 +396,14 @@ class QtWindow final : public WindowFields {
                 m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 m->setTabChangesFocus(true);
                 m->installEventFilter(new ReturnFilter(*m));
+                AcceptFileDrops(*m, [&owner, number, id](std::vector<std::string> files) {
+                    Event e;
+                    e.kind = EventKind::FileDrop;
+                    e.window = number;
+                    e.controlId = id;
+                    e.files = std::move(files);
+                    owner.Post(e);
+                });
                 return m;
             }
             case ControlKind::ComboBox: {

@@ -203,6 +203,16 @@ void ScriptedDialogs::ScrollDrawing(int window, ScrollOrientation bar, ScrollAct
     events_.push_back(e);
 }
 
+void ScriptedDialogs::DropFiles(int window, int id, std::vector<std::string> paths) {
+    if (FindControl(window, id) == nullptr) return;  // nothing to drop onto
+    Event e;
+    e.kind = EventKind::FileDrop;
+    e.window = window;
+    e.controlId = id;
+    e.files = std::move(paths);
+    events_.push_back(e);
+}
+
 void ScriptedDialogs::RequestClose(int window) {
     Event e;
     e.kind = EventKind::CloseRequest;

@@ -79,6 +79,8 @@ class ScriptedDialogs final : public DialogServices {
     // A left click on a scroll bar of a drawing window.
     void ScrollDrawing(int window, ScrollOrientation bar, ScrollAction action, int thumb = 0);
     void RequestClose(int window);
+    // Files dragged from a file manager and dropped onto a control.
+    void DropFiles(int window, int id, std::vector<std::string> paths);
     // The window was uncovered or resized.
     void Uncover(int window);
 

@@ -16,6 +16,7 @@
 #include "complain.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
+#include "import/note_file_import.h"
 #include "output/cell_font.h"
 #include "render_options.h"
 #include "render_outputs.h"
@@ -27,6 +28,21 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kInputError = 2;
 constexpr int kOutputError = 2;
+
+// The imports come first, so every output shows them; a refused file stops the run before
+// anything is written.
+bool ImportNotes(Document& doc, const RenderOptions& o) {
+    if (o.imports.empty()) return true;
+    bool ok = true;
+    for (const ImportMessage& m : ImportNoteFiles(doc.table, o.imports)) {
+        std::string text = m.text;
+        for (char& c : text)
+            if (c == '|') c = ' ';
+        Complain(text);
+        ok = ok && !m.refused;
+    }
+    return ok;
+}
 
 int Run(const RenderOptions& o) {
     Document doc;
@@ -56,12 +72,18 @@ int Run(const RenderOptions& o) {
     if (const StatePreset* preset = FindStatePreset(o.state))
         ApplyStatePreset(*preset, doc.holidayChoices);
     doc.CopyCount = o.copies;
+    if (!ImportNotes(doc, o)) return kInputError;
 
     bool ok = true;
     CatchStopSignals();
-    if (o.days) std::fputs(DayLines(doc).c_str(), stdout);
+    if (o.days && !WriteDayLines(doc, stdout)) {
+        Complain("cannot write the day lines");
+        ok = false;
+    }
     if (!o.save.empty() && SaveCalendarFile(doc, o.save) != FileResult::Ok) {
-        Complain("cannot write " + o.save);
+        Complain(IsNonRegularFile(o.save)
+                     ? o.save + " is no regular file; it is left as it is"
+                     : "cannot write " + o.save + "; an old file of that name is left whole");
         ok = false;
     }
     if (o.preview) {

@@ -35,6 +35,8 @@ const char* const kRenderUsage =
     "  --copies N           copy count, 1 to 999 (default 1)\n"
     "  --days               one line per date: date weekday|holiday|named day|note|biorhythm\n"
     "  --save OUT.kal       write the loaded calendar again\n"
+    "  --import FILE        add the birthdays (.vcf) or events (.ics) of FILE to the notes\n"
+    "                       before anything else; may be given more than once\n"
     "  --par FILE           parameter file (default kalender.par in the current directory)\n"
     "  --state XX           mark the public holidays of one state for this run (BW, BY, ...)\n"
     "  --help               show this help and exit\n"
@@ -63,6 +65,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!value(o.png) || o.png.empty()) return fail("--png needs a file name");
         } else if (a == "--save") {
             if (!value(o.save) || o.save.empty()) return fail("--save needs a file name");
+        } else if (a == "--import") {
+            if (!value(v) || v.empty()) return fail("--import needs a file name");
+            o.imports.push_back(v);
         } else if (a == "--par") {
             if (!value(o.par) || o.par.empty()) return fail("--par needs a file name");
             o.parGiven = true;

@@ -13,6 +13,7 @@ struct RenderOptions {
     std::string trace;
     std::string png;
     std::string save;
+    std::vector<std::string> imports;  // .ics/.vcf files, in the order given
     std::string par = "kalender.par";
     bool parGiven = false;
     bool preview = false;

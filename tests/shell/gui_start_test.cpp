@@ -159,8 +159,12 @@ for how in button escape; do
   band=$(timeout 20 xdotool search --sync --onlyvisible --name 'Druckermanager' | head -1)
   sleep 3
   if [ "$how" = button ]; then xdotool mousemove 939 35 click 1; else xdotool key Escape; fi
-  sleep 2
-  gone=yes; [ -n "$(xdotool search --onlyvisible --name 'Druckermanager' 2>/dev/null)" ] && gone=no
+  # A loaded machine may take a while to reach the next page end: wait for the band to go.
+  gone=no
+  for i in $(seq 1 40); do
+    sleep 0.5
+    [ -z "$(xdotool search --onlyvisible --name 'Druckermanager' 2>/dev/null)" ] && { gone=yes; break; }
+  done
   a=$(alert); [ -n "$a" ] && answer "$a"  # where the finished files went
   n1=$(files); sleep 2; n2=$(files)
   echo "$how band-gone $gone files-stable $([ "$n1" = "$n2" ] && echo yes || echo no) $(whole)" >> result.txt
