@@ -139,9 +139,8 @@ Bytes WithOrientation(const Bytes& jpeg, int orientation) {
     const std::size_t length = app1.size() - 2;
     app1[2] = static_cast<std::uint8_t>(length >> 8);
     app1[3] = static_cast<std::uint8_t>(length & 0xFF);
-    Bytes out(jpeg.begin(), jpeg.begin() + 2);
-    out.insert(out.end(), app1.begin(), app1.end());
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    Bytes out = jpeg;
+    out.insert(out.begin() + 2, app1.begin(), app1.end());
     return out;
 }
 
