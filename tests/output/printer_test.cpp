@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "output/null_job_services.h"
 #include "output/pdf_printer.h"
 #include "output/print_job.h"
 #include "output/system_printer.h"
@@ -134,12 +135,9 @@ TEST(SystemPrinter, MonthlyCalendarRunLeavesNoEmptyTrailingJobFile) {
 // The user stops a print without a printer on its 30th page: the file of the job being
 // written goes, the finished one stays, and only it is reported.
 TEST(SystemPrinter, CancelledPrintRemovesOnlyTheFileBeingWritten) {
-    class CancelOnPage30 final : public JobServices {
+    class CancelOnPage30 final : public NullJobServices {
       public:
         void SetProgressText(std::string_view text) override { last = text; }
-        void ShowSpoolWindow(bool) override {}
-        void SetBusyCursor(bool) override {}
-        int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
         bool CancelRequested() override { return ++pages == 30; }
         int pages = 0;
         std::string last;
