@@ -76,11 +76,14 @@ class PrinterJob final : public SpoolJob {
 
 DeviceInfo FallbackPrinterPage(int kind) { return VirtualPrinterPage(kind, kFallbackDpi); }
 
-SystemPrinter::SystemPrinter(std::string fallbackDir, PrinterLookup defaultPrinter)
+SystemPrinter::SystemPrinter(std::string fallbackDir, PrinterLookup defaultPrinter,
+                             int fallbackNameLimit)
     : defaultPrinter_(std::move(defaultPrinter)),
-      fallback_(std::move(fallbackDir), FallbackPrinterPage()) {}
+      fallback_(std::move(fallbackDir), FallbackPrinterPage(), fallbackNameLimit) {}
 
-void SystemPrinter::SetFallbackKind(int kind) { fallback_.SetPage(FallbackPrinterPage(kind)); }
+void SystemPrinter::BeginPrint(int kind, std::string_view calendarFile) {
+    fallback_.BeginPrint(PrintFileBaseName(calendarFile), FallbackPrinterPage(kind));
+}
 
 std::unique_ptr<SpoolJob> SystemPrinter::BeginDocument(std::string_view jobName) {
     const QPrinterInfo info = defaultPrinter_ ? defaultPrinter_() : QPrinterInfo();
@@ -88,5 +91,9 @@ std::unique_ptr<SpoolJob> SystemPrinter::BeginDocument(std::string_view jobName)
     ++printerJobs_;
     return std::make_unique<PrinterJob>(info, jobName);
 }
+
+PdfPrintOutcome SystemPrinter::EndPrint() { return fallback_.EndPrint(); }
+
+void SystemPrinter::AbortPrint() { fallback_.AbortPrint(); }
 
 }  // namespace orvalo

@@ -12,6 +12,10 @@ packages=(
   xvfb xauth xdotool xclip
   poppler-utils
   cups printer-driver-cups-pdf
+  qt6-translations-l10n qt6-qpa-plugins
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info man-db
+  librsvg2-bin
+  openbox x11-utils
   libimage-exiftool-perl imagemagick img2pdf hyperfine
   libcups2-dev
 )

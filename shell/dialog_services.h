@@ -32,6 +32,8 @@ struct ControlRef {
     bool operator==(const ControlRef&) const = default;
 };
 
+enum class FileSelectorPurpose { Open, Save };
+
 // FileDrop: files dropped onto a control (files holds their paths).
 enum class EventKind { Command, CloseRequest, Scroll, Repaint, FileDrop };
 enum class ScrollOrientation { Horizontal, Vertical };
@@ -88,8 +90,10 @@ class DialogServices {
     // kAlertTextLimit characters. Returns the 1-based button.
     virtual int Alert(AlertKind kind, std::string_view text, int defaultButton,
                       std::string_view buttons) = 0;
-    // The chosen full path, or empty on cancel. Names that do not exist may be typed.
-    virtual std::string FileSelector(std::string_view mask, std::string_view proposedName) = 0;
+    // The chosen full path, or empty on cancel. Names that do not exist may be typed. For
+    // saving, the selector's button says so.
+    virtual std::string FileSelector(std::string_view mask, std::string_view proposedName,
+                                     FileSelectorPurpose purpose) = 0;
 
     // The sizeable drawing window with both scroll bars; brought to the front if open.
     virtual void OpenDrawingWindow(const DrawingWindowSpec& layout) = 0;

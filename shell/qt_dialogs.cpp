@@ -13,8 +13,11 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,12 +25,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QValidator>
 #include <QWindow>
 #include <functional>
 #include <vector>
 
 #include "document/number_text.h"
+#include "document/qt_text.h"
 #include "output/qpainter_canvas.h"
 #include "shell/qt_file_drop.h"
 
@@ -45,12 +50,6 @@ constexpr int kSpoolButtonWidth = 130;
 constexpr int kSpoolButtonMargin = 10;
 constexpr int kScreenMargin = 10;
 constexpr int kBarPageStep = 10;
-
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string S(const QString& text) { return text.toStdString(); }
 
 QFont ControlFont(int pixelHeight) {
     QFont font(QString::fromLatin1(kFontFace));
@@ -126,6 +125,60 @@ class VisibleWidthValidator final : public QValidator {
     QLineEdit& edit_;
 };
 
+constexpr int kBorderColour[3] = {64, 64, 64};
+constexpr int kCaptionColour[3] = {0, 0, 128};
+constexpr int kCaptionTextHeight = 13;
+
+// The caption of a window without system menu: its title, and dragging it moves the window.
+class CaptionBar final : public QLabel {
+  public:
+    CaptionBar(const QString& title, QWidget* parent) : QLabel(title, parent) {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setIndent(4);
+        QFont font(QString::fromLatin1(kFontFace));
+        font.setPixelSize(kCaptionTextHeight);
+        font.setBold(true);
+        setFont(font);
+        SetBackground(*this, kCaptionColour);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        QWindow* handle = window()->windowHandle();
+        // The window system moves the window when it can; else the window follows the mouse.
+        if (handle != nullptr && handle->startSystemMove()) return;
+        dragFrom_ = event->globalPosition().toPoint() - window()->pos();
+        dragging_ = true;
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (dragging_) window()->move(event->globalPosition().toPoint() - dragFrom_);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+  private:
+    QPoint dragFrom_;
+    bool dragging_ = false;
+};
+
+// The file selector: a typed pattern ("*.kal") is not taken as a file name; the selector
+// stays open and shows the files it matches, as with any other pattern.
+class CalendarFileDialog final : public QFileDialog {
+  public:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QString name = QFileInfo(files.front()).fileName();
+            if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 // Sees every event of the application before its receiver does.
 class InputWatcher final : public QObject {
   public:
@@ -166,14 +219,23 @@ class QtWindow final : public WindowFields {
             owner.Post(e);
         });
         QWidget& w = *widget_;
-        // Caption and a thin border; no system menu, not sizeable.
-        w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        w.setWindowTitle(Q(layout.caption));
-        w.setFont(ControlFont(layout.fontHeight));
-        SetBackground(w, layout.background);
-        const QSize client(layout.width - kFrameWidth, layout.height - kFrameHeight);
-        w.setFixedSize(client);
+        // Caption and a thin border, no system menu, not sizeable. Window managers may show
+        // minimise, maximise and close buttons on any frame of theirs, whatever the window
+        // asks (openbox does), so the window draws its caption and border itself.
+        w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        w.setWindowTitle(ToQString(layout.caption));
+        SetBackground(w, kBorderColour);
+        w.setFixedSize(layout.width, layout.height);
         w.move(layout.x, layout.y);
+        constexpr int border = kFrameWidth / 2;
+        auto* caption = new CaptionBar(ToQString(layout.caption), &w);
+        caption->setGeometry(border, border, layout.width - kFrameWidth,
+                             kFrameHeight - kFrameWidth);
+        client_ = new QWidget(&w);
+        client_->setGeometry(border, kFrameHeight - border, layout.width - kFrameWidth,
+                             layout.height - kFrameHeight);
+        client_->setFont(ControlFont(layout.fontHeight));
+        SetBackground(*client_, layout.background);
 
         QWidget* previousTab = nullptr;
         for (const ControlSpec& c : layout.controls) {
@@ -190,6 +252,7 @@ class QtWindow final : public WindowFields {
     }
 
     QWidget& widget() { return *widget_; }
+    QWidget& client() { return *client_; }
     const WindowSpec& layout() const { return spec_; }
     QWidget* Control(int id) const {
         auto it = controls_.find(id);
@@ -217,37 +280,38 @@ class QtWindow final : public WindowFields {
 
     std::string Text(int id) const override {
         QWidget* c = Control(id);
-        if (auto* e = qobject_cast<QLineEdit*>(c)) return S(e->text());
+        if (auto* e = qobject_cast<QLineEdit*>(c)) return ToStdString(e->text());
         if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
             // The raw text, because the plain one turns no-break spaces into blanks. The
             // document keeps CR LF line breaks; the widget separates its lines otherwise.
             QString t = m->document()->toRawText();
             t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
             t.replace(QChar::LineSeparator, QLatin1Char('\n'));
-            return S(t.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            return ToStdString(t.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
         }
-        if (auto* l = qobject_cast<QLabel*>(c)) return S(l->text());
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) return S(b->text());
-        if (auto* list = qobject_cast<QComboBox*>(c)) return S(list->currentText());
+        if (auto* l = qobject_cast<QLabel*>(c)) return ToStdString(l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) return ToStdString(b->text());
+        if (auto* list = qobject_cast<QComboBox*>(c)) return ToStdString(list->currentText());
         return {};
     }
 
     void SetText(int id, std::string_view text) override {
         QWidget* c = Control(id);
         if (auto* e = qobject_cast<QLineEdit*>(c)) {
-            e->setText(Q(text));
+            e->setText(ToQString(text));
             e->setCursorPosition(0);
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
-            QString t = Q(text);
+            QString t = ToQString(text);
             t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             m->setPlainText(t);
         } else if (auto* l = qobject_cast<QLabel*>(c)) {
-            l->setText(Q(text));
+            l->setText(ToQString(text));
         } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
-            b->setText(Q(text));
+            b->setText(ToQString(text));
         } else if (auto* list = qobject_cast<QComboBox*>(c)) {
-            const int index = list->findText(Q(text));  // only one of the items can be chosen
+            const int index =
+                list->findText(ToQString(text));  // only one of the items can be chosen
             if (index >= 0) list->setCurrentIndex(index);
         }
     }
@@ -270,7 +334,7 @@ class QtWindow final : public WindowFields {
 
   private:
     QWidget* Make(const ControlSpec& c, QtDialogs& owner) {
-        QWidget* parent = widget_.get();
+        QWidget* parent = client_;
         const int number = spec_.number;
         const int id = c.id;
         auto notify = [&owner, number, id](QWidget* w) {
@@ -284,29 +348,31 @@ class QtWindow final : public WindowFields {
         };
         switch (c.kind) {
             case ControlKind::PushButton: {
-                auto* b = new QPushButton(Q(c.text), parent);
+                auto* b = new QPushButton(ToQString(c.text), parent);
                 b->setAutoDefault(false);
                 b->setFocusPolicy(Qt::ClickFocus);
                 QObject::connect(b, &QPushButton::clicked, b, [b, notify] { notify(b); });
                 return b;
             }
             case ControlKind::RadioButton: {
-                auto* b = new QRadioButton(Q(c.text), parent);
+                auto* b = new QRadioButton(ToQString(c.text), parent);
                 b->setFocusPolicy(Qt::ClickFocus);
                 QObject::connect(b, &QRadioButton::clicked, b, [b, notify] { notify(b); });
                 return b;
             }
             case ControlKind::CheckBox: {
-                auto* b = new QCheckBox(Q(c.text), parent);
+                auto* b = new QCheckBox(ToQString(c.text), parent);
                 b->setFocusPolicy(Qt::ClickFocus);
                 QObject::connect(b, &QCheckBox::clicked, b, [b, notify] { notify(b); });
                 return b;
             }
             case ControlKind::Static: {
-                auto* l = new QLabel(Q(c.text), parent);
+                auto* l = new QLabel(ToQString(c.text), parent);
                 l->setTextFormat(Qt::PlainText);
                 l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                l->setWordWrap(true);
+                // A static shows its text on one line; a narrow one cuts it off at the right
+                // instead of moving the rest of the text out of sight below.
+                l->setWordWrap(false);
                 return l;
             }
             case ControlKind::Edit:
@@ -338,7 +404,7 @@ class QtWindow final : public WindowFields {
             }
             case ControlKind::ComboBox: {
                 auto* list = new QComboBox(parent);
-                list->addItems(Q(c.text).split(QLatin1Char('|')));
+                list->addItems(ToQString(c.text).split(QLatin1Char('|')));
                 list->setFocusPolicy(Qt::ClickFocus);
                 list->installEventFilter(new WheelBlocker(list));
                 QObject::connect(list, &QComboBox::activated, list,
@@ -384,6 +450,7 @@ class QtWindow final : public WindowFields {
 
     WindowSpec spec_;
     std::unique_ptr<QWidget> widget_;
+    QWidget* client_ = nullptr;  // the client area, holding the controls
     std::map<int, QWidget*> controls_;
     std::vector<QWidget*> all_;  // creation order
 };
@@ -463,7 +530,7 @@ class QtDrawingWindow final {
         QWidget& w = *window_;
         w.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-        w.setWindowTitle(Q(layout.caption));
+        w.setWindowTitle(ToQString(layout.caption));
         auto* grid = new QGridLayout(&w);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(0);
@@ -537,7 +604,12 @@ class QtDrawingWindow final {
 
 // ---------------------------------------------------------------- services
 
-QtDialogs::QtDialogs() {
+QtDialogs::QtDialogs() : germanQt_(std::make_unique<QTranslator>()) {
+    // Qt's own texts (file selector, the fields' context menu) in German like the rest.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (germanQt_->load(QStringLiteral("qtbase_de"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(germanQt_.get());
     inputWatcher_ = std::make_unique<InputWatcher>([this](QEvent* event) {
         const bool key = event->type() == QEvent::KeyPress;
         if (key && spoolWindow_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -553,7 +625,10 @@ QtDialogs::QtDialogs() {
 
 QtDialogs::~QtDialogs() {
     while (busyDepth_ > 0) SetBusyCursor(false);
+    QCoreApplication::removeTranslator(germanQt_.get());
 }
+
+bool QtDialogs::GermanQtTextsLoaded() const { return !germanQt_->isEmpty(); }
 
 ScreenSize QtDialogs::Screen() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -588,6 +663,11 @@ bool QtDialogs::IsOpen(int window) const { return windows_.count(window) != 0; }
 WindowFields* QtDialogs::Fields(int window) {
     auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : it->second.get();
+}
+
+QWidget* QtDialogs::ClientWidget(int window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : &it->second->client();
 }
 
 QWidget* QtDialogs::WindowWidget(int window) const {
@@ -646,7 +726,7 @@ int QtDialogs::Alert(AlertKind kind, std::string_view text, int defaultButton,
                      std::string_view buttons) {
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Orvalo Planer"));
-    QString body = Q(text).left(kAlertTextLimit);
+    QString body = ToQString(text).left(kAlertTextLimit);
     box.setText(body.replace(QLatin1Char('|'), QLatin1Char('\n')));
     switch (kind) {
         case AlertKind::Exclamation:
@@ -666,7 +746,7 @@ int QtDialogs::Alert(AlertKind kind, std::string_view text, int defaultButton,
             break;
     }
     std::vector<QPushButton*> added;
-    for (const QString& label : Q(buttons).split(QLatin1Char('|')))
+    for (const QString& label : ToQString(buttons).split(QLatin1Char('|')))
         added.push_back(box.addButton(label, QMessageBox::AcceptRole));
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(added.size()))
         box.setDefaultButton(added[static_cast<size_t>(defaultButton - 1)]);
@@ -688,14 +768,19 @@ int QtDialogs::Alert(AlertKind kind, std::string_view text, int defaultButton,
     return defaultButton;
 }
 
-std::string QtDialogs::FileSelector(std::string_view mask, std::string_view proposedName) {
-    QFileDialog dialog(nullptr, QStringLiteral("Fileselect"));
+std::string QtDialogs::FileSelector(std::string_view mask, std::string_view proposedName,
+                                    FileSelectorPurpose purpose) {
+    CalendarFileDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Fileselect"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Saving replaces the chosen file without a question, as the program always did.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);  // names that do not exist may be typed
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(Q(mask));
+    dialog.setAcceptMode(purpose == FileSelectorPurpose::Save ? QFileDialog::AcceptSave
+                                                              : QFileDialog::AcceptOpen);
+    dialog.setNameFilter(ToQString(mask));
     dialog.setDirectory(QDir::currentPath());
-    const QString proposed = Q(proposedName);
+    const QString proposed = ToQString(proposedName);
     if (!proposed.isEmpty()) {
         const QFileInfo info(proposed);
         if (proposed.contains(QLatin1Char('/'))) dialog.setDirectory(info.absolutePath());
@@ -703,7 +788,7 @@ std::string QtDialogs::FileSelector(std::string_view mask, std::string_view prop
     }
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? std::string() : S(files.front());
+    return files.isEmpty() ? std::string() : ToStdString(files.front());
 }
 
 QtDrawingWindow* QtDialogs::Drawing(int window) const {
@@ -724,7 +809,7 @@ void QtDialogs::OpenDrawingWindow(const DrawingWindowSpec& layout) {
 bool QtDialogs::DrawingWindowOpen(int window) const { return Drawing(window) != nullptr; }
 
 void QtDialogs::SetDrawingCaption(int window, std::string_view caption) {
-    if (QtDrawingWindow* d = Drawing(window)) d->window().setWindowTitle(Q(caption));
+    if (QtDrawingWindow* d = Drawing(window)) d->window().setWindowTitle(ToQString(caption));
 }
 
 void QtDialogs::SetDrawingScrollRange(int window, ScrollOrientation bar, int min, int max) {
@@ -786,16 +871,16 @@ void QtDialogs::ShowSpoolWindow(bool open, std::string_view text) {
     auto band = std::make_unique<QFrame>(
         nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     band->setFrameShape(QFrame::Box);
-    band->setWindowTitle(Q(text));  // not shown, but names the window to the window system
+    band->setWindowTitle(ToQString(text));  // not shown, but names the window to the window system
     // While it prints only the band takes input: a click elsewhere would start another command.
     band->setWindowModality(Qt::ApplicationModal);
     band->setGeometry(kScreenMargin, kScreenMargin, screen.width - 2 * kScreenMargin, kSpoolHeight);
     // The text stays centred in the band; the button's room is kept free on both sides.
     const int buttonRoom = kSpoolButtonWidth + 2 * kSpoolButtonMargin;
-    auto* label = new QLabel(Q(text), band.get());
+    auto* label = new QLabel(ToQString(text), band.get());
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(buttonRoom, kSpoolBandTop, band->width() - 2 * buttonRoom, kSpoolBandHeight);
-    auto* cancel = new QPushButton(Q(kCancelPrintButton), band.get());
+    auto* cancel = new QPushButton(ToQString(kCancelPrintButton), band.get());
     cancel->setGeometry(band->width() - kSpoolButtonWidth - kSpoolButtonMargin, kSpoolBandTop,
                         kSpoolButtonWidth, kSpoolBandHeight);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [this] { printCancelPressed_ = true; });

@@ -325,8 +325,9 @@ int ScriptedDialogs::Alert(AlertKind kind, std::string_view text, int defaultBut
     return answer;
 }
 
-std::string ScriptedDialogs::FileSelector(std::string_view mask, std::string_view proposedName) {
-    fileRequests.push_back({std::string(mask), std::string(proposedName), OpenWindows()});
+std::string ScriptedDialogs::FileSelector(std::string_view mask, std::string_view proposedName,
+                                          FileSelectorPurpose purpose) {
+    fileRequests.push_back({std::string(mask), std::string(proposedName), OpenWindows(), purpose});
     if (fileAnswers.empty()) return {};
     std::string answer = std::move(fileAnswers.front());
     fileAnswers.pop_front();

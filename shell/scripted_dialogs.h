@@ -43,6 +43,7 @@ class ScriptedDialogs final : public DialogServices {
         std::string mask;
         std::string proposedName;
         std::vector<int> openWindows;
+        FileSelectorPurpose purpose = FileSelectorPurpose::Open;
     };
     struct Drawing {
         DrawingWindowSpec layout;
@@ -117,7 +118,8 @@ class ScriptedDialogs final : public DialogServices {
     // window system does.
     int Alert(AlertKind kind, std::string_view text, int defaultButton,
               std::string_view buttons) override;
-    std::string FileSelector(std::string_view mask, std::string_view proposedName) override;
+    std::string FileSelector(std::string_view mask, std::string_view proposedName,
+                             FileSelectorPurpose purpose) override;
     void OpenDrawingWindow(const DrawingWindowSpec& layout) override;
     bool DrawingWindowOpen(int window) const override;
     void SetDrawingCaption(int window, std::string_view caption) override;

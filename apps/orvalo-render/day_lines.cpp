@@ -54,4 +54,9 @@ std::string DayLines(const Document& doc) {
     return out;
 }
 
+bool WriteDayLines(const Document& doc, std::FILE* out) {
+    const std::string lines = DayLines(doc);
+    return std::fwrite(lines.data(), 1, lines.size(), out) == lines.size() && std::fflush(out) == 0;
+}
+
 }  // namespace orvalo

@@ -1,10 +1,13 @@
 // orvalo-render: prints, previews, traces and checks a calendar file without a display.
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,9 +76,14 @@ int Run(const RenderOptions& o) {
 
     bool ok = true;
     CatchStopSignals();
-    if (o.days) std::fputs(DayLines(doc).c_str(), stdout);
+    if (o.days && !WriteDayLines(doc, stdout)) {
+        Complain("cannot write the day lines");
+        ok = false;
+    }
     if (!o.save.empty() && SaveCalendarFile(doc, o.save) != FileResult::Ok) {
-        Complain("cannot write " + o.save);
+        Complain(IsNonRegularFile(o.save)
+                     ? o.save + " is no regular file; it is left as it is"
+                     : "cannot write " + o.save + "; an old file of that name is left whole");
         ok = false;
     }
     if (o.preview) {
@@ -90,8 +98,46 @@ int Run(const RenderOptions& o) {
 }  // namespace
 }  // namespace orvalo
 
+namespace {
+
+// Qt asks for a private runtime folder and warns on stderr when the session has none; the
+// tool then brings one of its own, so that it prints nothing but its own messages.
+class PrivateRuntimeDir {
+  public:
+    PrivateRuntimeDir() {
+        if (std::getenv("XDG_RUNTIME_DIR") != nullptr) return;
+        std::string pattern = std::filesystem::temp_directory_path() / "orvalo-render-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        path_ = pattern;
+        setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+    }
+    ~PrivateRuntimeDir() {
+        if (path_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PrivateRuntimeDir(const PrivateRuntimeDir&) = delete;
+    PrivateRuntimeDir& operator=(const PrivateRuntimeDir&) = delete;
+
+  private:
+    std::string path_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help") {
+            std::fputs(orvalo::kRenderUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("orvalo-render %s\n", ORVALO_VERSION);
+            return 0;
+        }
+    }
+    const PrivateRuntimeDir runtimeDir;
     std::string error;
     const std::optional<orvalo::RenderOptions> options = orvalo::ParseRenderOptions(args, error);
     if (!options) {

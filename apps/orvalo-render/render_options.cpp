@@ -38,7 +38,9 @@ const char* const kRenderUsage =
     "  --import FILE        add the birthdays (.vcf) or events (.ics) of FILE to the notes\n"
     "                       before anything else; may be given more than once\n"
     "  --par FILE           parameter file (default kalender.par in the current directory)\n"
-    "  --state XX           mark the public holidays of one state for this run (BW, BY, ...)\n";
+    "  --state XX           mark the public holidays of one state for this run (BW, BY, ...)\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n";
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error) {

@@ -235,7 +235,9 @@ TEST(CupsPrint, PocketAndWallCalendarReachTheQueue) {
         program.DispatchPending();
     }
     EXPECT_EQ(printer.PrinterJobs(), 3);  // pocket calendar once, wall calendar per sheet side
-    EXPECT_TRUE(printer.PdfFilesWritten().empty());
+    EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
+    for (const auto& entry : fs::directory_iterator(work))
+        EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
 
     const std::vector<fs::path> pdfs = cups.FinishedPdfs(3);
     fs::current_path(old);
@@ -293,7 +295,7 @@ TEST(CupsPrint, CancelledPrintAbortsTheOpenSpoolJob) {
         EXPECT_TRUE(job.Cancelled);
     }
     EXPECT_EQ(printer.PrinterJobs(), 2);
-    EXPECT_TRUE(printer.PdfFilesWritten().empty());
+    EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
     const std::vector<fs::path> pdfs = cups.FinishedPdfs(1);
     // Give an aborted job that slipped through the time to show up.
     std::this_thread::sleep_for(std::chrono::seconds(3));

@@ -56,8 +56,8 @@ read_field() {
   sleep 0.3
   timeout 5 xclip -o -selection clipboard
 }
-year=$(read_field 140 20)
-heading=$(read_field 460 20)
+year=$(read_field 143 42)
+heading=$(read_field 463 42)
 printf '%s\n%s\n' "$year" "$heading" > result.txt
 kill $pid
 wait $pid 2>/dev/null
@@ -97,7 +97,8 @@ cd "$(dirname "$0")"
 pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02$' | head -1)
 if [ -z "$win" ]; then echo "no window" > result.txt; kill $pid; exit 0; fi
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
+# At a point of a dialog window's client area, inside its own 3-pixel border and 22-pixel caption.
+click() { xdotool mousemove --window "$1" $(($2 + 3)) $(($3 + 22)) click 1; sleep 0.3; }
 # The alerts are the windows named just "Orvalo Planer"; answers one with its default button.
 alert() { xdotool search --onlyvisible --name '^Orvalo Planer$' 2>/dev/null | head -1; }
 answer() { xdotool windowfocus --sync "$1" 2>/dev/null; sleep 0.2; xdotool key Return; sleep 0.5; }
@@ -158,8 +159,12 @@ for how in button escape; do
   band=$(timeout 20 xdotool search --sync --onlyvisible --name 'Druckermanager' | head -1)
   sleep 3
   if [ "$how" = button ]; then xdotool mousemove 939 35 click 1; else xdotool key Escape; fi
-  sleep 2
-  gone=yes; [ -n "$(xdotool search --onlyvisible --name 'Druckermanager' 2>/dev/null)" ] && gone=no
+  # A loaded machine may take a while to reach the next page end: wait for the band to go.
+  gone=no
+  for i in $(seq 1 40); do
+    sleep 0.5
+    [ -z "$(xdotool search --onlyvisible --name 'Druckermanager' 2>/dev/null)" ] && { gone=yes; break; }
+  done
   a=$(alert); [ -n "$a" ] && answer "$a"  # where the finished files went
   n1=$(files); sleep 2; n2=$(files)
   echo "$how band-gone $gone files-stable $([ "$n1" = "$n2" ] && echo yes || echo no) $(whole)" >> result.txt

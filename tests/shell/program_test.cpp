@@ -17,6 +17,7 @@
 #include "output/print_command.h"
 #include "output/printer_settings_window.h"
 #include "output/recording_canvas.h"
+#include "output/system_printer.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
 
@@ -81,9 +82,9 @@ class ProgramTest : public ::testing::Test {
         fs::copy_file(fs::path(ORVALO_TEST_DATA) / "shell" / name, dir_ / as);
     }
 
-    bool Start() {
+    bool Start(const std::string& startFile = {}) {
         program_ = std::make_unique<Program>(dialogs_, hookup_);
-        return program_->Start();
+        return program_->Start(startFile);
     }
     void Run() { program_->DispatchPending(); }
     Program& program() { return *program_; }
@@ -149,12 +150,13 @@ TEST_F(ProgramTest, WithoutStartDocumentAsksBeforeTheWindowAndCancelLeavesAllEmp
     for (int n = 1; n <= 30; ++n) EXPECT_EQ(Slot(n), "") << n;
     EXPECT_EQ(CheckedKindRadios(), (mw_kinds{351}));
 
-    // The first command reads the window back: kind 1. Saving proposes the mask.
+    // The first command reads the window back: kind 1. Saving proposes no name: the mask in
+    // the name field would be taken for one.
     dialogs_.Click(kMain, main_window::kSave);
     Run();
     EXPECT_EQ(Slot(slot::kCalendarKind), "1");
     ASSERT_EQ(dialogs_.fileRequests.size(), 2u);
-    EXPECT_EQ(dialogs_.fileRequests[1].proposedName, "*.kal");
+    EXPECT_EQ(dialogs_.fileRequests[1].proposedName, "");
 }
 
 TEST_F(ProgramTest, WithoutStartDocumentThePickedFileIsLoaded) {
@@ -273,6 +275,90 @@ TEST_F(ProgramTest, EndWithAFailedSaveKeepsTheProgramRunning) {
     EXPECT_NE(dialogs_.alerts[1].text.find("nicht gespeichert"), std::string::npos);
     EXPECT_FALSE(program().Ended());
     EXPECT_TRUE(fs::is_directory("busy.kal"));
+}
+
+TEST_F(ProgramTest, StartsOnAGivenFileInsteadOfDefaultKal) {
+    Fixture("wall.kal", "default.kal");
+    fs::create_directories(dir_ / "Kalender");
+    Fixture("pocket.kal", "Kalender/familie.kal");
+    const std::string given = (dir_ / "Kalender" / "familie.kal").string();
+    ASSERT_TRUE(Start(given));
+    EXPECT_TRUE(dialogs_.fileRequests.empty());
+    EXPECT_EQ(Text(kMain, 213), "2026");
+    EXPECT_EQ(CheckedKindRadios(), (mw_kinds{353}));
+    EXPECT_EQ(doc().CurrentFileName, given);
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs_.fileRequests[0].proposedName, given);
+}
+
+TEST_F(ProgramTest, AGivenFileThatIsMissingStartsEmptyUnderItsName) {
+    const std::string given = (dir_ / "neu.kal").string();
+    ASSERT_TRUE(Start(given));
+    EXPECT_TRUE(dialogs_.fileRequests.empty());
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].text, "Die Datei wurde nicht gefunden:|" + given);
+    EXPECT_EQ(Slot(slot::kYear), "");
+    dialogs_.fileAnswers = {given};
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    EXPECT_EQ(dialogs_.fileRequests.at(0).proposedName, given);
+    EXPECT_TRUE(fs::is_regular_file(given));
+}
+
+TEST_F(ProgramTest, AGivenFileWithoutKalIsRefusedLikeAPickedOne) {
+    Fixture("pocket.kal", "kalender.txt");
+    Fixture("wall.kal", "default.kal");
+    struct Case {
+        int answer;
+        bool started;
+        size_t selectorsShown;
+    };
+    for (const Case c : {Case{1, true, 1}, Case{2, false, 0}}) {
+        SCOPED_TRACE(c.answer);
+        dialogs_.Reset();
+        dialogs_.alertAnswers = {c.answer};
+        EXPECT_EQ(Start((dir_ / "kalender.txt").string()), c.started);
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);
+        EXPECT_EQ(dialogs_.alerts[0].text,
+                  "Sie müssen eine Datei eröffnen, die mit|der Endung .kal versehen ist.");
+        EXPECT_EQ(dialogs_.fileRequests.size(), c.selectorsShown);
+        EXPECT_EQ(Slot(slot::kYear), "");  // neither the text file nor default.kal
+    }
+}
+
+TEST_F(ProgramTest, SavingGivesTheNameKalAndNeverWritesAPattern) {
+    struct Case {
+        std::vector<std::string> answers;
+        std::string written;  // empty: nothing
+        std::vector<std::string> proposed;
+    };
+    const Case cases[] = {
+        {{"familie"}, "familie.kal", {""}},     {{"familie.2027"}, "familie.2027.kal", {""}},
+        {{"Familie.KAL"}, "Familie.KAL", {""}}, {{"*.kal", "neu"}, "neu.kal", {"", ""}},
+        {{"Kal?nder.kal"}, "", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers.front());
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        dialogs_.Reset();
+        ASSERT_TRUE(Start());
+        dialogs_.fileAnswers.assign(c.answers.begin(), c.answers.end());
+        dialogs_.Click(kMain, main_window::kSave);
+        Run();
+        std::vector<std::string> files, proposed;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, c.written.empty() ? std::vector<std::string>{}
+                                           : std::vector<std::string>{c.written});
+        for (size_t i = 1; i < dialogs_.fileRequests.size(); ++i) {
+            EXPECT_EQ(dialogs_.fileRequests[i].purpose, FileSelectorPurpose::Save);
+            proposed.push_back(dialogs_.fileRequests[i].proposedName);
+        }
+        EXPECT_EQ(proposed, c.proposed);
+        EXPECT_TRUE(dialogs_.alerts.empty());
+    }
 }
 
 // ------------------------------------------------------------------ load and save
@@ -535,10 +621,13 @@ TEST_F(ProgramTest, PrintingReadsTheMainWindowAndTheSettingsFirst) {
     EXPECT_EQ(doc().FirstMonth, 0);
 }
 
-TEST_F(ProgramTest, ThePrinterIsToldTheProductBeforeEachPrint) {
-    // The PDF stand-in sizes its pages by it: A5 for the planners, A4 for the test page.
-    std::vector<int> told;
-    hookup_.productAboutToPrint = [&told](int kind) { told.push_back(kind); };
+TEST_F(ProgramTest, ThePrinterIsToldTheProductAndTheFileBeforeEachPrint) {
+    // The PDF stand-in sizes its pages by the kind (A5 for the planners, A4 for the test
+    // page) and names its file after the calendar file.
+    std::vector<std::pair<int, std::string>> told;
+    hookup_.printStarting = [&told](int kind, const std::string& file) {
+        told.emplace_back(kind, file);
+    };
     Fixture("pocket.kal", "default.kal");
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, main_window::kPrint);
@@ -547,7 +636,8 @@ TEST_F(ProgramTest, ThePrinterIsToldTheProductBeforeEachPrint) {
     dialogs_.Click(kSettings, ps::kOk);
     dialogs_.Click(kSettings, ps::kTestCorner);
     Run();
-    EXPECT_EQ(told, (std::vector<int>{10, 1}));
+    EXPECT_EQ(told,
+              (std::vector<std::pair<int, std::string>>{{10, "default.kal"}, {1, "default.kal"}}));
 }
 
 TEST_F(ProgramTest, TestCornerPrintsOnePage) {
@@ -612,51 +702,33 @@ TEST_F(ProgramTest, PrintStopsAtThePageWhereDruckAbbrechenWasPressed) {
     EXPECT_FALSE(program().job().PrintMode);
 }
 
-TEST_F(ProgramTest, MissingPrinterTellsWhereTheFilesWent) {
-    std::vector<std::vector<std::string>> written = {{"/tmp/x/Orvalo1.pdf"}, {}};
-    hookup_.takeWrittenFiles = [&written] {
-        std::vector<std::string> next =
-            written.empty() ? std::vector<std::string>{} : written.front();
-        if (!written.empty()) written.erase(written.begin());
-        return next;
-    };
-    ASSERT_TRUE(Start());
-    dialogs_.Click(kMain, 353);
-    dialogs_.Type(kMain, main_window::kYearField, "2027");
-    dialogs_.Click(kMain, main_window::kPrint);
-    Run();
-    dialogs_.Click(kSettings, ps::kOk);
-    dialogs_.Click(kSettings, ps::kOk);
-    Run();
-    ASSERT_EQ(dialogs_.alerts.size(), 1u);  // the second print wrote no file of its own
-    EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Information);
-    EXPECT_NE(dialogs_.alerts[0].text.find("|/tmp/x/Orvalo1.pdf"), std::string::npos);
-}
-
-// A long print without a printer writes many files; the alert keeps within its text limit
-// and its height, never shows a cut-off name, and still names the first and the last file.
-TEST_F(ProgramTest, MissingPrinterNamesFirstAndLastOfManyFiles) {
+TEST_F(ProgramTest, MissingPrinterTellsWhatBecameOfTheOnePdf) {
     struct Case {
-        std::string dir;
-        int files;
+        PrintFileOutcome outcome;
+        AlertKind kind;
+        std::string text;
+        std::string status;
     };
+    const std::string path = "/home/anna/familie2027.pdf";
+    const std::string none = "Es ist kein Drucker eingerichtet.|";
     const Case cases[] = {
-        {"/home/anna/Dokumente/Kalender für die ganze Familie/", 49},
-        {"/t/", 60},
-        {"/tmp/qa/ex/", 21},
+        {PrintFileOutcome::Written, AlertKind::Information, none + "Die Seiten stehen in:|" + path,
+         "1 Seiten gedruckt"},
+        {PrintFileOutcome::CannotCreate, AlertKind::Stop,
+         none + "Die PDF-Datei konnte nicht angelegt werden:|" + path, "Nichts gedruckt"},
+        {PrintFileOutcome::NoFreeName, AlertKind::Stop,
+         none + "Für die PDF-Datei ist kein Name mehr frei:|" + path +
+             "|und alle Namen mit angehängter Nummer sind vergeben.",
+         "Nichts gedruckt"},
+        {PrintFileOutcome::Incomplete, AlertKind::Stop,
+         none + "Die PDF-Datei konnte nicht vollständig geschrieben werden:|" + path +
+             "|Die unvollständige Datei wurde gelöscht.",
+         "Nichts gedruckt"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dir + " " + std::to_string(c.files));
-        std::vector<std::string> paths;
-        for (int i = 0; i < c.files; ++i)
-            paths.push_back(c.dir + "Orvalo" + std::to_string(i == 0 ? 1 : 25 * i) + ".pdf");
-        bool handedOver = false;
-        hookup_.takeWrittenFiles = [&] {
-            if (handedOver) return std::vector<std::string>{};
-            handedOver = true;
-            return paths;
-        };
+        SCOPED_TRACE(c.text);
         dialogs_.Reset();
+        hookup_.printEnded = [&c, &path] { return PrintFileReport{c.outcome, path}; };
         ASSERT_TRUE(Start());
         dialogs_.Click(kMain, 353);
         dialogs_.Type(kMain, main_window::kYearField, "2027");
@@ -665,26 +737,73 @@ TEST_F(ProgramTest, MissingPrinterNamesFirstAndLastOfManyFiles) {
         dialogs_.Click(kSettings, ps::kOk);
         Run();
         ASSERT_EQ(dialogs_.alerts.size(), 1u);
-        const std::string& text = dialogs_.alerts[0].text;
-        EXPECT_LE(text.size(), static_cast<size_t>(kAlertTextLimit));
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line, '|');) lines.push_back(line);
-        EXPECT_LE(lines.size(), 24u);
-        ASSERT_GE(lines.size(), 5u);
-        EXPECT_EQ(lines[0], "Es ist kein Drucker eingerichtet.");
-        EXPECT_EQ(lines[2], paths.front());
-        EXPECT_EQ(lines.back(), paths.back());
-        const std::string& gap = lines[lines.size() - 2];
-        size_t shown = 0;
-        for (const std::string& line : lines) {
-            if (line.size() > 4 && line.substr(line.size() - 4) == ".pdf") {
-                EXPECT_NE(std::find(paths.begin(), paths.end(), line), paths.end()) << line;
-                ++shown;
-            }
-        }
-        EXPECT_EQ(gap, "… und " + std::to_string(paths.size() - shown) + " weitere, zuletzt:");
+        EXPECT_EQ(dialogs_.alerts[0].kind, c.kind);
+        EXPECT_EQ(dialogs_.alerts[0].text, c.text);
+        EXPECT_EQ(Text(kSettings, ps::kStatus), c.status);
     }
+}
+
+TEST_F(ProgramTest, APrintThatNeededNoFileTellsNothing) {
+    hookup_.printEnded = [] { return PrintFileReport{}; };
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, 353);
+    dialogs_.Type(kMain, main_window::kYearField, "2027");
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    EXPECT_TRUE(dialogs_.alerts.empty());
+}
+
+// The whole way a user takes without a printer: a new calendar saved as "familie", printed
+// as the monthly calendar into one PDF named after it.
+TEST_F(ProgramTest, SavedAsFamilieThenPrintedIntoOnePdfNamedAfterIt) {
+    SystemPrinter system(dir_.string(), [] { return QPrinterInfo(); });
+    hookup_.port = &system;
+    hookup_.printStarting = [&system](int kind, const std::string& file) {
+        system.BeginPrint(kind, file);
+    };
+    std::vector<PdfPrintOutcome> outcomes;
+    hookup_.printEnded = [&system, &outcomes] {
+        outcomes.push_back(system.EndPrint());
+        return PrintFileReport{outcomes.back().result == PdfResult::Written
+                                   ? PrintFileOutcome::Written
+                                   : PrintFileOutcome::None,
+                               outcomes.back().path};
+    };
+    ASSERT_TRUE(Start());        // no default.kal: the selector is cancelled
+    dialogs_.Click(kMain, 354);  // "Monatskalender"
+    dialogs_.Type(kMain, main_window::kYearField, "2027");
+    dialogs_.Type(kMain, main_window::kHeadingField, "Familie");
+    dialogs_.fileAnswers = {"familie"};
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    ASSERT_EQ(dialogs_.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs_.fileRequests[1].purpose, FileSelectorPurpose::Save);
+    EXPECT_EQ(dialogs_.fileRequests[1].proposedName, "");
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "familie.kal"));
+    EXPECT_FALSE(fs::exists(dir_ / "familie"));
+    EXPECT_EQ(doc().CurrentFileName, "familie.kal");
+
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    std::vector<std::string> pdfs;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().filename().string());
+    EXPECT_EQ(pdfs, std::vector<std::string>{"familie.pdf"});
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].pages, 13);
+    const std::string bytes = ReadBytes(dir_ / "familie.pdf");
+    int pages = 0;
+    for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
+         at = bytes.find("/Type /Page\n", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 13);
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].text, "Es ist kein Drucker eingerichtet.|Die Seiten stehen in:|" +
+                                           (dir_ / "familie.pdf").string());
 }
 
 // ------------------------------------------------------------------ holiday window

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "calendar/holiday_window.h"
@@ -115,13 +117,24 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
         QWidget* window = dialogs.WindowWidget(layout.number);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle().toStdString(), layout.caption);
-        EXPECT_EQ(window->size(), QSize(layout.width - kFrameWidth, layout.height - kFrameHeight));
+        // The window draws its own caption and border: no window manager may put buttons
+        // on a frame of its own.
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+        for (const Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+            EXPECT_FALSE(window->windowFlags() & hint) << hint;
+        EXPECT_EQ(window->size(), QSize(layout.width, layout.height));
         EXPECT_EQ(window->pos(), QPoint(layout.x, layout.y));
-        EXPECT_EQ(window->palette().color(QPalette::Window),
+        QWidget* client = dialogs.ClientWidget(layout.number);
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(client->size(), QSize(layout.width - kFrameWidth, layout.height - kFrameHeight));
+        EXPECT_EQ(client->mapTo(window, QPoint(0, 0)),
+                  QPoint(kFrameWidth / 2, kFrameHeight - kFrameWidth / 2));
+        EXPECT_EQ(client->palette().color(QPalette::Window),
                   QColor(layout.background[0], layout.background[1], layout.background[2]));
 
         std::vector<QWidget*> made;
-        for (QObject* child : window->children())
+        for (QObject* child : client->children())
             if (auto* w = qobject_cast<QWidget*>(child)) made.push_back(w);
         ASSERT_EQ(made.size(), layout.controls.size());
         std::vector<QWidget*> tabStops;
@@ -185,7 +198,8 @@ TEST(QtDialogs, HolidayWindowKeepsItsControlsAndFitsTheAddedOnes) {
     QtDialogs dialogs;
     dialogs.OpenWindow(layout);
     dialogs.ShowWindow(layout.number);
-    QWidget* window = dialogs.WindowWidget(layout.number);
+    // The client area, which holds the controls.
+    QWidget* window = dialogs.ClientWidget(layout.number);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->height(), 460 - kFrameHeight);
     EXPECT_GT(window->width(), 545 - kFrameWidth);
@@ -439,10 +453,89 @@ TEST(QtDialogs, FileSelectorHasItsCaptionAndOnlyTheMask) {
         dialog->selectFile(QStringLiteral("/tmp/gibt-es-nicht.kal"));
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
-    const std::string chosen = dialogs.FileSelector("*.kal", "");
+    const std::string chosen = dialogs.FileSelector("*.kal", "", FileSelectorPurpose::Open);
     EXPECT_EQ(title, QStringLiteral("Fileselect"));
     EXPECT_EQ(filters, QStringList{QStringLiteral("*.kal")});
     EXPECT_EQ(chosen, "/tmp/gibt-es-nicht.kal");  // a name that does not exist may be typed
+}
+
+// Qt's own texts are German, and saving shows "Speichern" on the selector's button. A typed
+// pattern is no file name: the selector stays open until a name is typed.
+TEST(QtDialogs, FileSelectorIsGermanAndTakesNoPattern) {
+    QtDialogs dialogs;
+    if (!dialogs.GermanQtTextsLoaded())
+        GTEST_FAIL() << "qtbase_de.qm not found (qt6-translations-l10n, scripts/install-deps.sh)";
+    struct Case {
+        FileSelectorPurpose purpose;
+        QString button;
+    };
+    for (const Case& c : {Case{FileSelectorPurpose::Open, QStringLiteral("Öffnen")},
+                          Case{FileSelectorPurpose::Save, QStringLiteral("Speichern")}}) {
+        SCOPED_TRACE(c.button.toStdString());
+        QString button, cancel;
+        bool openAfterPattern = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+                const QString text = b->text().remove(QLatin1Char('&'));
+                if (text == c.button) button = text;
+                if (text == QStringLiteral("Abbrechen")) cancel = text;
+            }
+            dialog->selectFile(QStringLiteral("*.kal"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            openAfterPattern = dialog->isVisible();
+            dialog->selectFile(QStringLiteral("/tmp/familie.kal"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        });
+        const std::string chosen = dialogs.FileSelector("*.kal", "", c.purpose);
+        EXPECT_EQ(button, c.button);
+        EXPECT_EQ(cancel, QStringLiteral("Abbrechen"));
+        EXPECT_TRUE(openAfterPattern);
+        EXPECT_EQ(chosen, "/tmp/familie.kal");
+    }
+}
+
+// The fields' context menu speaks German too.
+TEST(QtDialogs, FieldContextMenuIsGerman) {
+    QtDialogs dialogs;
+    if (!dialogs.GermanQtTextsLoaded())
+        GTEST_FAIL() << "qtbase_de.qm not found (qt6-translations-l10n, scripts/install-deps.sh)";
+    dialogs.OpenWindow(MainWindowSpec({1024, 768}));
+    auto* field =
+        qobject_cast<QLineEdit*>(dialogs.ControlWidget(window::kMain, main_window::kHeadingField));
+    ASSERT_NE(field, nullptr);
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    for (const char* wanted : {"Rückgängig", "Einfügen", "Alles auswählen"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(wanted)))
+            << wanted << ": " << texts.join(", ").toStdString();
+}
+
+// Statics keep their text on one line: " mm" once wrapped out of the 50-pixel shift fields.
+TEST(QtDialogs, StaticsNeverWrapAndTheLongestShiftFits) {
+    QtDialogs dialogs;
+    const WindowSpec layout = PrinterSettingsWindowSpec(1024, 768);
+    dialogs.OpenWindow(layout);
+    dialogs.ShowWindow(layout.number);
+    for (const ControlSpec& c : layout.controls) {
+        if (c.kind != ControlKind::Static) continue;
+        auto* label = qobject_cast<QLabel*>(dialogs.ControlWidget(layout.number, c.id));
+        if (label == nullptr) continue;
+        EXPECT_FALSE(label->wordWrap()) << c.id;
+    }
+    auto* shift = qobject_cast<QLabel*>(
+        dialogs.ControlWidget(layout.number, printer_settings::kHorizontalShift));
+    ASSERT_NE(shift, nullptr);
+    for (const char* text : {"-24 mm", "-10 mm", "25 mm"}) {
+        shift->setText(QString::fromUtf8(text));
+        EXPECT_LE(shift->fontMetrics().horizontalAdvance(shift->text()),
+                  shift->contentsRect().width())
+            << text;
+    }
 }
 
 TEST(QtDialogs, DrawingWindowSurfaceHasTheScreenResolution) {
