@@ -12,6 +12,7 @@
 #include <string>
 
 #include "layouts/layout_for_kind.h"
+#include "output/null_job_services.h"
 #include "output/print_command.h"
 #include "output/qpainter_canvas.h"
 #include "output/qt_picture_decoder.h"
@@ -22,13 +23,9 @@ namespace {
 
 constexpr int kZoom300 = 3;
 
-class QuietServices final : public JobServices {
+class QuietServices final : public NullJobServices {
   public:
     explicit QuietServices(QImage& image) : image_(image) {}
-    void SetProgressText(std::string_view) override {}
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
-    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
     void ClearPreview() override { image_.fill(Qt::white); }
 
   private:

@@ -1,5 +1,7 @@
 #include "output/recording_canvas.h"
 
+#include <utility>
+
 namespace orvalo {
 
 namespace {
@@ -119,6 +121,12 @@ std::vector<TextOp> Recording::AllTexts() const {
     return all;
 }
 
+std::vector<BitmapOp> Recording::AllBitmaps() const {
+    std::vector<BitmapOp> all;
+    for (const RecordedPage& p : pages) all.insert(all.end(), p.bitmaps.begin(), p.bitmaps.end());
+    return all;
+}
+
 bool Recording::DrewNothing() const {
     for (const RecordedPage& p : pages)
         if (p.HasDrawing()) return false;
@@ -181,8 +189,12 @@ void RecordingCanvas::DrawPolygon(std::span<const DevicePoint> points) {
 }
 
 void RecordingCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
-    Add(Page(), Op::Bitmap, Page().bitmaps,
-        BitmapOp{x, y, w, h, dib.sourceWidth, dib.sourceHeight});
+    BitmapOp op{x, y, w, h, dib.sourceWidth, dib.sourceHeight, {}, {}};
+    if (recording_.keepsBitmapBytes) {
+        op.header.assign(dib.header.begin(), dib.header.end());
+        op.bits.assign(dib.bits.begin(), dib.bits.end());
+    }
+    Add(Page(), Op::Bitmap, Page().bitmaps, std::move(op));
 }
 
 void RecordingCanvas::EndPage() {

@@ -58,6 +58,8 @@ struct PolygonOp {
 struct BitmapOp {
     int x = 0, y = 0, w = 0, h = 0;
     int sourceWidth = 0, sourceHeight = 0;
+    // The bitmap's bytes as it was handed over; empty unless the recording keeps them.
+    std::vector<std::uint8_t> header, bits;
     bool operator==(const BitmapOp&) const = default;
 };
 
@@ -119,6 +121,9 @@ struct RecordedJob {
 struct Recording {
     std::vector<RecordedJob> jobs;
     std::vector<RecordedPage> pages{1};
+    // Bitmaps keep a copy of their header and pixel bytes; photos make that large, so only
+    // where the bytes are looked at.
+    bool keepsBitmapBytes = false;
 
     // Pages closed by EndPage.
     int EndPages() const;
@@ -128,6 +133,8 @@ struct Recording {
     std::vector<TextOp> TextsOf(std::string_view text, std::size_t page = 0) const;
     // Every text of every page, in drawing order.
     std::vector<TextOp> AllTexts() const;
+    // Every bitmap of every page, in drawing order.
+    std::vector<BitmapOp> AllBitmaps() const;
     // No page holds a drawing or state operation.
     bool DrewNothing() const;
 };

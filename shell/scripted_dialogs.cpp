@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "output/null_canvas.h"
 namespace orvalo {
 
 namespace {
@@ -28,25 +27,18 @@ bool Accepts(const ControlSpec& c, std::string_view text) {
     }
 }
 
-// Records the texts of a redraw; widths are a rough half cell per character.
-class RecordingCanvas final : public NullCanvas {
+// A rough half cell per character, the stock font 16 units high.
+class HalfCellMeasurer final : public TextMeasurer {
   public:
-    explicit RecordingCanvas(ScriptedDialogs::Drawing& drawing) : drawing_(drawing) {}
-
-    void SetFont(std::string_view, int height, int, int) override { fontHeight_ = height; }
-    void UseSystemFont() override { fontHeight_ = 16; }
-    void PutText(int x, int y, std::string_view text) override {
-        if (!text.empty()) drawing_.texts.push_back({x, y, std::string(text), fontHeight_});
+    int TextWidth(const CanvasFont& font, int, std::string_view text) override {
+        return static_cast<int>(text.size()) * (font.stock ? 16 : font.height) / 2;
     }
-    int TextWidth(std::string_view text) override {
-        return static_cast<int>(text.size()) * fontHeight_ / 2;
-    }
-    DeviceInfo Device() const override { return drawing_.device; }
-
-  private:
-    ScriptedDialogs::Drawing& drawing_;
-    int fontHeight_ = 16;
 };
+
+TextMeasurer& RedrawMeasurer() {
+    static HalfCellMeasurer measurer;
+    return measurer;
+}
 
 }  // namespace
 
@@ -398,9 +390,10 @@ int ScriptedDialogs::DrawingScrollPos(int window, ScrollOrientation bar) const {
 std::unique_ptr<PageCanvas> ScriptedDialogs::BeginRedraw(int window) {
     auto it = drawings_.find(window);
     if (it == drawings_.end()) return nullptr;
-    it->second.texts.clear();
-    it->second.drawing = true;
-    return std::make_unique<RecordingCanvas>(it->second);
+    Drawing& d = it->second;
+    d.redraw = Recording{};
+    d.drawing = true;
+    return std::make_unique<RecordingCanvas>(d.redraw, d.device, RedrawMeasurer());
 }
 
 void ScriptedDialogs::EndRedraw(int window) {

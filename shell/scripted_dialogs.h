@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "output/recording_canvas.h"
 #include "shell/dialog_services.h"
 
 namespace orvalo {
@@ -44,12 +45,6 @@ class ScriptedDialogs final : public DialogServices {
         std::vector<int> openWindows;
         FileSelectorPurpose purpose = FileSelectorPurpose::Open;
     };
-    // What one redraw of a drawing window put on its surface.
-    struct DrawnText {
-        int x, y;
-        std::string text;
-        int fontHeight;
-    };
     struct Drawing {
         DrawingWindowSpec layout;
         std::string caption;
@@ -60,7 +55,9 @@ class ScriptedDialogs final : public DialogServices {
         bool valid = false;
         bool drawing = false;  // between BeginRedraw and EndRedraw
         DeviceInfo device;
-        std::vector<DrawnText> texts;  // of the last redraw
+        // What the last redraw put on the surface; texts are a rough half cell per character
+        // wide.
+        Recording redraw;
     };
 
     explicit ScriptedDialogs(ScreenSize screen = {1024, 768});

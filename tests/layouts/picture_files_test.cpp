@@ -5,12 +5,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "layouts/picture_bmp_writer.h"
-#include "output/null_canvas.h"
 #include "output/null_job_services.h"
+#include "output/recording_canvas.h"
 
 namespace orvalo {
 namespace {
@@ -18,29 +19,6 @@ namespace {
 using picture_test::BmpOptions;
 using picture_test::MakeBmp;
 using picture_test::WriteFile;
-
-// Keeps only what the picture code does with a canvas: the bitmaps and what they point at.
-class BitmapRecorder final : public NullCanvas {
-  public:
-    struct Bitmap {
-        int x, y, w, h, sourceW, sourceH;
-        std::vector<std::uint8_t> header, bits;
-    };
-    DeviceInfo device{2480, 3508, 210, 297, 300, 300};
-    std::vector<Bitmap> bitmaps;
-
-    void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override {
-        bitmaps.push_back({x,
-                           y,
-                           w,
-                           h,
-                           dib.sourceWidth,
-                           dib.sourceHeight,
-                           {dib.header.begin(), dib.header.end()},
-                           {dib.bits.begin(), dib.bits.end()}});
-    }
-    DeviceInfo Device() const override { return device; }
-};
 
 struct ShownAlert {
     AlertKind kind;
@@ -57,24 +35,6 @@ class AlertRecorder final : public NullJobServices {
         alerts.push_back({kind, std::string(text), defaultButton, std::string(buttons)});
         return 1;
     }
-};
-
-// A printer whose every spool job draws on the one recorder.
-class RecordingPrinter final : public PrinterPort {
-  public:
-    explicit RecordingPrinter(BitmapRecorder& canvas) : canvas_(canvas) {}
-    std::unique_ptr<SpoolJob> BeginDocument(std::string_view) override {
-        struct Job final : SpoolJob {
-            explicit Job(BitmapRecorder& c) : canvas(c) {}
-            PageCanvas& Canvas() override { return canvas; }
-            void EndDocument() override {}
-            BitmapRecorder& canvas;
-        };
-        return std::make_unique<Job>(canvas_);
-    }
-
-  private:
-    BitmapRecorder& canvas_;
 };
 
 // The box of the one-month-a-page calendar, in tenths of a millimetre.
@@ -103,6 +63,7 @@ class PictureFiles : public ::testing::Test {
                ("orvalo-pictures-" + std::to_string(getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::create_directories(dir_);
+        recording_.keepsBitmapBytes = true;
         StartRun(false);
     }
     ~PictureFiles() override {
@@ -115,7 +76,7 @@ class PictureFiles : public ::testing::Test {
         run_.reset();
         job_.PrintMode = printing;
         run_ =
-            std::make_unique<PrintRun>(doc_, job_, OutputTargets{&printer_, &canvas_}, services_);
+            std::make_unique<PrintRun>(doc_, job_, OutputTargets{&*printer_, &*canvas_}, services_);
         if (printing) run_->OpenSpool();
         job_.mapping = PageMapping{1, 1, 0, 0};
     }
@@ -129,12 +90,26 @@ class PictureFiles : public ::testing::Test {
         doc_.table.SetSlot(month, slotText);
         LoadMonthPicture(*run_, pictures_, month);
     }
+    // The preview surface and the printer's page become device; the run starts anew.
+    void UseDevice(DeviceInfo device) {
+        run_.reset();
+        canvas_.emplace(recording_, device, measurer_);
+        printer_.emplace(recording_, device, measurer_);
+        StartRun(job_.PrintMode);
+    }
+    // What the preview and the printer drew, in order.
+    std::vector<BitmapOp> Bitmaps() const { return recording_.AllBitmaps(); }
+    // Forgets what was drawn; an open spool job stays open.
+    void ForgetDrawing() { recording_.pages.assign(1, RecordedPage{}); }
 
     std::filesystem::path dir_;
     Document doc_;
     PrintJob job_;
-    BitmapRecorder canvas_;
-    RecordingPrinter printer_{canvas_};
+    static constexpr DeviceInfo kA4At300{2480, 3508, 210, 297, 300, 300};
+    Recording recording_;
+    FixedWidthMeasurer measurer_{1};
+    std::optional<RecordingCanvas> canvas_{std::in_place, recording_, kA4At300, measurer_};
+    std::optional<RecordingPrinter> printer_{std::in_place, recording_, kA4At300, measurer_};
     AlertRecorder services_;
     PictureState pictures_;
     std::unique_ptr<PrintRun> run_;
@@ -172,7 +147,7 @@ TEST_F(PictureFiles, FileNameIsFoundWithoutRegardToCase) {
     }
     EXPECT_TRUE(services_.alerts.empty());
     PlacePicture(*run_, pictures_, kMonthlyBox);
-    EXPECT_EQ(canvas_.bitmaps.size(), 1u);
+    EXPECT_EQ(Bitmaps().size(), 1u);
 }
 
 TEST_F(PictureFiles, MissingFileIsNamedInAnAlertUnlessTheFieldIsEmpty) {
@@ -197,7 +172,7 @@ TEST_F(PictureFiles, MissingFileIsNamedInAnAlertUnlessTheFieldIsEmpty) {
     EXPECT_EQ(services_.alerts.size(), 2u);
 
     PlacePicture(*run_, pictures_, kMonthlyBox);
-    EXPECT_TRUE(canvas_.bitmaps.empty());
+    EXPECT_TRUE(Bitmaps().empty());
 }
 
 TEST_F(PictureFiles, CompressedAndShortFilesAreRefusedWithTheCompressionAlert) {
@@ -239,12 +214,11 @@ TEST_F(PictureFiles, ShortFileIsMeasuredFromTheBytesItHas) {
     EXPECT_TRUE(services_.alerts.empty());
     // The drawer finds no pixel rows and draws nothing.
     PlacePicture(*run_, pictures_, kMonthlyBox);
-    EXPECT_TRUE(canvas_.bitmaps.empty());
+    EXPECT_TRUE(Bitmaps().empty());
 }
 
 TEST_F(PictureFiles, HeightIsMeasuredInTheDevicesHorizontalPixels) {
-    canvas_.device.logPixelsX = 300;
-    canvas_.device.logPixelsY = 600;
+    UseDevice(DeviceInfo{2480, 3508, 210, 297, 300, 600});
     Load(Write("a.bmp", Picture24(64, 48)));
     EXPECT_EQ(pictures_.width, 64);
     EXPECT_EQ(pictures_.height, 96);
@@ -257,11 +231,11 @@ TEST_F(PictureFiles, TopDownPictureIsMeasuredAndDrawnUpright) {
     ASSERT_TRUE(pictures_.ready);
     EXPECT_EQ(pictures_.height, 30);
     PlacePicture(*run_, pictures_, kMonthlyBox);
-    ASSERT_EQ(canvas_.bitmaps.size(), 1u);
-    const auto& b = canvas_.bitmaps[0];
+    ASSERT_EQ(Bitmaps().size(), 1u);
+    const BitmapOp b = Bitmaps()[0];
     EXPECT_EQ(b.h, 1275);
-    EXPECT_EQ(b.sourceW, 40);
-    EXPECT_EQ(b.sourceH, 30);
+    EXPECT_EQ(b.sourceWidth, 40);
+    EXPECT_EQ(b.sourceHeight, 30);
 }
 
 TEST_F(PictureFiles, PicturesWithoutUsableSizeAreSkippedQuietly) {
@@ -281,7 +255,7 @@ TEST_F(PictureFiles, PicturesWithoutUsableSizeAreSkippedQuietly) {
         PlacePicture(*run_, pictures_, kMonthlyBox);
     }
     EXPECT_TRUE(services_.alerts.empty());
-    EXPECT_TRUE(canvas_.bitmaps.empty());
+    EXPECT_TRUE(Bitmaps().empty());
 }
 
 TEST_F(PictureFiles, EightBitPictureGivesAPaletteOfItsColoursUsed) {
@@ -322,7 +296,7 @@ TEST_F(PictureFiles, OtherDepthsKeepThePaletteUntilPrintingReleasesIt) {
     PlacePicture(*run_, pictures_, kMonthlyBox);
     EXPECT_FALSE(pictures_.ready);
     EXPECT_TRUE(pictures_.palette.empty());
-    EXPECT_EQ(canvas_.bitmaps.size(), 2u);
+    EXPECT_EQ(Bitmaps().size(), 2u);
 }
 
 TEST_F(PictureFiles, FitsIntoTheBoxKeepingProportionsAndCentres) {
@@ -342,18 +316,18 @@ TEST_F(PictureFiles, FitsIntoTheBoxKeepingProportionsAndCentres) {
         {100, 400, {2, 2, 10, -20}, 1785, 1180, 650, 2600},
     };
     for (const Case& c : cases) {
-        canvas_.bitmaps.clear();
+        ForgetDrawing();
         Load(Write("fit.bmp", Picture24(c.w, c.h)));
         job_.mapping = c.mapping;
         PlacePicture(*run_, pictures_, kMonthlyBox);
-        ASSERT_EQ(canvas_.bitmaps.size(), 1u) << c.w << "x" << c.h;
-        const auto& b = canvas_.bitmaps[0];
+        ASSERT_EQ(Bitmaps().size(), 1u) << c.w << "x" << c.h;
+        const BitmapOp b = Bitmaps()[0];
         EXPECT_EQ(b.x, c.x) << c.w << "x" << c.h;
         EXPECT_EQ(b.y, c.y) << c.w << "x" << c.h;
         EXPECT_EQ(b.w, c.dw) << c.w << "x" << c.h;
         EXPECT_EQ(b.h, c.dh) << c.w << "x" << c.h;
-        EXPECT_EQ(b.sourceW, c.w);
-        EXPECT_EQ(b.sourceH, c.h);
+        EXPECT_EQ(b.sourceWidth, c.w);
+        EXPECT_EQ(b.sourceHeight, c.h);
     }
 }
 
@@ -361,23 +335,23 @@ TEST_F(PictureFiles, DrawerHandsOverHeaderAndPixelsAsTheyStandInTheFile) {
     const std::vector<std::uint8_t> file = Picture8(5, 3, 16, 16);
     const std::string path = Write("d.bmp", file);
     DrawPictureFile(*run_, path, 10.9, -3.7, 100.5, 50.99);
-    ASSERT_EQ(canvas_.bitmaps.size(), 1u);
-    const auto& b = canvas_.bitmaps[0];
+    ASSERT_EQ(Bitmaps().size(), 1u);
+    const BitmapOp b = Bitmaps()[0];
     EXPECT_EQ(b.x, 10);
     EXPECT_EQ(b.y, -3);
     EXPECT_EQ(b.w, 100);
     EXPECT_EQ(b.h, 50);
-    EXPECT_EQ(b.sourceW, 5);
-    EXPECT_EQ(b.sourceH, 3);
+    EXPECT_EQ(b.sourceWidth, 5);
+    EXPECT_EQ(b.sourceHeight, 3);
     EXPECT_EQ(b.header, std::vector<std::uint8_t>(file.begin() + 14, file.end()));
     EXPECT_EQ(b.bits, std::vector<std::uint8_t>(file.begin() + 14 + 40 + 64, file.end()));
 
     // Destinations beyond 16 bits are clamped to its range.
     DrawPictureFile(*run_, path, 40000.5, -40000.5, 70000, 1);
-    ASSERT_EQ(canvas_.bitmaps.size(), 2u);
-    EXPECT_EQ(canvas_.bitmaps[1].x, 32767);
-    EXPECT_EQ(canvas_.bitmaps[1].y, -32768);
-    EXPECT_EQ(canvas_.bitmaps[1].w, 32767);
+    ASSERT_EQ(Bitmaps().size(), 2u);
+    EXPECT_EQ(Bitmaps()[1].x, 32767);
+    EXPECT_EQ(Bitmaps()[1].y, -32768);
+    EXPECT_EQ(Bitmaps()[1].w, 32767);
 }
 
 TEST_F(PictureFiles, DrawerTakesTheSourceSizeByHeaderSize) {
@@ -392,16 +366,16 @@ TEST_F(PictureFiles, DrawerTakesTheSourceSizeByHeaderSize) {
               return y == 1 && (x == 1 || x == 2) ? 0u : 0xFFFFFFu;
           }));
     for (const char* name : {"v5.bmp", "core.bmp"}) {
-        canvas_.bitmaps.clear();
+        ForgetDrawing();
         Load(PathOf(name));
         ASSERT_TRUE(pictures_.ready) << name;
         PlacePicture(*run_, pictures_, kMonthlyBox);
-        ASSERT_EQ(canvas_.bitmaps.size(), 1u) << name;
-        EXPECT_EQ(canvas_.bitmaps[0].sourceW, name[0] == 'v' ? 6 : 4);
-        EXPECT_EQ(canvas_.bitmaps[0].sourceH, 2);
+        ASSERT_EQ(Bitmaps().size(), 1u) << name;
+        EXPECT_EQ(Bitmaps()[0].sourceWidth, name[0] == 'v' ? 6 : 4);
+        EXPECT_EQ(Bitmaps()[0].sourceHeight, 2);
         // Proportions from the picture's own size: 6 x 2 and 4 x 2 are both wider than the box.
-        EXPECT_EQ(canvas_.bitmaps[0].w, 1700) << name;
-        EXPECT_EQ(canvas_.bitmaps[0].h, name[0] == 'v' ? 566 : 850) << name;
+        EXPECT_EQ(Bitmaps()[0].w, 1700) << name;
+        EXPECT_EQ(Bitmaps()[0].h, name[0] == 'v' ? 566 : 850) << name;
     }
     EXPECT_TRUE(services_.alerts.empty());
 }
@@ -445,12 +419,12 @@ TEST_F(PictureFiles, DrawerSkipsFilesItCannotReadSafely) {
     for (const Case& c : cases) {
         const std::string path = Write("bad.bmp", c.bytes);
         DrawPictureFile(*run_, path, 0, 0, 100, 100);
-        EXPECT_TRUE(canvas_.bitmaps.empty()) << c.name;
-        canvas_.bitmaps.clear();
+        EXPECT_TRUE(Bitmaps().empty()) << c.name;
+        ForgetDrawing();
     }
     DrawPictureFile(*run_, PathOf("nicht-da.bmp"), 0, 0, 100, 100);
     DrawPictureFile(*run_, Write("ok.bmp", good), 0, 0, 0.9, 100);
-    EXPECT_TRUE(canvas_.bitmaps.empty()) << "a destination truncated to nothing";
+    EXPECT_TRUE(Bitmaps().empty()) << "a destination truncated to nothing";
     EXPECT_TRUE(services_.alerts.empty());
 }
 
@@ -460,7 +434,7 @@ TEST_F(PictureFiles, FileThatVanishesAfterMeasuringIsSkippedQuietly) {
     ASSERT_TRUE(pictures_.ready);
     std::filesystem::remove(path);
     PlacePicture(*run_, pictures_, kMonthlyBox);
-    EXPECT_TRUE(canvas_.bitmaps.empty());
+    EXPECT_TRUE(Bitmaps().empty());
     EXPECT_TRUE(services_.alerts.empty());
 }
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "output/cell_font_measurer.h"
-#include "output/null_job_services.h"
 #include "output/recording_canvas.h"
 #include "output/virtual_page.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_print.h"
+#include "support/recording_services.h"
 
 namespace orvalo {
 namespace {
@@ -168,24 +168,18 @@ TEST(PocketCalendar, WeekdayInitialsAreRightAlignedBesideBothBlockRows) {
     }
 }
 
-class ProgressRecorder final : public NullJobServices {
-  public:
-    void SetProgressText(std::string_view text) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
-
 TEST(PocketCalendar, ProgressGrowsByOnePointSixSixPerMonth) {
     Document doc = PocketDocument(2024);
     Recording recording;
     CellFontMeasurer measurer;
     RecordingPrinter printer(recording, VirtualPrinterPage(3, 100), measurer);
-    ProgressRecorder services;
+    RecordingServices services;
     PrintJob job;
     job.PrintMode = true;
     RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services,
                 [](PrintRun& run, int) { PrintPocketCalendar(run); });
     std::vector<std::string> months;
-    for (const std::string& t : services.texts)
+    for (const std::string& t : services.progress)
         if (t.find(" %") != std::string::npos) months.push_back(t);
     ASSERT_EQ(months.size(), 60u);  // five cards of twelve months
     EXPECT_EQ(months[0], "1. Seite wird gedruckt - 1 %");

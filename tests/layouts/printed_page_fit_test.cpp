@@ -3,16 +3,14 @@
 // bars), must give pages a reader trusts: everything on the page, no text on another text, no
 // text through a biorhythm bar or a thick rule, no line-break character in a drawn text.
 //
-// The drawing is recorded with each text's ink rectangle: its glyphs' tight outline bounds,
-// measured with the fonts the printer uses.
+// The drawing is recorded, and each text's ink rectangle worked out from it: its glyphs' tight
+// outline bounds, measured with the fonts the printer uses.
 
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
 #include <QRectF>
 #include <algorithm>
-#include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,8 +18,10 @@
 #include "layouts/layout_for_kind.h"
 #include "layouts/picture_files.h"
 #include "output/cell_font.h"
+#include "output/cell_font_measurer.h"
 #include "output/null_job_services.h"
 #include "output/print_command.h"
+#include "output/recording_canvas.h"
 #include "output/virtual_page.h"
 
 namespace orvalo {
@@ -61,138 +61,123 @@ bool Crosses(const Area& text, const Area& o) {
     return depthX > kTouch && depthY > kTouch;
 }
 
-struct RecordedPage {
+// A page's drawing as the checks below see it.
+struct InkPage {
     std::vector<DrawnText> texts;
     std::vector<Obstacle> obstacles;
     // Every coordinate any primitive was drawn at, with what drew it.
     std::vector<std::pair<std::string, Area>> extents;
 };
 
-struct Recording {
+struct InkedPrint {
     DeviceInfo device;
-    std::vector<RecordedPage> pages{1};
+    std::vector<InkPage> pages;
 };
 
-// A canvas that keeps what the checks below need. It measures texts exactly as the printing
-// canvas does.
-class InkRecorder final : public PageCanvas {
-  public:
-    InkRecorder(Recording& rec) : rec_(rec) {}
+Area Spanned(int x1, int y1, int x2, int y2) {
+    return {static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
+            static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))};
+}
 
-    void SetFont(std::string_view face, int height, int weight, int angle) override {
-        font_ = fonts_.Create(face, height, weight, angle);
-    }
-    void UseSystemFont() override { font_ = fonts_.System(rec_.device.logPixelsY); }
-    void PutText(int x, int y, std::string_view text) override {
-        if (text.empty()) return;
-        const Area ink = InkOf(x, y, text);
-        Page().texts.push_back({std::string(text), ink});
-        Page().extents.emplace_back("text \"" + std::string(text) + "\"", ink);
-    }
-    int TextWidth(std::string_view text) override { return Font().TextWidth(text); }
-    void DrawLine(int x1, int y1, int x2, int y2) override {
-        const Area a{static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
-                     static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))};
-        Page().extents.emplace_back("line", a);
-        if (pen_ >= 2)
-            Page().obstacles.push_back({"line of pen " + std::to_string(pen_), Inked(a)});
-    }
-    void SetPenWidth(int w) override { pen_ = w; }
-    void SetColour(int, int, int) override {}
-    void DrawFrame(int x1, int y1, int x2, int y2) override {
-        Page().extents.emplace_back(
-            "frame", Area{static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
-                          static_cast<double>(y2)});
-    }
-    void DrawFilledBox(int x1, int y1, int x2, int y2) override {
-        const Area a{static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
-                     static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))};
-        Page().extents.emplace_back("box", a);
-        Page().obstacles.push_back({"box", Inked(a)});
-    }
-    void SetFill(int) override {}
-    void DrawPolygon(std::span<const DevicePoint> points) override {
-        Area a{1e9, 1e9, -1e9, -1e9};
-        for (const DevicePoint& p : points) {
-            a.x1 = std::min<double>(a.x1, p.x);
-            a.y1 = std::min<double>(a.y1, p.y);
-            a.x2 = std::max<double>(a.x2, p.x);
-            a.y2 = std::max<double>(a.y2, p.y);
-        }
-        Page().extents.emplace_back("polygon", a);
-        Page().obstacles.push_back({"polygon", a});
-    }
-    void DrawBitmap(int x, int y, int w, int h, const DibView&) override {
-        Page().extents.emplace_back("bitmap", Area{static_cast<double>(std::min(x, x + w)),
-                                                   static_cast<double>(std::min(y, y + h)),
-                                                   static_cast<double>(std::max(x, x + w) - 1),
-                                                   static_cast<double>(std::max(y, y + h) - 1)});
-    }
-    void EndPage() override { rec_.pages.emplace_back(); }
-    DeviceInfo Device() const override { return rec_.device; }
+// A line's or box's outline widened by half the pen on every side.
+Area Inked(Area a, int pen) {
+    const double half = pen / 2.0;
+    return {a.x1 - half, a.y1 - half, a.x2 + half, a.y2 + half};
+}
 
-  private:
-    RecordedPage& Page() { return rec_.pages.back(); }
-    const CellFont& Font() {
-        if (!font_) font_ = fonts_.System(rec_.device.logPixelsY);
-        return *font_;
+// The glyphs' tight bounds, measured with the fonts the printer uses and placed as the canvas
+// places the cell: its top-left corner at (x, y) in the text's direction.
+Area InkOf(const TextOp& t, int logPixelsY, CellFontCache& fonts) {
+    const CellFont f = t.font.stock
+                           ? fonts.System(logPixelsY)
+                           : fonts.Create(t.font.face, t.font.height, t.font.weight, t.font.angle);
+    const QRectF r = QFontMetricsF(f.Reference()).tightBoundingRect(ToQString(t.text));
+    const double s = f.Scale();
+    const double ascent = f.Ascent();
+    const double left = r.left() * s, right = r.right() * s;
+    const double top = r.top() * s, bottom = r.bottom() * s;  // from the baseline, y down
+    const double x = t.x, y = t.y;
+    switch (f.Angle()) {
+        case font_angle::kDown:  // runs toward +y, glyph tops toward +x
+            return {x - ascent - bottom, y + left, x - ascent - top, y + right};
+        case font_angle::kUpsideDown:  // runs toward -x, glyphs upside down
+            return {x - right, y - ascent - bottom, x - left, y - ascent - top};
+        default:
+            return {x + left, y + ascent + top, x + right, y + ascent + bottom};
     }
-    // A line's or box's outline widened by half the pen on every side.
-    Area Inked(Area a) const {
-        const double half = pen_ / 2.0;
-        return {a.x1 - half, a.y1 - half, a.x2 + half, a.y2 + half};
-    }
-    // The glyphs' tight bounds, placed as the canvas places the cell: its top-left corner at
-    // (x, y) in the text's direction.
-    Area InkOf(int x, int y, std::string_view text) {
-        const CellFont& f = Font();
-        const QRectF r = QFontMetricsF(f.Reference()).tightBoundingRect(ToQString(text));
-        const double s = f.Scale();
-        const double ascent = f.Ascent();
-        const double left = r.left() * s, right = r.right() * s;
-        const double top = r.top() * s, bottom = r.bottom() * s;  // from the baseline, y down
-        switch (f.Angle()) {
-            case font_angle::kDown:  // runs toward +y, glyph tops toward +x
-                return {x - ascent - bottom, y + left, x - ascent - top, y + right};
-            case font_angle::kUpsideDown:  // runs toward -x, glyphs upside down
-                return {x - right, y - ascent - bottom, x - left, y - ascent - top};
+}
+
+// What the checks need of a recorded page, in drawing order: each text with its ink, the
+// obstacles, and the extent of every primitive.
+InkPage InkOf(const RecordedPage& page, int logPixelsY, CellFontCache& fonts) {
+    using Op = RecordedPage::Op;
+    InkPage ink;
+    for (const RecordedPage::Step& step : page.steps) {
+        switch (step.op) {
+            case Op::Text: {
+                const TextOp& t = page.texts[step.index];
+                const Area a = InkOf(t, logPixelsY, fonts);
+                ink.texts.push_back({t.text, a});
+                ink.extents.emplace_back("text \"" + t.text + "\"", a);
+                break;
+            }
+            case Op::Line: {
+                const LineOp& l = page.lines[step.index];
+                const Area a = Spanned(l.x1, l.y1, l.x2, l.y2);
+                ink.extents.emplace_back("line", a);
+                if (l.pen >= 2)
+                    ink.obstacles.push_back(
+                        {"line of pen " + std::to_string(l.pen), Inked(a, l.pen)});
+                break;
+            }
+            case Op::Frame: {
+                const FrameOp& f = page.frames[step.index];
+                ink.extents.emplace_back(
+                    "frame", Area{static_cast<double>(f.x1), static_cast<double>(f.y1),
+                                  static_cast<double>(f.x2), static_cast<double>(f.y2)});
+                break;
+            }
+            case Op::Box: {
+                const BoxOp& b = page.boxes[step.index];
+                const Area a = Spanned(b.x1, b.y1, b.x2, b.y2);
+                ink.extents.emplace_back("box", a);
+                ink.obstacles.push_back({"box", Inked(a, b.pen)});
+                break;
+            }
+            case Op::Polygon: {
+                Area a{1e9, 1e9, -1e9, -1e9};
+                for (const DevicePoint& p : page.polygons[step.index].points) {
+                    a.x1 = std::min<double>(a.x1, p.x);
+                    a.y1 = std::min<double>(a.y1, p.y);
+                    a.x2 = std::max<double>(a.x2, p.x);
+                    a.y2 = std::max<double>(a.y2, p.y);
+                }
+                ink.extents.emplace_back("polygon", a);
+                ink.obstacles.push_back({"polygon", a});
+                break;
+            }
+            case Op::Bitmap: {
+                const BitmapOp& b = page.bitmaps[step.index];
+                ink.extents.emplace_back("bitmap",
+                                         Area{static_cast<double>(std::min(b.x, b.x + b.w)),
+                                              static_cast<double>(std::min(b.y, b.y + b.h)),
+                                              static_cast<double>(std::max(b.x, b.x + b.w) - 1),
+                                              static_cast<double>(std::max(b.y, b.y + b.h) - 1)});
+                break;
+            }
             default:
-                return {x + left, y + ascent + top, x + right, y + ascent + bottom};
+                break;
         }
     }
+    return ink;
+}
 
-    Recording& rec_;
-    CellFontCache fonts_;
-    std::optional<CellFont> font_;
-    int pen_ = 1;
-};
-
-class RecordingSpool final : public SpoolJob {
-  public:
-    explicit RecordingSpool(Recording& rec) : canvas_(rec) {}
-    PageCanvas& Canvas() override { return canvas_; }
-    void EndDocument() override {}
-
-  private:
-    InkRecorder canvas_;
-};
-
-class RecordingPrinter final : public PrinterPort {
-  public:
-    explicit RecordingPrinter(Recording& rec) : rec_(rec) {}
-    std::unique_ptr<SpoolJob> BeginDocument(std::string_view) override {
-        return std::make_unique<RecordingSpool>(rec_);
-    }
-
-  private:
-    Recording& rec_;
-};
-
-// The print command at the printer's usual resolution.
-Recording Print(Document& doc) {
+// The print command at the printer's usual resolution, measured as the printer measures.
+InkedPrint Print(Document& doc) {
+    const DeviceInfo device = VirtualPrinterPage(doc.CalendarKindValue(), 600);
     Recording rec;
-    rec.device = VirtualPrinterPage(doc.CalendarKindValue(), 600);
-    RecordingPrinter printer(rec);
+    CellFontMeasurer measurer;
+    RecordingPrinter printer(rec, device, measurer);
     NullJobServices services;
     PictureState pictures;
     PrintJob job;
@@ -200,8 +185,12 @@ Recording Print(Document& doc) {
     doc.LastMonth = 0;
     RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures),
                     nullptr);
-    if (rec.pages.back().extents.empty()) rec.pages.pop_back();
-    return rec;
+    InkedPrint print{device, {}};
+    CellFontCache fonts;
+    for (const RecordedPage& page : rec.pages)
+        print.pages.push_back(InkOf(page, device.logPixelsY, fonts));
+    if (print.pages.back().extents.empty()) print.pages.pop_back();
+    return print;
 }
 
 constexpr std::string_view kLongNote = "Geburtstag von Großtante Hildegard im Seniorenheim";
@@ -252,8 +241,8 @@ Document FamilyCalendar(int kind, int year, std::string_view biorhythm) {
 // thousand lines.
 constexpr int kFaultsShown = 5;
 
-void CheckPage(const Recording& rec, std::size_t pageIndex, int& faults) {
-    const RecordedPage& page = rec.pages[pageIndex];
+void CheckPage(const InkedPrint& rec, std::size_t pageIndex, int& faults) {
+    const InkPage& page = rec.pages[pageIndex];
     const std::string where = "page " + std::to_string(pageIndex + 1) + ": ";
     auto fault = [&faults](const std::string& message) {
         if (++faults <= kFaultsShown) ADD_FAILURE() << message;
@@ -299,7 +288,7 @@ TEST(PrintedPageFit, EveryProductStaysOnItsPagesWithoutTextsThroughEachOther) {
             SCOPED_TRACE("kind " + std::to_string(p.kind) + ", " + std::to_string(p.year) +
                          ", biorhythm " + std::string(biorhythm));
             Document doc = FamilyCalendar(p.kind, p.year, biorhythm);
-            const Recording rec = Print(doc);
+            const InkedPrint rec = Print(doc);
             ASSERT_FALSE(rec.pages.empty());
             int faults = 0;
             for (std::size_t i = 0; i < rec.pages.size(); ++i) CheckPage(rec, i, faults);

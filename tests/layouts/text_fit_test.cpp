@@ -4,15 +4,16 @@
 
 #include <string>
 
-#include "output/null_canvas.h"
+#include "output/recording_canvas.h"
+#include "output/text_measurer.h"
 
 namespace orvalo {
 namespace {
 
 // Every character is 10 device units wide, the cut mark included.
-class CharacterCanvas final : public NullCanvas {
+class CharacterMeasurer final : public TextMeasurer {
   public:
-    int TextWidth(std::string_view text) override {
+    int TextWidth(const CanvasFont&, int, std::string_view text) override {
         int characters = 0;
         for (const char c : text)
             if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
@@ -54,12 +55,15 @@ TEST(TextFit, CutsToTheRoomEndingInTheCutMark) {
         {"Übung", 0, ""},
         {"", 0, ""},
     };
-    CharacterCanvas canvas;
+    Recording recording;
+    CharacterMeasurer measurer;
+    RecordingCanvas canvas(recording, DeviceInfo{}, measurer);
     for (const Case& c : cases) {
         const std::string got = FitToRoom(canvas, c.text, c.room);
         EXPECT_EQ(got, c.want) << c.text << " in " << c.room;
         EXPECT_LE(canvas.TextWidth(got), c.room) << c.text << " in " << c.room;
     }
+    EXPECT_TRUE(recording.DrewNothing()) << "fitting only measures";
 }
 
 }  // namespace

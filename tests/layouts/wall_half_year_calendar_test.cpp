@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "output/cell_font_measurer.h"
-#include "output/null_job_services.h"
 #include "output/print_command.h"
 #include "output/recording_canvas.h"
 #include "output/virtual_page.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_print.h"
+#include "support/recording_services.h"
 
 namespace orvalo {
 namespace {
@@ -301,17 +302,6 @@ TEST(WallHalfYearCalendar, HeadingAndMonthNamesAreCentred) {
     EXPECT_EQ(trace.TextsOf("Familie Berger", 1).size(), 1u);
 }
 
-class RecordingServices final : public NullJobServices {
-  public:
-    void SetProgressText(std::string_view text) override { progress.emplace_back(text); }
-    void SetBusyCursor(bool busy) override { cursor += busy ? "busy " : "arrow "; }
-    void MarkPreviewValid() override { ++validMarks; }
-
-    std::vector<std::string> progress;
-    std::string cursor;
-    int validMarks = 0;
-};
-
 TEST(WallHalfYearCalendar, PreviewShowsTheFirstHalfYearWithoutEndingAPage) {
     Document doc = WallDocument(2024);
     Recording trace;
@@ -333,9 +323,13 @@ TEST(WallHalfYearCalendar, PreviewShowsTheFirstHalfYearWithoutEndingAPage) {
         WeekNumbers(trace, 0, job.mapping.FontHeight(kWeekNumberHeight));
     ASSERT_FALSE(weeks.empty());
     EXPECT_EQ(weeks.front().text, "1");
-    EXPECT_GE(services.validMarks, 1);
-    EXPECT_EQ(services.cursor.substr(0, 5), "busy ");
-    EXPECT_EQ(services.cursor.substr(services.cursor.size() - 6), "arrow ");
+    EXPECT_GE(std::count(services.log.begin(), services.log.end(), "valid"), 1);
+    std::vector<std::string> cursor;
+    for (const std::string& e : services.log)
+        if (e == "busy" || e == "arrow") cursor.push_back(e);
+    ASSERT_FALSE(cursor.empty());
+    EXPECT_EQ(cursor.front(), "busy");
+    EXPECT_EQ(cursor.back(), "arrow");
 }
 
 TEST(WallHalfYearCalendar, ProgressAfterEveryBand) {

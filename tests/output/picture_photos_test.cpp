@@ -20,8 +20,9 @@
 
 #include "layouts/picture_bmp_writer.h"
 #include "layouts/picture_files.h"
-#include "output/null_canvas.h"
+#include "output/null_job_services.h"
 #include "output/qt_picture_decoder.h"
+#include "output/recording_canvas.h"
 #include "support/required_parts.h"
 
 namespace orvalo {
@@ -29,62 +30,22 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Bitmap {
-    int x, y, w, h, sourceW, sourceH;
-    Bytes header, bits;
-    // The colour at (px, py) of the picture, rows counted from the top, as 0xRRGGBB.
-    std::uint32_t At(int px, int py) const {
-        const std::size_t at = (static_cast<std::size_t>(py) * static_cast<std::size_t>(sourceW) +
-                                static_cast<std::size_t>(px)) *
-                               4;
-        return static_cast<std::uint32_t>(bits[at + 2] << 16 | bits[at + 1] << 8 | bits[at]);
-    }
-};
+// The colour at (px, py) of a recorded picture, rows counted from the top, as 0xRRGGBB.
+std::uint32_t ColourAt(const BitmapOp& b, int px, int py) {
+    const std::size_t at = (static_cast<std::size_t>(py) * static_cast<std::size_t>(b.sourceWidth) +
+                            static_cast<std::size_t>(px)) *
+                           4;
+    return static_cast<std::uint32_t>(b.bits.at(at + 2) << 16 | b.bits.at(at + 1) << 8 |
+                                      b.bits.at(at));
+}
 
-class BitmapRecorder final : public NullCanvas {
-  public:
-    DeviceInfo device{2480, 3508, 210, 297, 300, 300};
-    std::vector<Bitmap> bitmaps;
-    void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override {
-        bitmaps.push_back({x,
-                           y,
-                           w,
-                           h,
-                           dib.sourceWidth,
-                           dib.sourceHeight,
-                           {dib.header.begin(), dib.header.end()},
-                           {dib.bits.begin(), dib.bits.end()}});
-    }
-    DeviceInfo Device() const override { return device; }
-};
-
-class AlertRecorder final : public JobServices {
+class AlertRecorder final : public NullJobServices {
   public:
     std::vector<std::string> alerts;
-    void SetProgressText(std::string_view) override {}
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
     int Alert(AlertKind, std::string_view text, int, std::string_view) override {
         alerts.emplace_back(text);
         return 1;
     }
-};
-
-class RecordingPrinter final : public PrinterPort {
-  public:
-    explicit RecordingPrinter(BitmapRecorder& canvas) : canvas_(canvas) {}
-    std::unique_ptr<SpoolJob> BeginDocument(std::string_view) override {
-        struct Job final : SpoolJob {
-            explicit Job(BitmapRecorder& c) : canvas(c) {}
-            PageCanvas& Canvas() override { return canvas; }
-            void EndDocument() override {}
-            BitmapRecorder& canvas;
-        };
-        return std::make_unique<Job>(canvas_);
-    }
-
-  private:
-    BitmapRecorder& canvas_;
 };
 
 // Counts what the real decoder is asked to do.
@@ -191,6 +152,7 @@ class PicturePhotos : public ::testing::Test {
                ("orvalo-photos-" + std::to_string(getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::create_directories(dir_);
+        recording_.keepsBitmapBytes = true;
         pictures_.decoder = &decoder_;
         StartRun(false);
     }
@@ -203,7 +165,7 @@ class PicturePhotos : public ::testing::Test {
         run_.reset();
         job_.PrintMode = printing;
         run_ =
-            std::make_unique<PrintRun>(doc_, job_, OutputTargets{&printer_, &canvas_}, services_);
+            std::make_unique<PrintRun>(doc_, job_, OutputTargets{&*printer_, &*canvas_}, services_);
         if (printing) run_->OpenSpool();
         job_.mapping = PageMapping{1, 1, 0, 0};
     }
@@ -212,22 +174,37 @@ class PicturePhotos : public ::testing::Test {
         EXPECT_TRUE(picture_test::WriteFile(path, bytes));
         return path;
     }
+    // The preview surface and the printer's page become device; the run starts anew.
+    void UseDevice(DeviceInfo device) {
+        run_.reset();
+        canvas_.emplace(recording_, device, measurer_);
+        printer_.emplace(recording_, device, measurer_);
+        StartRun(job_.PrintMode);
+    }
+    // What the preview and the printer drew, in order.
+    std::vector<BitmapOp> Bitmaps() const { return recording_.AllBitmaps(); }
+    // Forgets what was drawn; an open spool job stays open.
+    void ForgetDrawing() { recording_.pages.assign(1, RecordedPage{}); }
     // Loads and places one month's picture; the bitmap drawn, if any.
-    std::optional<Bitmap> Place(const std::string& field, int month = 1) {
-        canvas_.bitmaps.clear();
+    std::optional<BitmapOp> Place(const std::string& field, int month = 1) {
+        ForgetDrawing();
         doc_.table.SetSlot(month, field);
         LoadMonthPicture(*run_, pictures_, month);
         PlacePicture(*run_, pictures_, kMonthlyBox);
-        if (canvas_.bitmaps.empty()) return std::nullopt;
-        EXPECT_EQ(canvas_.bitmaps.size(), 1u);
-        return canvas_.bitmaps.back();
+        const std::vector<BitmapOp> drawn = Bitmaps();
+        if (drawn.empty()) return std::nullopt;
+        EXPECT_EQ(drawn.size(), 1u);
+        return drawn.back();
     }
 
     std::filesystem::path dir_;
     Document doc_;
     PrintJob job_;
-    BitmapRecorder canvas_;
-    RecordingPrinter printer_{canvas_};
+    static constexpr DeviceInfo kA4At300{2480, 3508, 210, 297, 300, 300};
+    Recording recording_;
+    FixedWidthMeasurer measurer_{1};
+    std::optional<RecordingCanvas> canvas_{std::in_place, recording_, kA4At300, measurer_};
+    std::optional<RecordingPrinter> printer_{std::in_place, recording_, kA4At300, measurer_};
     AlertRecorder services_;
     CountingDecoder decoder_;
     PictureState pictures_;
@@ -252,9 +229,9 @@ TEST_F(PicturePhotos, PhotosAreFittedLikeABmpOfTheSameProportions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<Bitmap> bmp =
+        const std::optional<BitmapOp> bmp =
             Place(Write("vergleich.bmp", Bmp24(c.uprightW, c.uprightH)));
-        const std::optional<Bitmap> photo = Place(Write(c.name, c.bytes));
+        const std::optional<BitmapOp> photo = Place(Write(c.name, c.bytes));
         ASSERT_TRUE(bmp && photo);
         EXPECT_TRUE(services_.alerts.empty());
         EXPECT_EQ(photo->x, bmp->x);
@@ -262,8 +239,9 @@ TEST_F(PicturePhotos, PhotosAreFittedLikeABmpOfTheSameProportions) {
         EXPECT_EQ(photo->w, bmp->w);
         EXPECT_EQ(photo->h, bmp->h);
         // Never decoded larger than the file holds; proportions those of the box drawn.
-        EXPECT_LE(photo->sourceW, c.uprightW);
-        EXPECT_NEAR(1.0 * photo->sourceW / photo->sourceH, 1.0 * photo->w / photo->h, 0.02);
+        EXPECT_LE(photo->sourceWidth, c.uprightW);
+        EXPECT_NEAR(1.0 * photo->sourceWidth / photo->sourceHeight, 1.0 * photo->w / photo->h,
+                    0.02);
     }
 }
 
@@ -280,7 +258,7 @@ TEST_F(PicturePhotos, TurnedPhotosAreDecodedUpright) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.orientation);
-        const std::optional<Bitmap> b = Place(
+        const std::optional<BitmapOp> b = Place(
             Write("foto.jpg", WithOrientation(Encoded(Marked(400, 300), "jpeg"), c.orientation)));
         ASSERT_TRUE(b);
         auto near = [](std::uint32_t got, std::uint32_t want) {
@@ -291,12 +269,13 @@ TEST_F(PicturePhotos, TurnedPhotosAreDecodedUpright) {
             }
             return true;
         };
-        const int w = b->sourceW, h = b->sourceH;
-        EXPECT_TRUE(near(b->At(w / 8, h / 8), c.topLeft)) << std::hex << b->At(w / 8, h / 8);
-        EXPECT_TRUE(near(b->At(w - 1 - w / 8, h / 8), c.topRight))
-            << std::hex << b->At(w - 1 - w / 8, h / 8);
-        EXPECT_TRUE(near(b->At(w / 8, h - 1 - h / 8), c.bottomLeft))
-            << std::hex << b->At(w / 8, h - 1 - h / 8);
+        const int w = b->sourceWidth, h = b->sourceHeight;
+        EXPECT_TRUE(near(ColourAt(*b, w / 8, h / 8), c.topLeft))
+            << std::hex << ColourAt(*b, w / 8, h / 8);
+        EXPECT_TRUE(near(ColourAt(*b, w - 1 - w / 8, h / 8), c.topRight))
+            << std::hex << ColourAt(*b, w - 1 - w / 8, h / 8);
+        EXPECT_TRUE(near(ColourAt(*b, w / 8, h - 1 - h / 8), c.bottomLeft))
+            << std::hex << ColourAt(*b, w / 8, h - 1 - h / 8);
     }
 }
 
@@ -308,14 +287,14 @@ TEST_F(PicturePhotos, OrientationWrittenByAPhotoToolIsHonoured) {
     ASSERT_EQ(
         std::system(("exiftool -q -overwrite_original -n -Orientation=6 '" + path + "'").c_str()),
         0);
-    const std::optional<Bitmap> bmp = Place(Write("vergleich.bmp", Bmp24(300, 400)));
-    const std::optional<Bitmap> photo = Place(path);
+    const std::optional<BitmapOp> bmp = Place(Write("vergleich.bmp", Bmp24(300, 400)));
+    const std::optional<BitmapOp> photo = Place(path);
     ASSERT_TRUE(bmp && photo);
     EXPECT_EQ(std::vector({photo->x, photo->y, photo->w, photo->h}),
               std::vector({bmp->x, bmp->y, bmp->w, bmp->h}));
     // Turned a quarter clockwise: the red top left of the stored picture is now top right.
     const std::uint32_t topRight =
-        photo->At(photo->sourceW - 1 - photo->sourceW / 8, photo->sourceH / 8);
+        ColourAt(*photo, photo->sourceWidth - 1 - photo->sourceWidth / 8, photo->sourceHeight / 8);
     EXPECT_GT(topRight >> 16 & 0xFF, 200u) << std::hex << topRight;
     EXPECT_LT(topRight & 0xFF, 60u) << std::hex << topRight;
 }
@@ -333,15 +312,17 @@ TEST_F(PicturePhotos, DecodedAtTheSizeItPrintsAndAtMostThreeHundredDpi) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
-        canvas_.device.logPixelsX = canvas_.device.logPixelsY = c.dpi;
-        canvas_.bitmaps.clear();
+        DeviceInfo device = kA4At300;
+        device.logPixelsX = device.logPixelsY = c.dpi;
+        UseDevice(device);
+        ForgetDrawing();
         doc_.table.SetSlot(1, path);
         LoadMonthPicture(*run_, pictures_, 1);
         job_.mapping = PageMapping{c.scale, c.scale, 0, 0};
         PlacePicture(*run_, pictures_, kMonthlyBox);
-        ASSERT_EQ(canvas_.bitmaps.size(), 1u);
-        EXPECT_NEAR(canvas_.bitmaps[0].sourceW, c.decodedW, 1);
-        EXPECT_NEAR(canvas_.bitmaps[0].sourceH, c.decodedW * 3 / 4, 1);
+        ASSERT_EQ(Bitmaps().size(), 1u);
+        EXPECT_NEAR(Bitmaps()[0].sourceWidth, c.decodedW, 1);
+        EXPECT_NEAR(Bitmaps()[0].sourceHeight, c.decodedW * 3 / 4, 1);
     }
 }
 
@@ -367,9 +348,9 @@ TEST_F(PicturePhotos, PrintingDecodesEachMonthOnceAndAheadOfItsPage) {
                               Encoded(Marked(300 + 20 * m, 200), "jpeg")));
         doc_.table.SetSlot(m, paths.back());
     }
-    std::vector<Bitmap> printed;
+    std::vector<BitmapOp> printed;
     for (int m = 1; m <= 12; ++m) {
-        const std::optional<Bitmap> b = Place(paths[static_cast<std::size_t>(m - 1)], m);
+        const std::optional<BitmapOp> b = Place(paths[static_cast<std::size_t>(m - 1)], m);
         ASSERT_TRUE(b) << m;
         printed.push_back(*b);
     }
@@ -379,14 +360,14 @@ TEST_F(PicturePhotos, PrintingDecodesEachMonthOnceAndAheadOfItsPage) {
         QtPictureDecoder qt;  // outlives the pictures decoded ahead with it
         PictureState alone;
         alone.decoder = &qt;
-        canvas_.bitmaps.clear();
+        ForgetDrawing();
         LoadMonthPicture(*run_, alone, m);
         PlacePicture(*run_, alone, kMonthlyBox);
-        ASSERT_EQ(canvas_.bitmaps.size(), 1u);
-        const Bitmap& b = canvas_.bitmaps[0];
-        const Bitmap& p = printed[static_cast<std::size_t>(m - 1)];
-        EXPECT_EQ(std::vector({b.x, b.y, b.w, b.h, b.sourceW, b.sourceH}),
-                  std::vector({p.x, p.y, p.w, p.h, p.sourceW, p.sourceH}))
+        ASSERT_EQ(Bitmaps().size(), 1u);
+        const BitmapOp b = Bitmaps()[0];
+        const BitmapOp& p = printed[static_cast<std::size_t>(m - 1)];
+        EXPECT_EQ(std::vector({b.x, b.y, b.w, b.h, b.sourceWidth, b.sourceHeight}),
+                  std::vector({p.x, p.y, p.w, p.h, p.sourceWidth, p.sourceHeight}))
             << m;
         EXPECT_TRUE(b.bits == p.bits) << m;
     }
@@ -414,7 +395,7 @@ TEST_F(PicturePhotos, HostileFilesAreRefusedOrDrawnPartly) {
         SCOPED_TRACE(c.name);
         services_.alerts.clear();
         const std::string path = Write(c.name, c.bytes);
-        const std::optional<Bitmap> b = Place(path);
+        const std::optional<BitmapOp> b = Place(path);
         if (c.refused) {
             EXPECT_FALSE(b);
             ASSERT_EQ(services_.alerts.size(), 1u);
@@ -446,7 +427,7 @@ TEST_F(PicturePhotos, FileChangedBetweenMeasuringAndDrawingIsDrawnInTheMeasuredP
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Write(c.name, Encoded(Marked(640, 480), "jpeg"));
-        canvas_.bitmaps.clear();
+        ForgetDrawing();
         doc_.table.SetSlot(1, path);
         LoadMonthPicture(*run_, pictures_, 1);
         ASSERT_TRUE(pictures_.ready);
@@ -456,13 +437,13 @@ TEST_F(PicturePhotos, FileChangedBetweenMeasuringAndDrawingIsDrawnInTheMeasuredP
             Write(c.name, c.later);
         }
         PlacePicture(*run_, pictures_, kMonthlyBox);
-        ASSERT_EQ(canvas_.bitmaps.size(), c.drawn ? 1u : 0u);
+        ASSERT_EQ(Bitmaps().size(), c.drawn ? 1u : 0u);
         if (c.drawn) {
             // 640 x 480 in the box: 170.0 x 127.5 mm from x 20.0 mm, y 61.25 mm.
-            EXPECT_EQ(canvas_.bitmaps[0].x, 200);
-            EXPECT_EQ(canvas_.bitmaps[0].y, 612);
-            EXPECT_EQ(canvas_.bitmaps[0].w, 1700);
-            EXPECT_EQ(canvas_.bitmaps[0].h, 1275);
+            EXPECT_EQ(Bitmaps()[0].x, 200);
+            EXPECT_EQ(Bitmaps()[0].y, 612);
+            EXPECT_EQ(Bitmaps()[0].w, 1700);
+            EXPECT_EQ(Bitmaps()[0].h, 1275);
         }
     }
 }

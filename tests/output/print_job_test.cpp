@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output/null_canvas.h"
+#include "output/null_job_services.h"
 #include "output/print_command.h"
 #include "output/recording_canvas.h"
 #include "output/trace_writer.h"
@@ -408,12 +409,11 @@ class EndingsPrinter final : public PrinterPort {
 };
 
 // The user presses "Druck abbrechen" before the cancelAt-th look (0: never).
-class CancellingServices final : public JobServices {
+class CancellingServices final : public NullJobServices {
   public:
     explicit CancellingServices(int cancelAt) : cancelAt_(cancelAt) {}
     void SetProgressText(std::string_view text) override { progress.emplace_back(text); }
     void ShowSpoolWindow(bool open) override { spoolOpen = open; }
-    void SetBusyCursor(bool) override {}
     int Alert(AlertKind, std::string_view text, int, std::string_view) override {
         alerts.emplace_back(text);
         return 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "output/null_job_services.h"
 #include "output/pdf_printer.h"
 #include "output/print_job.h"
 #include "output/system_printer.h"
@@ -279,12 +280,9 @@ TEST(SystemPrinter, AFullDiskIsAFailureAndLeavesNoBrokenFile) {
 // The user stops a print without a printer on its 30th page, in its second spool job: the
 // one PDF of the whole print goes, and nothing is reported as written.
 TEST(SystemPrinter, CancelledPrintRemovesItsOnePdf) {
-    class CancelOnPage30 final : public JobServices {
+    class CancelOnPage30 final : public NullJobServices {
       public:
         void SetProgressText(std::string_view text) override { last = text; }
-        void ShowSpoolWindow(bool) override {}
-        void SetBusyCursor(bool) override {}
-        int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
         bool CancelRequested() override { return ++pages == 30; }
         int pages = 0;
         std::string last;

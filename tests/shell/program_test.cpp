@@ -986,10 +986,11 @@ TEST_F(ProgramTest, AnzeigeAsksForTheZoomAndDrawsTheFirstHalfYear) {
     EXPECT_TRUE(printed_.jobs.empty());  // nothing went to the printer
     // Only January to June: 26 Mondays.
     EXPECT_EQ(program().job().WeekCounter, 26);
-    const bool hasJanuary = std::any_of(d->texts.begin(), d->texts.end(),
-                                        [](const auto& t) { return t.text == "Januar"; });
-    const bool hasJuly = std::any_of(d->texts.begin(), d->texts.end(),
-                                     [](const auto& t) { return t.text == "Juli"; });
+    const auto texts = d->redraw.AllTexts();
+    const bool hasJanuary =
+        std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "Januar"; });
+    const bool hasJuly =
+        std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "Juli"; });
     EXPECT_TRUE(hasJanuary);
     EXPECT_FALSE(hasJuly);
 }
@@ -1035,7 +1036,7 @@ TEST_F(ProgramTest, ScrollingShiftsTheWholeDrawingAndClamps) {
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, main_window::kPreview);
     Run();
-    const auto first = dialogs_.FindDrawing(kPreview)->texts;
+    const auto first = dialogs_.FindDrawing(kPreview)->redraw.AllTexts();
     ASSERT_FALSE(first.empty());
 
     using A = ScrollAction;
@@ -1067,7 +1068,7 @@ TEST_F(ProgramTest, ScrollingShiftsTheWholeDrawingAndClamps) {
         EXPECT_EQ(program().job().PreviewScrollY, s.y);
         EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, O::Horizontal), s.x);
         EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, O::Vertical), s.y);
-        const auto& texts = dialogs_.FindDrawing(kPreview)->texts;
+        const auto& texts = dialogs_.FindDrawing(kPreview)->redraw.AllTexts();
         ASSERT_EQ(texts.size(), first.size());
         // 30 device units per scroll step; the same week numbers on every redraw.
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -1087,7 +1088,7 @@ TEST_F(ProgramTest, RepaintShowsTheChangedHeading) {
     dialogs_.Type(kMain, main_window::kHeadingField, "Neue Überschrift");
     dialogs_.Uncover(kPreview);
     Run();
-    const auto& texts = dialogs_.FindDrawing(kPreview)->texts;
+    const auto& texts = dialogs_.FindDrawing(kPreview)->redraw.AllTexts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto& t) {
         return t.text.find("Neue Überschrift") != std::string::npos;
     }));
@@ -1131,7 +1132,7 @@ TEST_F(ProgramTest, MissingPictureInThePreviewIsToldOncePerAction) {
         EXPECT_TRUE(dialogs_.FindDrawing(kPreview)->valid);
     }
     // The page is drawn all the same, without its picture.
-    const auto& texts = dialogs_.FindDrawing(kPreview)->texts;
+    const auto& texts = dialogs_.FindDrawing(kPreview)->redraw.AllTexts();
     EXPECT_TRUE(
         std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "Januar"; }));
 }
@@ -1156,7 +1157,7 @@ TEST_F(ProgramTest, YearThatCannotBeDrawnIsRefusedBeforeThePreview) {
         dialogs_.Uncover(kPreview);
         Run();
         EXPECT_EQ(AlertsWithText(kYearRefused), 2);
-        EXPECT_TRUE(dialogs_.FindDrawing(kPreview)->texts.empty());
+        EXPECT_TRUE(dialogs_.FindDrawing(kPreview)->redraw.AllTexts().empty());
         EXPECT_FALSE(dialogs_.PendingEvents());
         fs::remove("default.kal");
     }
