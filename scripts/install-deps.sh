@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  fonts-liberation
+  fonts-liberation libfontconfig-dev
   xvfb xauth xdotool xclip
   poppler-utils
   cups printer-driver-cups-pdf

@@ -22,6 +22,7 @@
 #include "output/virtual_page.h"
 #include "render_options.h"
 #include "render_services.h"
+#include "start_up_overlap.h"
 
 namespace orvalo {
 namespace {
@@ -186,11 +187,15 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
     const bool draws = options->preview || !options->pdf.empty() || !options->trace.empty();
+    orvalo::StartUpOverlap startUp(draws);
     std::unique_ptr<QCoreApplication> app;
     if (draws) {
         app = std::make_unique<QGuiApplication>(qtArgc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, argv);
     }
-    return orvalo::Run(*options);
+    startUp.ApplicationMade(!options->preview && !options->pdf.empty());
+    const int status = orvalo::Run(*options);
+    startUp.Finish();
+    return orvalo::EndProcess(status);
 }
