@@ -12,32 +12,14 @@
 #include <string>
 
 #include "document/calendar_file.h"
-#include "layouts/layout_for_kind.h"
-#include "output/pdf_printer.h"
-#include "output/print_command.h"
-#include "output/qpainter_canvas.h"
-#include "output/virtual_page.h"
+#include "output/null_job_services.h"
+#include "render/headless_run.h"
 
 namespace orvalo {
 namespace {
 
 constexpr int kPrintDpi = 600;
 constexpr int kZoom300 = 3;
-
-class QuietServices final : public JobServices {
-  public:
-    explicit QuietServices(QImage* image = nullptr) : image_(image) {}
-    void SetProgressText(std::string_view) override {}
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
-    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
-    void ClearPreview() override {
-        if (image_ != nullptr) image_->fill(Qt::white);
-    }
-
-  private:
-    QImage* image_;
-};
 
 // The example calendar; its pictures are found relative to its folder, so the benchmark
 // runs there when it finds it above the executable.
@@ -86,20 +68,10 @@ void SetPeakMemory(benchmark::State& state) {
 void BM_Preview300(benchmark::State& state) {
     Document doc = Example();
     doc.table.SetSlot(slot::kCalendarKind, std::to_string(state.range(0)));
-    const DeviceInfo surface = PreviewWindowSurface();
-    QImage image(surface.widthPx, surface.heightPx, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
-    QuietServices services(&image);
-    PictureState pictures;
-    const Layout layout = LayoutForKind(pictures);
-    PrintJob job;
-    job.previewHScale = PreviewScale(surface.widthPx, surface.widthMm, kZoom300);
-    job.previewVScale = PreviewScale(surface.heightPx, surface.heightMm, kZoom300);
+    QImage image = PreviewImage();
+    NullJobServices services;
     for (auto _ : state) {
-        QPainterCanvas canvas(image, surface);
-        RunPreview(doc, job, canvas, services, layout);
-        canvas.Finish();
+        PreviewOntoImage(doc, image, services, HeadlessPreview{kZoom300});
         benchmark::DoNotOptimize(image.constBits());
     }
     SetPeakMemory(state);
@@ -110,18 +82,10 @@ void BM_PrintPdf(benchmark::State& state) {
     doc.table.SetSlot(slot::kCalendarKind, std::to_string(state.range(0)));
     QTemporaryDir dir;
     const std::string path = dir.filePath("bench.pdf").toStdString();
-    QuietServices services;
+    NullJobServices services;
     double pages = 0;
     for (auto _ : state) {
-        PictureState pictures;
-        PrintJob job;
-        SinglePdfPrinter printer(path, VirtualPrinterPage(doc.CalendarKindValue(), kPrintDpi));
-        doc.FirstMonth = 0;
-        doc.LastMonth = 0;
-        RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services,
-                        LayoutForKind(pictures), nullptr);
-        printer.Finish();
-        pages += printer.Pages();
+        pages += PrintPdf(doc, path, services, HeadlessPrint{kPrintDpi}).pages;
     }
     state.counters["pages"] = benchmark::Counter(pages, benchmark::Counter::kAvgIterations);
     state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);

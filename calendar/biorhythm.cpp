@@ -12,7 +12,7 @@ namespace {
 constexpr double kFactors[4] = {0.2731819698773733, 0.2243994752564138, 0.19039955476301776,
                                 0.16534698176788384};
 
-int MonthLength(double month, double year) { return DaysInMonth(CurrentDate{1, month, year, 0}); }
+int MonthLength(double month, double year) { return DaysInMonth(CurrentDate{1, month, year}); }
 
 // Leap years among 1..year (negated count of year+1..0 below 1): differences of this give the
 // leap years of any range without walking it.

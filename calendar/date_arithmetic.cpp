@@ -52,8 +52,7 @@ bool OutsideShortMonths(int month) { return month <= 1 || month >= 12; }
 
 }  // namespace
 
-std::string_view WeekdayOf(CurrentDate& date) {
-    if (!Exists(date)) return {};
+int WeekdayNumber(const CurrentDate& date) {
     const int year = Representative(date.year);
     long long m = static_cast<long long>(TruncToInt(date.month)) - 2;
     long long c = year / 100;
@@ -68,8 +67,20 @@ std::string_view WeekdayOf(CurrentDate& date) {
     }
     // Months outside 1..12 are not passed by callers; flooring keeps them harmless.
     const long long w = FloorDiv(13 * m - 1, 5) + TruncToInt(date.day) + y + y / 4 + c / 4 - 2 * c;
-    date.WeekdayNumber = static_cast<int>(FloorMod(w, 7));
-    return kWeekdayTexts[static_cast<std::size_t>(date.WeekdayNumber)];
+    return static_cast<int>(FloorMod(w, 7));
+}
+
+std::string_view WeekdayText(const CurrentDate& date) {
+    if (!Exists(date)) return {};
+    return kWeekdayTexts[static_cast<std::size_t>(WeekdayNumber(date))];
+}
+
+int DayOfYear(const CurrentDate& date) {
+    const int month = std::clamp(TruncToInt(date.month), 1, 12);
+    CurrentDate first{1, 1, date.year};
+    int days = 0;
+    for (first.month = 1; first.month < month; ++first.month) days += DaysInMonth(first);
+    return days + TruncToInt(date.day);
 }
 
 int DaysInMonth(const CurrentDate& date) {

@@ -9,13 +9,16 @@ struct CurrentDate {
     double day = 1;
     double month = 1;
     double year = 0;
-    // Result of the last WeekdayOf on an existing date: 0 = Sunday .. 6 = Saturday.
-    int WeekdayNumber = 0;
 };
 
-// Weekday of the current date: "So".."Sa", or the empty text when the date does not exist
-// (then WeekdayNumber keeps its value).
-std::string_view WeekdayOf(CurrentDate& date);
+// Two-letter weekday of the date, "So".."Sa", or the empty text when the date does not exist.
+std::string_view WeekdayText(const CurrentDate& date);
+
+// Weekday of the date, 0 = Sunday .. 6 = Saturday; meaningful for existing dates only.
+int WeekdayNumber(const CurrentDate& date);
+
+// Day of the year, 1 for 1 January; meaningful for existing dates only.
+int DayOfYear(const CurrentDate& date);
 
 // 28..31 for the current month of the current year.
 int DaysInMonth(const CurrentDate& date);

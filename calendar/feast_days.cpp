@@ -60,7 +60,7 @@ void SetDate(CurrentDate& date, DayMonth dm) {
 DayMonth DateOf(const CurrentDate& date) { return {TruncToInt(date.day), TruncToInt(date.month)}; }
 
 DayMonth Shifted(DayMonth from, double year, int days) {
-    CurrentDate date{static_cast<double>(from.day), static_cast<double>(from.month), year, 0};
+    CurrentDate date{static_cast<double>(from.day), static_cast<double>(from.month), year};
     if (days >= 0) {
         AddDays(date, days);
     } else {
@@ -69,7 +69,24 @@ DayMonth Shifted(DayMonth from, double year, int days) {
     return DateOf(date);
 }
 
-bool SwitchedOn(const HolidayChoices& choices, int entry) { return choices.Entry(entry) != "nein"; }
+// Entries 20 on were added later and stay off in every older parameter file, whose entries
+// beyond 19 are empty.
+constexpr int kFirstAddedSwitch = 20;
+constexpr int kFrauentag = 20;
+constexpr int kReformationstag = 21;
+constexpr int kWeltkindertag = 22;
+// Frauentag and Weltkindertag became public holidays in 2019.
+constexpr double kFrauentagAndWeltkindertagSince = 2019;
+
+bool SwitchedOn(const HolidayChoices& choices, int entry) {
+    if (entry >= kFirstAddedSwitch) return choices.Entry(entry) == "ja";
+    return choices.Entry(entry) != "nein";
+}
+
+// The fixed date, or a date that never matches before the holiday existed.
+DayMonth Since(double firstYear, const CurrentDate& date, DayMonth fixed) {
+    return date.year >= firstYear ? fixed : DayMonth{};
+}
 
 // A user day: switch, name, day and month as consecutive entries.
 bool UserDayMatches(const HolidayChoices& choices, int first, const CurrentDate& date) {
@@ -102,8 +119,7 @@ FeastTable ComputeFeastTable(CurrentDate& date) {
     const double year = date.year;
     t.PaschalFullMoon = PaschalFullMoon(year);
     SetDate(date, t.PaschalFullMoon);
-    (void)WeekdayOf(date);  // a full moon in March or April always exists
-    AddDays(date, 7 - date.WeekdayNumber);
+    AddDays(date, 7 - WeekdayNumber(date));
     t.Ostersonntag = DateOf(date);
 
     t.Ostermontag = Shifted(t.Ostersonntag, year, 1);
@@ -118,8 +134,7 @@ FeastTable ComputeFeastTable(CurrentDate& date) {
     t.Fronleichnam = Shifted(t.Ostersonntag, year, 60);
 
     SetDate(date, {24, 12});
-    (void)WeekdayOf(date);
-    SubtractDays(date, 32 + date.WeekdayNumber);
+    SubtractDays(date, 32 + WeekdayNumber(date));
     t.BussUndBettag = DateOf(date);
     AddDays(date, 4);
     t.Totensonntag = DateOf(date);
@@ -157,6 +172,7 @@ std::string_view HolidayName(const CurrentDate& date, const FeastTable& feasts,
                 {feasts.Fronleichnam, 11, "Fronleichnam"},
                 {feasts.Pfingstsonntag, 9, "Pfingstsonntag"},
                 {feasts.Pfingstmontag, 10, "Pfingstmontag"},
+                {Since(kFrauentagAndWeltkindertagSince, date, {8, 3}), kFrauentag, "Frauentag"},
             };
             firstMatch(spring);
         }
@@ -174,6 +190,9 @@ std::string_view HolidayName(const CurrentDate& date, const FeastTable& feasts,
             {feasts.Advent[1], 17, "2. Advent"},
             {feasts.Advent[2], 17, "3. Advent"},
             {fourth, 17, fourth.day == 24 ? "4. Adv. Hl. Abend" : "4. Advent"},
+            {{31, 10}, kReformationstag, "Reformationstag"},
+            {Since(kFrauentagAndWeltkindertagSince, date, {20, 9}), kWeltkindertag,
+             "Weltkindertag"},
         };
         firstMatch(autumn);
     }

@@ -2,11 +2,15 @@
 
 #include <array>
 
+#include "calendar/state_presets.h"
+#include "calendar/week_numbers.h"
+
 namespace orvalo {
 
 namespace {
 
-constexpr int kWidth = 545;
+// A fourth column beside the described window holds the added holidays and the week rule.
+constexpr int kWidth = 545 + 225;
 constexpr int kHeight = 460;
 constexpr int kFontHeight = 18;
 constexpr int kBoxWidth = 160;
@@ -26,6 +30,38 @@ constexpr std::array<const char*, kHolidayCount> kHolidayNames = {
     "Ostermontag",  "Maifeiertag",       "Christi Himmelfahrt", "Pfingssonntag", "Pfingstmontag",
     "Fronleichnam", "Maria Himmelfahrt", "Tag der dt. Einheit", "Allerheiligen", "Buß- und Bettag",
     "Totensonntag", "Adventstage",       "Heiliger Abend",      "Weihnachten"};
+
+constexpr int kAddedColumnX = 550;
+constexpr int kAddedColumnWidth = 200;
+constexpr int kFirstAddedHoliday = 20;
+constexpr int kLastAddedHoliday = 22;
+constexpr std::array<const char*, 3> kAddedHolidayNames = {"Frauentag", "Reformationstag",
+                                                           "Weltkindertag"};
+constexpr int kWeekBoxY = 130;
+// The state choice takes the free row between the user days and the buttons.
+constexpr int kStateRowY = 320;
+constexpr int kStateLabelWidth = 100;
+constexpr int kStateChoiceX = 110;
+constexpr int kStateChoiceWidth = 300;
+
+// "BY Bayern"
+std::string StateItem(const StatePreset& p) {
+    return std::string(p.code) + " " + std::string(p.name);
+}
+
+std::string StateItems() {
+    std::string items(holiday_window::kAllHolidays);
+    for (const StatePreset& p : StatePresets()) items += "|" + StateItem(p);
+    return items;
+}
+
+const StatePreset* PresetOfItem(std::string_view item) {
+    for (const StatePreset& p : StatePresets())
+        if (StateItem(p) == item) return &p;
+    return nullptr;
+}
+
+int BoxOf(int entry) { return holiday_window::kHolidayBoxBase + entry; }
 
 // The two user days: check box, name, day and month fields, entries from 41 and 45 on.
 struct OwnDayRow {
@@ -57,8 +93,8 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
         const int row = (k - 1) % kRowsPerColumn;
         const int width = k == 8 ? kWideBoxWidth : kBoxWidth;
         layout.controls.push_back({holiday_window::kHolidayBoxBase + k, K::CheckBox,
-                                   kHolidayNames[k - 1], kColumnX[column], 10 + row * kRowStep,
-                                   width, kBoxHeight, true});
+                                   kHolidayNames[static_cast<std::size_t>(k - 1)], kColumnX[column],
+                                   10 + row * kRowStep, width, kBoxHeight, true});
     }
     for (int r = 0; r < 2; ++r) {
         const OwnDayRow& row = kOwnRows[r];
@@ -71,6 +107,18 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
         layout.controls.push_back({row.monthStatic, K::Static, "Monat", 400, y, 60, h, false});
         layout.controls.push_back({row.monthField, K::Edit, "", 470, y, 40, h, true});
     }
+    for (int k = kFirstAddedHoliday; k <= kLastAddedHoliday; ++k) {
+        const int row = k - kFirstAddedHoliday;
+        layout.controls.push_back({BoxOf(k), K::CheckBox,
+                                   kAddedHolidayNames[static_cast<std::size_t>(row)], kAddedColumnX,
+                                   10 + row * kRowStep, kBoxWidth, kBoxHeight, true});
+    }
+    layout.controls.push_back({holiday_window::kDinWeeksBox, K::CheckBox, "Wochen nach DIN 1355",
+                               kAddedColumnX, kWeekBoxY, kAddedColumnWidth, kBoxHeight, true});
+    layout.controls.push_back({holiday_window::kStateLabel, K::Static, "Bundesland:", 10,
+                               kStateRowY + 2, kStateLabelWidth, kOwnRowHeight, false});
+    layout.controls.push_back({holiday_window::kStateChoice, K::ComboBox, StateItems(),
+                               kStateChoiceX, kStateRowY, kStateChoiceWidth, kBoxHeight, true});
     layout.controls.push_back(
         {holiday_window::kOk, K::PushButton, "Ok", 410, 390, kButtonWidth, kButtonHeight, false});
     layout.controls.push_back({holiday_window::kCancel, K::PushButton, "Abbruch", 10, 390,
@@ -87,6 +135,25 @@ void FillHolidayWindow(WindowFields& fields, const HolidayChoices& choices) {
         fields.SetText(row.dayField, choices.Entry(row.firstEntry + 2));
         fields.SetText(row.monthField, choices.Entry(row.firstEntry + 3));
     }
+    for (int k = kFirstAddedHoliday; k <= kLastAddedHoliday; ++k)
+        fields.SetChecked(BoxOf(k), choices.Entry(k) == "ja");
+    const StatePreset* state = FindStatePreset(choices.Entry(kStateEntry));
+    fields.SetText(holiday_window::kStateChoice,
+                   state ? StateItem(*state) : std::string(holiday_window::kAllHolidays));
+    fields.SetChecked(holiday_window::kDinWeeksBox, WeekRuleOf(choices) == WeekRule::Din);
+}
+
+void ApplyPickedState(WindowFields& fields) {
+    const std::string item = fields.Text(holiday_window::kStateChoice);
+    if (item == holiday_window::kAllHolidays) {
+        for (int k = 1; k <= kHolidayCount; ++k) fields.SetChecked(BoxOf(k), true);
+        for (int k = kFirstAddedHoliday; k <= kLastAddedHoliday; ++k)
+            fields.SetChecked(BoxOf(k), false);
+        return;
+    }
+    const StatePreset* state = PresetOfItem(item);
+    if (state == nullptr) return;
+    for (int entry : PresetHolidayEntries()) fields.SetChecked(BoxOf(entry), state->Marks(entry));
 }
 
 FileResult ReadHolidayWindow(const WindowFields& fields, HolidayChoices& choices,
@@ -99,6 +166,13 @@ FileResult ReadHolidayWindow(const WindowFields& fields, HolidayChoices& choices
         choices.SetEntry(row.firstEntry + 2, fields.Text(row.dayField));
         choices.SetEntry(row.firstEntry + 3, fields.Text(row.monthField));
     }
+    for (int k = kFirstAddedHoliday; k <= kLastAddedHoliday; ++k)
+        choices.SetEntry(k, YesNo(fields.Checked(BoxOf(k))));
+    const StatePreset* state = PresetOfItem(fields.Text(holiday_window::kStateChoice));
+    choices.SetEntry(kStateEntry, state ? std::string(state->code) : std::string());
+    choices.SetEntry(kWeekRuleEntry, fields.Checked(holiday_window::kDinWeeksBox)
+                                         ? "DIN"
+                                         : std::string(kMondayCountText));
     return SaveParameterFile(choices, parameterFilePath);
 }
 

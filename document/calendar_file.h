@@ -1,25 +1,53 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "document/file_bytes.h"
 #include "document/parameter_table.h"
 
 namespace orvalo {
 
-// Reading and writing the two document files in their line formats. The dialogue around them
-// (file selector, wrong-extension alert, proposed names) belongs to the shell.
+// Reading and writing the two document files in their line formats. The readers and writers
+// work on the files' bytes; Load and Save wrap them with the file itself. The dialogue around
+// them (file selector, wrong-extension alert, proposed names) belongs to the shell.
 
-enum class FileResult { Ok, Missing, Failed };
+// What a calendar file holds. The values of lines 2..5 are absent when the file ends before
+// them; the slots it ends before are empty. Slot 0 is never part of a file.
+struct CalendarFileContent {
+    std::optional<double> horizontalAlignment;
+    std::optional<double> verticalAlignment;
+    std::optional<std::string> colourPrinting;
+    std::optional<std::string> printHolidays;
+    std::array<std::string, ParameterTable::kSlotCount> slotTexts{};
+};
 
-// Loads a calendar file into the document: empties slots 1..30 first, then reads the version
-// line, alignments, colour and holiday switches, skips fonts and reserved lines (version > 1.3
-// only) and reads the slots. A file that ends early keeps what it held. Missing: nothing changes.
+// Reads the version line, alignments, colour and holiday switches, skips fonts and reserved
+// lines (version > 1.3 only) and reads the slots. Nothing when the bytes are no text (a
+// UTF-16 mark in front of bytes that are no UTF-16).
+std::optional<CalendarFileContent> ParseCalendarFile(std::string_view bytes);
+
+// Empties slots 1..30, then takes what the file held; the fonts stay as they are.
+void ApplyCalendarFile(const CalendarFileContent& content, Document& doc);
+
+// The 49 lines of the calendar file of the document.
+std::string CalendarFileBytes(const Document& doc);
+
+// "kalender.par": lines 1..200 are entries 1..200; missing lines are empty entries.
+using ParameterFileContent = std::array<std::string, HolidayChoices::kStoredEntries>;
+std::optional<ParameterFileContent> ParseParameterFile(std::string_view bytes);
+void ApplyParameterFile(const ParameterFileContent& content, HolidayChoices& choices);
+std::string ParameterFileBytes(const HolidayChoices& choices);
+
+// A file that cannot be read whole, or is no text, is Failed and changes nothing; Missing
+// changes nothing either.
 FileResult LoadCalendarFile(Document& doc, const std::string& path);
 
-// Writes the 49 lines of a calendar file atomically; a failure leaves the old file whole.
+// Writes the calendar file atomically; a failure leaves the old file whole.
 FileResult SaveCalendarFile(const Document& doc, const std::string& path);
 
-// "kalender.par": lines 1..200 into entries 1..200.
 FileResult LoadParameterFile(HolidayChoices& choices, const std::string& path);
 FileResult SaveParameterFile(const HolidayChoices& choices, const std::string& path);
 

@@ -1,5 +1,11 @@
 #include "document/day_info.h"
 
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/number_text.h"
 
 namespace orvalo {
@@ -21,27 +27,84 @@ bool IsWholeMatch(std::string_view text, std::size_t at, std::size_t length) {
     return after >= text.size() || !IsDigit(text[after]);
 }
 
+// The first position at or after from where text holds first, and last gap characters
+// further on. Sixteen positions are tried at once where the processor can: a field full of
+// dates has a digit almost everywhere, so a search that stops at every candidate first
+// character crawls.
+std::size_t FindPair(std::string_view text, std::size_t from, char first, std::size_t gap,
+                     char last) {
+    std::size_t at = from;
+#if defined(__SSE2__)
+    constexpr std::size_t kLanes = 16;
+    const __m128i firsts = _mm_set1_epi8(first);
+    const __m128i lasts = _mm_set1_epi8(last);
+    const auto load = [&text](std::size_t i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    };
+    while (at + gap + kLanes <= text.size()) {
+        const __m128i hits =
+            _mm_and_si128(_mm_cmpeq_epi8(load(at), firsts), _mm_cmpeq_epi8(load(at + gap), lasts));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+        at += kLanes;
+    }
+#endif
+    for (; at + gap < text.size(); ++at)
+        if (text[at] == first && text[at + gap] == last) return at;
+    return std::string_view::npos;
+}
+
+std::size_t Find(std::string_view text, std::string_view form, std::size_t from) {
+    for (;;) {
+        const std::size_t at = FindPair(text, from, form.front(), form.size() - 1, form.back());
+        if (at == std::string_view::npos || text.substr(at, form.size()) == form) return at;
+        from = at + 1;
+    }
+}
+
+// The next occurrence of one search form at or after a position. A form's occurrences are
+// found front to back once each, however often a match of the other form is rejected.
+class FormSearch {
+  public:
+    FormSearch(std::string_view text, std::string form) : text_(text), form_(std::move(form)) {}
+    std::size_t From(std::size_t from) {
+        if (!searched_ || (next_ != std::string_view::npos && next_ < from)) {
+            next_ = Find(text_, form_, from);
+            searched_ = true;
+        }
+        return next_;
+    }
+    std::size_t Length() const { return form_.size(); }
+
+  private:
+    std::string_view text_;
+    std::string form_;
+    std::size_t next_ = std::string_view::npos;
+    bool searched_ = false;
+};
+
 }  // namespace
 
 std::string DayInfoLookup(std::string_view dayInfoText, int day, int month) {
     const std::string dayText = NumText(day);
-    const std::string plain = dayText + "." + NumText(month);
-    const std::string padded = dayText + ".0" + NumText(month);
+    FormSearch plain(dayInfoText, dayText + "." + NumText(month));
+    FormSearch padded(dayInfoText, dayText + ".0" + NumText(month));
 
     std::size_t from = 0;
     while (from <= dayInfoText.size()) {
-        std::string_view key = plain;
-        std::size_t at = dayInfoText.find(key, from);
+        // The plain form first, wherever the padded one stands.
+        FormSearch* form = &plain;
+        std::size_t at = plain.From(from);
         if (at == std::string_view::npos) {
-            key = padded;
-            at = dayInfoText.find(key, from);
+            form = &padded;
+            at = padded.From(from);
         }
         if (at == std::string_view::npos) return {};
-        if (!IsWholeMatch(dayInfoText, at, key.size())) {
+        if (!IsWholeMatch(dayInfoText, at, form->Length())) {
             from = at + 1;
             continue;
         }
-        std::size_t note = at + key.size();
+        std::size_t note = at + form->Length();
         while (note < dayInfoText.size() && IsDateFiller(dayInfoText[note])) ++note;
         // The note ends at the line break; a lone LF counts too, since a file may hold
         // lines separated by LF only.

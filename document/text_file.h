@@ -1,22 +1,32 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "document/calendar_file.h"
-
 namespace orvalo {
 
-// Line-based text files as the document files use them: CR LF or LF line ends on reading,
-// CR LF on writing, the character set of file_charset.h.
+// Line-based text as the document files hold it: CR LF or LF line ends on reading, CR LF on
+// writing, the character set of file_charset.h.
 
-// Missing when there is no such file, Failed when it cannot be read (a directory, no
-// permission); lines stays empty then. A last line without a line end counts as a line.
-FileResult ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// The lines of a decoded text, front to back, without their line ends; past the end it gives
+// empty lines. A last line without a line end counts as a line. Lines are views into the
+// text, so a reader that needs only the first few lines never splits the rest.
+class LineCursor {
+  public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+    bool AtEnd() const { return next_ >= text_.size(); }
+    std::string_view Next();
+    void Skip(int count);
 
-// Writes every line followed by CR LF, atomically: on failure the old file stays as it was.
-FileResult WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+  private:
+    std::string_view text_;
+    std::size_t next_ = 0;
+};
+
+// Every line followed by CR LF, encoded for the file.
+std::string TextFileBytes(const std::vector<std::string>& lines);
 
 // A value that must stay on one line: every CR LF, lone CR and lone LF becomes one blank.
 std::string SingleLine(std::string_view text);

@@ -26,6 +26,7 @@ enum class ControlKind {
     Edit,           // single line, scrolls horizontally
     EditRight,      // single line, right-aligned, text limited to the visible width
     EditMultiLine,  // border, vertical scroll bar, Ctrl+Return for a new line
+    ComboBox,       // drop-down list: the items are the text split at "|", the text the chosen one
     HScrollBar,
     VScrollBar,
 };

@@ -1,38 +1,20 @@
-// Feeds arbitrary bytes as a month picture through the loader, the placer and the drawer onto
-// a small image, and straight into the bitmap decoder. Nothing may crash or read outside the
-// bytes, whatever the file claims about itself.
-#include <unistd.h>
-
+// Feeds arbitrary bytes as a month picture file through everything that reads one, in
+// memory: the loader's header measure, the drawer's bitmap view and the bitmap decoder for
+// BMP files, Qt's photo readers for every other file, and whatever they give onto a small
+// image. Nothing may crash, hang or read outside the bytes, whatever the file claims.
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <span>
-#include <string>
 
 #include "layouts/picture_files.h"
+#include "output/bmp_header.h"
 #include "output/dib_decoder.h"
 #include "output/qpainter_canvas.h"
-
-namespace {
-
-class SilentServices final : public orvalo::JobServices {
-  public:
-    void SetProgressText(std::string_view) override {}
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
-    int Alert(orvalo::AlertKind, std::string_view, int, std::string_view) override { return 1; }
-};
-
-std::string TempPath() {
-    return (std::filesystem::temp_directory_path() /
-            ("orvalo_picture_fuzz_" + std::to_string(getpid()) + ".bmp"))
-        .string();
-}
-
-}  // namespace
+#include "output/qt_picture_decoder.h"
 
 // Fontconfig keeps part of its parsed configuration unreachable for the life of the process;
 // that is no leak of ours.
@@ -54,33 +36,40 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = TempPath();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-
+    const std::span<const std::uint8_t> bytes(data, size);
     // An A4 page at 25.4 dpi: one pixel per millimetre keeps every drawing small.
     const orvalo::DeviceInfo device{210, 297, 210, 297, 25, 25};
     QImage image(device.widthPx, device.heightPx, QImage::Format_RGB32);
     image.fill(Qt::white);
     orvalo::QPainterCanvas canvas(image, device);
-    orvalo::Document doc;
-    doc.table.SetSlot(1, path);
-    orvalo::PrintJob job;
-    SilentServices services;
-    {
-        orvalo::PrintRun run(doc, job, orvalo::OutputTargets{nullptr, &canvas}, services);
-        job.mapping = orvalo::PageMapping{0.1, 0.1, 0, 0};
-        orvalo::PictureState pictures;
-        orvalo::LoadMonthPicture(run, pictures, 1);
-        orvalo::PlacePicture(run, pictures, orvalo::PictureBox{1700, 1300, 200, 1250});
-        // The drawer alone, without the loader's checks in front of it.
-        orvalo::DrawPictureFile(run, path, -5, -5, 300, 400);
+
+    if (orvalo::StartsAsBmp(bytes)) {
+        // The loader's header: the first bytes, blanks where the file ends.
+        std::array<std::uint8_t, orvalo::kPictureHeaderBytes> header;
+        header.fill(0x20);
+        std::copy_n(data, std::min<std::size_t>(size, header.size()), header.begin());
+        const orvalo::BmpMeasure measure = orvalo::MeasureBmpHeader(header);
+        if (measure.palette.size() > 4 + 4 * 284) std::abort();
+        if (const std::optional<orvalo::DibView> dib = orvalo::BmpFileBitmap(bytes)) {
+            canvas.DrawBitmap(-5, -5, 300, 400, *dib);
+        }
+    } else {
+        // Qt's readers, at sizes the input chooses, kept small.
+        static orvalo::QtPictureDecoder decoder;
+        if (const std::optional<orvalo::PictureSize> measured = decoder.Measure(bytes)) {
+            const int w = 1 + (size > 0 ? data[size - 1] % 96 : 0);
+            const int h = 1 + (size > 1 ? data[size - 2] % 96 : 0);
+            if (const auto picture = decoder.Decode(bytes, w, h)) {
+                if (picture->width != w || picture->height != h ||
+                    picture->bits.size() !=
+                        static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+                    std::abort();
+                canvas.DrawBitmap(3, 7, 150, 120, picture->View());
+            }
+        }
     }
     canvas.Finish();
 
-    const std::span<const std::uint8_t> bytes(data, size);
     if (size >= 14) {
         const std::size_t split = size > 14 ? 14 + data[10] % (size - 14) : 14;
         const auto decoded =

@@ -9,6 +9,7 @@
 #include "calendar/biorhythm.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/feast_days.h"
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "document/number_text.h"
 #include "layouts/address_register.h"
@@ -140,7 +141,7 @@ std::vector<InfoEntry> InfoEntries(PrintRun& run, int month) {
     std::vector<InfoEntry> entries;
     for (int d = 1; d <= 31; ++d) {
         date.day = d;
-        if (WeekdayOf(date).empty()) continue;  // no "30.2." or "31.4."
+        if (WeekdayText(date).empty()) continue;  // no "30.2." or "31.4."
         std::string info = DayInfoLookup(infos, d, month);
         if (!info.empty()) entries.push_back({d, std::move(info)});
     }
@@ -245,7 +246,10 @@ void DrawDayPageHeader(const Planner& p, int month) {
     run.Colour(colour::kBlack);
     run.Font(p.face, kMonthNameHeight, font_weight::kBold, kAngle);
     TextAt(run, kHeaderMonthX, kHeaderMonthY, MonthName(month));
-    const std::string weekText = NumText(run.job.WeekCounter) + ". Woche";
+    // The week of the page's first day.
+    const std::string weekText =
+        NumText(PrintedWeekNumber(run.doc.holidayChoices, run.date, run.job.WeekCounter)) +
+        ". Woche";
     run.Font(p.face, kWeekTextHeight, font_weight::kBold, kAngle);
     TextEndingAt(run, kWeekTextX, kWeekTextEndY, weekText);
     run.Colour(colour::kBlack);
@@ -333,9 +337,9 @@ void DrawMonthDays(const Planner& p, int month) {
         run.date.day = d;
         run.date.month = month;
         ++n;  // counts every day number, existing or not
-        const std::string_view weekday = WeekdayOf(run.date);
+        const std::string_view weekday = WeekdayText(run.date);
         if (weekday == "Mo") ++run.job.WeekCounter;
-        double top = BlockTop(p.pages, run.date.WeekdayNumber, n);
+        double top = BlockTop(p.pages, WeekdayNumber(run.date), n);
         const bool newPage =
             !weekday.empty() &&
             (p.pages == Pages::kDay || (p.pages == Pages::kWeek && weekday == "Mo") ||

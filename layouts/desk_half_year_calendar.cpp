@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
 #include "layouts/text_fit.h"
@@ -137,7 +138,7 @@ void DrawBiorhythmBars(PrintRun& run, Half half, int column, int day) {
     const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
     run.Pen(kFramePen);
     const PageMapping& map = run.job.mapping;
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
         run.Colour(colour::kBiorhythm[k]);
         const double length = (values[k] / 2) * map.vScale;
         double x = 0;
@@ -268,7 +269,8 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
     } else if (monday) {
         run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, angle);
         ++run.job.WeekCounter;
-        const std::string week = NumText(run.job.WeekCounter);
+        const std::string week =
+            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter));
         run.Text(place.weekNumberX, place.y, week, place.widthSign * run.Width(week));
     }
 }
@@ -308,7 +310,7 @@ void DrawHalf(PrintRun& run, Half half) {
         run.date.month = firstMonth + c - 1;
         for (int d = 1; d <= 31; ++d) {
             run.date.day = d;
-            const std::string_view weekday = WeekdayOf(run.date);
+            const std::string_view weekday = WeekdayText(run.date);
             if (weekday.empty()) continue;  // no such date: the row stays blank
             DrawDay(run, half, c, d, weekday);
         }

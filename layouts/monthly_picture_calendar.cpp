@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
 #include "layouts/text_fit.h"
@@ -110,9 +111,9 @@ std::optional<int> DrawMonthGrid(PrintRun& run, int month) {
     double ry = kFirstRowOffset;
     for (int d = 1; d <= 31; ++d, cx += kColumnWidth) {
         run.date.day = d;
-        const std::string_view weekday = WeekdayOf(run.date);
+        const std::string_view weekday = WeekdayText(run.date);
         if (d == 1) {
-            const int number = run.date.WeekdayNumber;
+            const int number = WeekdayNumber(run.date);
             cx = kColumnWidth * (number == 0 ? 6 : number - 1);
         }
         if (weekday.empty()) continue;  // no such date
@@ -124,7 +125,8 @@ std::optional<int> DrawMonthGrid(PrintRun& run, int month) {
             ry += kRowHeight;
             // Always black, whatever colour the previous day's text left behind.
             run.Colour(colour::kBlack);
-            run.Text(kWeekNumberX, kWeekdayRowY + ry, NumText(run.job.WeekCounter));
+            run.Text(kWeekNumberX, kWeekdayRowY + ry,
+                     NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter)));
         }
         if (doc.BiorhythmOn()) DrawBiorhythmBars(run, cx, ry);
 

@@ -2,44 +2,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <span>
 
+#include "layouts/decoded_picture_store.h"
+#include "output/bmp_header.h"
 #include "output/dib_decoder.h"
 
 namespace orvalo {
 
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;  // "BM", file size, reserved, pixel offset
-constexpr int kCoreHeaderSize = 12;
 constexpr int kReadChunk = 32768;
 constexpr std::uint8_t kBlank = 0x20;
-constexpr int kPaletteDepth = 8;
-constexpr std::uint32_t kFullPalette = 256;
-constexpr std::uint16_t kPaletteVersion = 0x0300;
 
 constexpr std::string_view kNotFound = " konnte nicht gefunden werden!";
 constexpr std::string_view kCompressed =
     " ist eine komprimierte Datei,|welche von diesem Programm nicht unterstützt wird !|"
     "Verwandeln Sie die BMP - Datei mit Ihrem Zeichenprogramm|in eine unkomprimierte BMP - "
     "Datei!";
-
-std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
-}
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-    return U16(b, at) | U16(b, at + 2) << 16;
-}
-int I16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(U16(b, at)));
-}
-std::int64_t I32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::int32_t>(U32(b, at));
-}
 
 // Only a plain file (or a link to one) counts: a directory or a device of that name would
 // block or fail on reading.
@@ -87,38 +72,208 @@ bool EndsWithBmp(const std::string& path) {
     return path.size() >= 4 && Upper(path.substr(path.size() - 4)) == ".BMP";
 }
 
-std::vector<std::uint8_t> PaletteRecord(std::span<const std::uint8_t> header) {
-    std::uint32_t n = U32(header, 46);
-    // More than 256 colours cannot belong to 8 bits a pixel, and the header buffer ends
-    // after 284 entries.
-    if (n == 0 || n > kFullPalette) n = kFullPalette;
-    std::vector<std::uint8_t> record;
-    record.reserve(4 + 4 * n);
-    record.push_back(kPaletteVersion & 0xFF);
-    record.push_back(kPaletteVersion >> 8);
-    record.push_back(static_cast<std::uint8_t>(n % 256));
-    record.push_back(static_cast<std::uint8_t>(n / 256));
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::size_t at = 54 + 4 * static_cast<std::size_t>(i);
-        record.push_back(header[at + 2]);  // red
-        record.push_back(header[at + 1]);  // green
-        record.push_back(header[at]);      // blue
-        record.push_back(header[at + 3]);  // flags
+// Where a month's picture lands on the device, in device units.
+struct PictureRect {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// The normalised path of a month field and the file it names. A field naming a picture that
+// is no BMP file ("urlaub.jpg") is looked up as typed when the name with ".BMP" finds nothing.
+struct MonthFile {
+    std::string path;
+    std::optional<std::string> file;
+};
+
+MonthFile FindMonthFile(const std::string& field) {
+    std::string path = field;
+    if (!EndsWithBmp(path)) path += ".BMP";
+    MonthFile m{path, FindPictureFile(path)};
+    if (!m.file && !field.empty() && field != path) {
+        if (std::optional<std::string> typed = FindPictureFile(field)) {
+            m.path = field;
+            m.file = std::move(typed);
+        }
     }
-    return record;
+    return m;
+}
+
+// The whole file, read in pieces of at most 32 768 bytes; nothing when it cannot be read
+// whole or is larger than any picture needs.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+    if (!IsFile(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length < 0 || length > kMaxPictureFileBytes) return std::nullopt;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(length));
+    for (std::size_t done = 0; done < block.size();) {
+        const std::size_t chunk = std::min<std::size_t>(kReadChunk, block.size() - done);
+        in.read(reinterpret_cast<char*>(block.data() + done), static_cast<std::streamsize>(chunk));
+        // The file shrank since it was measured: nothing rather than stale bytes.
+        if (in.gcount() != static_cast<std::streamsize>(chunk)) return std::nullopt;
+        done += chunk;
+    }
+    return block;
+}
+
+DecodedPictureStore& Store(PictureState& pictures) {
+    if (!pictures.decoded) pictures.decoded = std::make_shared<DecodedPictureStore>();
+    return *pictures.decoded;
+}
+
+double HeightToWidthPixels(const DeviceInfo& device) {
+    const double lpx = device.logPixelsX > 0 ? device.logPixelsX : 1;
+    const double lpy = device.logPixelsY > 0 ? device.logPixelsY : 1;
+    return 1 / lpx * lpy;
+}
+
+// Fits a picture of width x height device pixels to the full box width, then into its
+// height, centred horizontally in the box and vertically on its centre line.
+std::optional<PictureRect> FitPicture(double width, double height, const PictureBox& box,
+                                      const PageMapping& map) {
+    const double bw = box.width * map.hScale;
+    const double bh = box.height * map.vScale;
+    if (bw <= 0 || bh <= 0) return std::nullopt;
+    double dw = width;
+    double dh = height;
+    if (width != bw) {
+        dw = bw;
+        dh = height * bw / width;
+    }
+    if (dh > bh) {
+        dw = dw * bh / dh;
+        dh = bh;
+    }
+    const double x = TruncToInt(bw - dw) / 2 + box.left * map.hScale + map.hOffset;
+    const double y = box.verticalCentre * map.vScale - dh / 2 + map.vOffset;
+    return PictureRect{x, y, dw, dh};
+}
+
+// The pixels to decode for a destination of w x h device units: no more than the device
+// shows, than kMaxPictureDpi on paper, or than the picture has.
+std::optional<PictureSize> DecodeSize(double w, double h, const DeviceInfo& device,
+                                      PictureSize source) {
+    const double dw = std::abs(Trunc16(w));
+    const double dh = std::abs(Trunc16(h));
+    if (dw < 1 || dh < 1 || source.width <= 0 || source.height <= 0) return std::nullopt;
+    double f = 1;
+    if (device.logPixelsX > kMaxPictureDpi)
+        f = std::min(f, 1.0 * kMaxPictureDpi / device.logPixelsX);
+    if (device.logPixelsY > kMaxPictureDpi)
+        f = std::min(f, 1.0 * kMaxPictureDpi / device.logPixelsY);
+    f = std::min({f, source.width / dw, source.height / dh});
+    return PictureSize{std::max(1, static_cast<int>(std::lround(dw * f))),
+                       std::max(1, static_cast<int>(std::lround(dh * f)))};
+}
+
+std::optional<PictureSize> MeasureOtherPicture(PictureState& pictures, const std::string& file) {
+    if (pictures.decoder == nullptr) return std::nullopt;
+    const std::optional<PictureFileKey> key = PictureFileKeyOf(file);
+    if (!key) return std::nullopt;
+    DecodedPictureStore& store = Store(pictures);
+    if (std::optional<PictureSize> kept = store.Measured(*key)) return kept;
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    if (!bytes) return std::nullopt;
+    const std::optional<PictureSize> size = pictures.decoder->Measure(*bytes);
+    if (!size || size->width <= 0 || size->height <= 0) return std::nullopt;
+    store.KeepMeasured(*key, *size);
+    return size;
+}
+
+void DrawDecoded(PrintRun& run, const DecodedPicture& picture, double x, double y, double w,
+                 double h) {
+    const int dw = Trunc16(w);
+    const int dh = Trunc16(h);
+    if (dw <= 0 || dh <= 0 || picture.width <= 0 || picture.height <= 0) return;
+    run.Canvas().DrawBitmap(Trunc16(x), Trunc16(y), dw, dh, picture.View());
+}
+
+// The picture kept or decoded ahead for exactly this file and size, drawn without reading
+// the file again; false when there is none.
+bool DrawKeptPicture(PrintRun& run, PictureState& pictures, const std::string& path, double x,
+                     double y, double w, double h) {
+    const std::optional<PictureFileKey> key = PictureFileKeyOf(path);
+    const std::optional<PictureSize> size =
+        DecodeSize(w, h, run.Canvas().Device(), pictures.measured);
+    if (!key || !size) return false;
+    const std::shared_ptr<const DecodedPicture> picture =
+        Store(pictures).Take(*key, size->width, size->height);
+    if (!picture) return false;
+    DrawDecoded(run, *picture, x, y, w, h);
+    return true;
+}
+
+// Measures again what was read, since the file may have changed since it was measured.
+void DrawOtherPicture(PrintRun& run, PictureState& pictures, const std::string& path,
+                      std::span<const std::uint8_t> bytes, double x, double y, double w, double h) {
+    if (pictures.decoder == nullptr) return;
+    const std::optional<PictureSize> source = pictures.decoder->Measure(bytes);
+    if (!source) return;
+    const std::optional<PictureSize> size = DecodeSize(w, h, run.Canvas().Device(), *source);
+    if (!size) return;
+    const std::optional<PictureFileKey> key = PictureFileKeyOf(path);
+    std::shared_ptr<const DecodedPicture> picture;
+    if (key) picture = Store(pictures).Take(*key, size->width, size->height);
+    if (!picture) {
+        picture = pictures.decoder->Decode(bytes, size->width, size->height);
+        if (!picture) return;
+        if (key) Store(pictures).Keep(*key, size->width, size->height, picture);
+    }
+    DrawDecoded(run, *picture, x, y, w, h);
+}
+
+// The picture of a file decoded for the box as its page will draw it, or null when it is a
+// BMP file or cannot be read. Touches nothing but the file and the decoder.
+std::shared_ptr<const DecodedPicture> DecodeForBox(PictureDecoder& decoder, const std::string& file,
+                                                   const PictureBox& box, const PageMapping& map,
+                                                   const DeviceInfo& device) {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    if (!bytes || StartsAsBmp(*bytes)) return nullptr;
+    const std::optional<PictureSize> source = decoder.Measure(*bytes);
+    if (!source || source->width <= 0 || source->height <= 0) return nullptr;
+    const std::optional<PictureRect> rect =
+        FitPicture(source->width, source->height * HeightToWidthPixels(device), box, map);
+    if (!rect) return nullptr;
+    const std::optional<PictureSize> size = DecodeSize(rect->w, rect->h, device, *source);
+    if (!size) return nullptr;
+    return decoder.Decode(*bytes, size->width, size->height);
+}
+
+// While printing: the pictures of the next months start decoding now, each on a thread of
+// its own, quietly (their own pages tell what is wrong with them).
+void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box) {
+    if (pictures.decoder == nullptr) return;
+    const int last = run.doc.LastMonth >= pictures.month && run.doc.LastMonth <= 12
+                         ? TruncToInt(run.doc.LastMonth)
+                         : 12;
+    const int ahead = static_cast<int>(DecodedPictureStore::kMaxAhead);
+    DecodedPictureStore& store = Store(pictures);
+    for (int month = pictures.month + 1; month <= last && month <= pictures.month + ahead;
+         ++month) {
+        const MonthFile found = FindMonthFile(run.doc.table.Slot(month));
+        if (!found.file) continue;
+        const std::optional<PictureFileKey> key = PictureFileKeyOf(*found.file);
+        if (!key || store.Pending(*key)) continue;
+        store.DecodeAhead(*key, [decoder = pictures.decoder, file = *found.file, box,
+                                 map = run.job.mapping, device = run.Canvas().Device()] {
+            return DecodeForBox(*decoder, file, box, map, device);
+        });
+    }
 }
 
 }  // namespace
 
 void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month) {
     pictures.ready = false;
-    std::string path = run.doc.table.Slot(month);
-    if (!EndsWithBmp(path)) path += ".BMP";
+    pictures.month = month;
+    const MonthFile found = FindMonthFile(run.doc.table.Slot(month));
+    const std::string& path = found.path;
     pictures.path = path;
 
-    const std::optional<std::string> file = FindPictureFile(path);
     std::ifstream in;
-    if (file) in.open(*file, std::ios::binary);
+    if (found.file) in.open(*found.file, std::ios::binary);
     if (!in.is_open()) {
         // An empty month field becomes ".BMP" and passes without a word.
         if (path.size() > 4) {
@@ -131,128 +286,77 @@ void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month) {
     in.read(reinterpret_cast<char*>(header.data()), kPictureHeaderBytes);
     in.close();
     // The drawer reads the file that was measured.
-    pictures.path = *file;
+    pictures.path = *found.file;
+    const DeviceInfo device = run.Canvas().Device();
 
-    // A short file leaves blanks here, so it is refused like a compressed one.
-    if (U32(header, 30) != 0) {
-        run.services.Alert(AlertKind::Exclamation, path + std::string(kCompressed), 1, "Ok");
+    if (!StartsAsBmp(header)) {
+        // Not a BMP file: a photo, if the decoder reads it; else refused like a compressed one.
+        const std::optional<PictureSize> size = MeasureOtherPicture(pictures, *found.file);
+        if (!size) {
+            run.services.Alert(AlertKind::Exclamation, path + std::string(kCompressed), 1, "Ok");
+            return;
+        }
+        pictures.ready = true;
+        pictures.bmp = false;
+        pictures.measured = *size;
+        pictures.width = size->width;
+        pictures.height = size->height * HeightToWidthPixels(device);
         return;
     }
 
-    std::int64_t width = I32(header, 18);
-    std::int64_t height = I32(header, 22);
-    if (U32(header, kFileHeaderSize) == kCoreHeaderSize) {
-        // The 40-byte offsets would read width and height of a core header as one
-        // 32-bit number and planes with depth as the other.
-        width = U16(header, 18);
-        height = U16(header, 20);
+    pictures.bmp = true;
+    // A short file leaves blanks in the compression field, so it is refused as compressed.
+    const BmpMeasure measure = MeasureBmpHeader(header);
+    if (measure.compressed) {
+        run.services.Alert(AlertKind::Exclamation, path + std::string(kCompressed), 1, "Ok");
+        return;
     }
-    // Rows stored top-down have a negative height; the picture is as high either way.
-    if (height < 0) height = -height;
-    // A picture without width cannot be fitted; an absurd one is never decoded.
-    if (width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide) return;
+    if (measure.width == 0) return;
 
     pictures.ready = true;
-    pictures.width = static_cast<double>(width);
-    const DeviceInfo device = run.Canvas().Device();
-    const double lpx = device.logPixelsX > 0 ? device.logPixelsX : 1;
-    const double lpy = device.logPixelsY > 0 ? device.logPixelsY : 1;
-    pictures.height = static_cast<double>(height) * (1 / lpx * lpy);
-
-    if (U16(header, 28) != kPaletteDepth) return;
-    pictures.palette = PaletteRecord(header);
+    pictures.width = static_cast<double>(measure.width);
+    pictures.height = static_cast<double>(measure.height) * HeightToWidthPixels(device);
+    if (!measure.palette.empty()) pictures.palette = measure.palette;
 }
 
 void PlacePicture(PrintRun& run, PictureState& pictures, const PictureBox& box) {
-    const PageMapping& map = run.job.mapping;
-    const double bw = box.width * map.hScale;
-    const double bh = box.height * map.vScale;
     if (!pictures.ready) return;
-
-    if (bw > 0 && bh > 0) {
-        double dw = pictures.width;
-        double dh = pictures.height;
-        if (pictures.width != bw) {
-            dw = bw;
-            dh = pictures.height * bw / pictures.width;
-        }
-        if (dh > bh) {
-            dw = dw * bh / dh;
-            dh = bh;
-        }
-        const double x = TruncToInt(bw - dw) / 2 + box.left * map.hScale + map.hOffset;
-        const double y = box.verticalCentre * map.vScale - dh / 2 + map.vOffset;
-        DrawPictureFile(run, pictures.path, x, y, dw, dh);
+    if (const std::optional<PictureRect> r =
+            FitPicture(pictures.width, pictures.height, box, run.job.mapping)) {
+        if (run.Printing() && !pictures.bmp) DecodeAhead(run, pictures, box);
+        DrawPictureFile(run, pictures, pictures.path, r->x, r->y, r->w, r->h);
     }
-
     if (run.Printing()) {
         pictures.palette.clear();
         pictures.ready = false;
     }
 }
 
-void DrawPictureFile(PrintRun& run, const std::string& path, double x, double y, double w,
-                     double h) {
+void DrawPictureFile(PrintRun& run, PictureState& pictures, const std::string& path, double x,
+                     double y, double w, double h) {
     if (!IsFile(path)) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return;
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (length < static_cast<std::streamoff>(kFileHeaderSize) + 2 ||
-        length > kMaxPictureFileBytes) {
+    if (!pictures.bmp && pictures.decoder != nullptr && path == pictures.path &&
+        DrawKeptPicture(run, pictures, path, x, y, w, h)) {
         return;
     }
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(length));
-    for (std::size_t done = 0; done < block.size();) {
-        const std::size_t chunk = std::min<std::size_t>(kReadChunk, block.size() - done);
-        in.read(reinterpret_cast<char*>(block.data() + done), static_cast<std::streamsize>(chunk));
-        // The file shrank since it was measured: draw nothing rather than stale bytes.
-        if (in.gcount() != static_cast<std::streamsize>(chunk)) return;
-        done += chunk;
+    const std::optional<std::vector<std::uint8_t>> block = ReadWholeFile(path);
+    if (!block) return;
+    if (!StartsAsBmp(*block)) {
+        DrawOtherPicture(run, pictures, path, *block, x, y, w, h);
+        return;
     }
-    in.close();
-
-    const std::span<const std::uint8_t> bytes(block);
-    if (bytes[0] != 'B' || bytes[1] != 'M') return;
-
-    // The pixel offset is read as a signed 16-bit number; a negative one, or one whose
-    // upper half is set (the pixels then lie elsewhere), points at no pixels.
-    const int offset = I16(bytes, 10);
-    if (offset < 0 || U16(bytes, 12) != 0) return;
-    const std::size_t headerSize = U16(bytes, kFileHeaderSize);
-    if (kFileHeaderSize + headerSize > bytes.size()) return;
-    int sourceWidth = 0;
-    int sourceHeight = 0;
-    switch (headerSize) {
-        case 12:
-            sourceWidth = I16(bytes, 18);
-            sourceHeight = I16(bytes, 20);
-            break;
-        case 40:
-        case 108:  // V4 and V5 headers begin with the 40-byte one
-        case 124:
-            sourceWidth = I16(bytes, 18);
-            sourceHeight = I16(bytes, 22);
-            break;
-        default:
-            return;  // no known source size
-    }
-    const auto pixels = static_cast<std::size_t>(offset);
-    if (pixels < kFileHeaderSize + headerSize || pixels > bytes.size()) return;
-
-    // Top-down rows come with a negative height; the decoder turns them, so the source
-    // rectangle is always the upright picture.
-    if (sourceHeight < 0) sourceHeight = -sourceHeight;
-    const DibView dib{bytes.subspan(kFileHeaderSize), bytes.subspan(pixels), sourceWidth,
-                      sourceHeight};
-    const std::optional<DibLayout> layout = MeasureDib(dib);
-    if (!layout || layout->width != sourceWidth || layout->height != sourceHeight) return;
-
+    const std::optional<DibView> dib = BmpFileBitmap(*block);
+    if (!dib) return;
     const int dw = Trunc16(w);
     const int dh = Trunc16(h);
     if (dw <= 0 || dh <= 0) return;  // nothing to cover
-    run.Canvas().DrawBitmap(Trunc16(x), Trunc16(y), dw, dh, dib);
+    run.Canvas().DrawBitmap(Trunc16(x), Trunc16(y), dw, dh, *dib);
+}
+
+void DrawPictureFile(PrintRun& run, const std::string& path, double x, double y, double w,
+                     double h) {
+    PictureState bmpOnly;
+    DrawPictureFile(run, bmpOnly, path, x, y, w, h);
 }
 
 }  // namespace orvalo

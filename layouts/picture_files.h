@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "output/picture_decoder.h"
 #include "output/print_job.h"
 
 namespace orvalo {
+
+class DecodedPictureStore;
 
 // The month picture of the page being laid out; lives as long as the program.
 struct PictureState {
@@ -19,6 +23,16 @@ struct PictureState {
     // this program knows (none of them has a hardware palette), so it is kept for what it
     // records, not to change colours.
     std::vector<std::uint8_t> palette;
+
+    // Reads the pictures that are not BMP files; without one they are refused as unreadable.
+    PictureDecoder* decoder = nullptr;
+    // What the loader found: a BMP file, or a picture for the decoder (then width and height
+    // are its upright size).
+    bool bmp = true;
+    PictureSize measured;  // the decoder's picture in its own pixels
+    int month = 0;
+    // Decoded pictures kept for the next redraw, and those decoded ahead while printing.
+    std::shared_ptr<DecodedPictureStore> decoded;
 };
 
 // The picture area of a layout, in tenths of a millimetre of the page.
@@ -38,8 +52,15 @@ inline constexpr std::int64_t kMaxPictureFileBytes = std::int64_t{80} * 1024 * 1
 void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month);
 // Fits the measured picture into the box, keeping its proportions, and draws it.
 void PlacePicture(PrintRun& run, PictureState& pictures, const PictureBox& box);
-// Reads the whole file and stretches its pixels into (x, y, w, h), in device units.
+// Reads the whole file and stretches its pixels into (x, y, w, h), in device units: a BMP file
+// as it stands, any other picture through the decoder of the state.
+void DrawPictureFile(PrintRun& run, PictureState& pictures, const std::string& path, double x,
+                     double y, double w, double h);
+// The same for BMP files only.
 void DrawPictureFile(PrintRun& run, const std::string& path, double x, double y, double w,
                      double h);
+
+// Pictures are decoded at most at this resolution on paper; more pixels add nothing visible.
+inline constexpr int kMaxPictureDpi = 300;
 
 }  // namespace orvalo

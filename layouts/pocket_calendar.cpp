@@ -119,7 +119,7 @@ void DrawMonth(PrintRun& run, int month) {
     run.date.month = month;
     for (int d = 1; d <= 31; ++d) {
         run.date.day = d;
-        const std::string_view weekday = WeekdayOf(run.date);
+        const std::string_view weekday = WeekdayText(run.date);
         if (weekday.empty()) continue;
         const std::string info = DayInfoLookup(doc.table.Slot(slot::kDayInfo), d, month);
         const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
@@ -133,7 +133,7 @@ void DrawMonth(PrintRun& run, int month) {
             run.Font(doc.FontName2, kSmallHeight, font_weight::kNormal, font_angle::kNone);
         }
         const std::string number = NumText(d);
-        const double y = kFirstRowY + kWeekdayPitch * WeekRowOf(run.date.WeekdayNumber);
+        const double y = kFirstRowY + kWeekdayPitch * WeekRowOf(WeekdayNumber(run.date));
         run.Text(kDayNumberRightX, y, number, -run.Width(number));
         if (sunday) ShiftRight(map, kWeekColumnShift);  // the next week goes one column on
     }

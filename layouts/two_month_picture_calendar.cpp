@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
 #include "layouts/text_fit.h"
@@ -91,7 +92,7 @@ void DrawBiorhythmBars(PrintRun& run, double so, double lineY) {
 void DrawDayLine(PrintRun& run, int month, int d, double so) {
     const Document& doc = run.doc;
     run.date.day = d;
-    const std::string_view weekday = WeekdayOf(run.date);
+    const std::string_view weekday = WeekdayText(run.date);
     if (weekday.empty()) return;  // no such date
     const double lineY = kLineSpacing * d;
 
@@ -99,8 +100,9 @@ void DrawDayLine(PrintRun& run, int month, int d, double so) {
         ++run.job.WeekCounter;
         run.Font(doc.FontName2, kWeekNumberFont, font_weight::kHeavy, font_angle::kNone);
         run.Colour(colour::kBlack);
-        RightAlignedText(run, kWeekNumberRight + so, lineY + kWeekNumberBase,
-                         NumText(run.job.WeekCounter));
+        RightAlignedText(
+            run, kWeekNumberRight + so, lineY + kWeekNumberBase,
+            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter)));
     }
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, so, lineY);
 

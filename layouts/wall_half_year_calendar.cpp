@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
 #include "layouts/text_fit.h"
@@ -98,7 +99,7 @@ void DrawBiorhythmBars(PrintRun& run, int band, int day) {
     const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
     run.Pen(kThickPen);
     const double x0 = kBarX - kRowPitch * day;
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
         run.Colour(colour::kBiorhythm[k]);
         const double y = kBandPitch * band + kBarYBand[k];
         run.Line(x0, y, x0 + values[k] / kBarDivisor, y);
@@ -167,7 +168,8 @@ void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     } else if (monday) {
         ++run.job.WeekCounter;
         run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, kAngle);
-        const std::string week = NumText(run.job.WeekCounter);
+        const std::string week =
+            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter));
         run.Text(x, bandBase + kWeekNumberEndBand, week, 0, -run.Width(week));
     }
 }
@@ -178,7 +180,7 @@ void DrawDays(PrintRun& run, int firstMonth) {
         run.date.month = firstMonth + i - 1;
         for (int d = 1; d <= 31; ++d) {
             run.date.day = d;
-            const std::string_view weekday = WeekdayOf(run.date);
+            const std::string_view weekday = WeekdayText(run.date);
             if (weekday.empty()) continue;
             DrawDay(run, i, d, weekday);
         }

@@ -2,25 +2,19 @@
 
 #include <cstddef>
 
+#include "output/bmp_header.h"
+
 namespace orvalo {
+
+using little_endian::I32;
+using little_endian::U16;
+using little_endian::U32;
 
 namespace {
 
 constexpr int kCoreHeaderSize = 12;
 constexpr int kInfoHeaderSize = 40;
 constexpr std::uint32_t kUncompressed = 0;
-
-std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
-}
-
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-    return U16(b, at) | U16(b, at + 2) << 16;
-}
-
-std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::int32_t>(U32(b, at));
-}
 
 bool KnownDepth(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;

@@ -29,6 +29,8 @@ class JobServices {
     virtual void ClearPreview() {}
     // The preview's content is up to date; no repaint is needed for it.
     virtual void MarkPreviewValid() {}
+    // Asked at the end of every printed page: true when the user wants the print stopped.
+    virtual bool CancelRequested() { return false; }
 };
 
 }  // namespace orvalo

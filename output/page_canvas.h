@@ -19,6 +19,8 @@ struct DeviceInfo {
 struct DevicePoint {
     int x = 0;
     int y = 0;
+
+    bool operator==(const DevicePoint&) const = default;
 };
 
 // An uncompressed device-independent bitmap as it stands in a file: the info header (12 or

@@ -5,20 +5,91 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <functional>
 
-#include "document/number_text.h"
 #include "output/cell_font.h"
 #include "output/qpainter_canvas.h"
 
 namespace orvalo {
 
+// A PDF file and the writer onto it. Qt's PDF engine ignores failed writes, and QFile only
+// meets most of them when its buffer is flushed; every write is watched here so that a file
+// cut short (a full disk) is never taken for a complete one.
+class CheckedPdfFile final : public QFile {
+  public:
+    using QFile::QFile;
+    ~CheckedPdfFile() override { writer.reset(); }
+
+    // Flushes and closes the file; false when any byte did not reach it.
+    bool Complete() {
+        writer.reset();
+        if (isOpen()) {
+            if (!flush()) failed_ = true;
+            close();
+            if (error() != QFileDevice::NoError) failed_ = true;
+        }
+        return !failed_;
+    }
+    // Closes and deletes the file.
+    void Discard() {
+        writer.reset();
+        if (isOpen()) close();
+        remove();
+    }
+
+    std::unique_ptr<QPdfWriter> writer;
+
+  protected:
+    qint64 writeData(const char* data, qint64 length) override {
+        const qint64 written = QFile::writeData(data, length);
+        if (written != length) failed_ = true;
+        return written;
+    }
+
+  private:
+    bool failed_ = false;
+};
+
 namespace {
 
-constexpr int kMaxNameAttempts = 10000;
+constexpr std::string_view kCalendarExtension = ".kal";
+constexpr std::string_view kNoFileBaseName = "Orvalo";
 
-std::unique_ptr<QPdfWriter> WriterFor(QPdfWriter* writer, const DeviceInfo& page,
-                                      std::string_view title) {
-    std::unique_ptr<QPdfWriter> w(writer);
+// A spool job of a single-file printer: its pages go into the printer's one canvas. Aborting
+// it drops the whole file, when the printer says how.
+class SharedCanvasJob final : public SpoolJob {
+  public:
+    SharedCanvasJob(QPainterCanvas& canvas, std::function<void()> abortAll = nullptr)
+        : canvas_(canvas), abortAll_(std::move(abortAll)) {}
+    PageCanvas& Canvas() override { return canvas_; }
+    void EndDocument() override { canvas_.EndJob(); }
+    void Abort() override {
+        if (abortAll_)
+            abortAll_();
+        else
+            EndDocument();
+    }
+
+  private:
+    QPainterCanvas& canvas_;
+    std::function<void()> abortAll_;
+};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EndsWithCalendarExtension(std::string_view name) {
+    if (name.size() <= kCalendarExtension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - kCalendarExtension.size());
+    for (size_t i = 0; i < tail.size(); ++i)
+        if (Lower(tail[i]) != kCalendarExtension[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<QPdfWriter> MakePdfWriter(QFile& device, const DeviceInfo& page,
+                                          std::string_view title) {
+    auto w = std::make_unique<QPdfWriter>(&device);
     w->setResolution(page.logPixelsY);
     w->setPageLayout(QPageLayout(QPageSize(QSizeF(page.widthMm, page.heightMm),
                                            QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
@@ -29,80 +100,28 @@ std::unique_ptr<QPdfWriter> WriterFor(QPdfWriter* writer, const DeviceInfo& page
     return w;
 }
 
-// A spool job of a single-file printer: its pages go into the printer's one canvas.
-class SharedCanvasJob final : public SpoolJob {
-  public:
-    explicit SharedCanvasJob(QPainterCanvas& canvas) : canvas_(canvas) {}
-    PageCanvas& Canvas() override { return canvas_; }
-    void EndDocument() override { canvas_.EndJob(); }
-
-  private:
-    QPainterCanvas& canvas_;
-};
-
-// A spool job written to a file of its own, created at the job's first drawing.
-class PdfFileJob final : public SpoolJob {
-  public:
-    PdfFileJob(std::string dir, std::string name, DeviceInfo page, std::vector<std::string>& files)
-        : dir_(std::move(dir)),
-          name_(std::move(name)),
-          page_(page),
-          files_(files),
-          canvas_(page,
-                  PaintDeviceHooks{[this] { return Open(); }, [this] { writer_->newPage(); }}) {}
-    ~PdfFileJob() override { PdfFileJob::EndDocument(); }
-
-    PageCanvas& Canvas() override { return canvas_; }
-    void EndDocument() override {
-        canvas_.Finish();
-        writer_.reset();
-        if (file_) file_->close();
-    }
-
-  private:
-    QPaintDevice* Open() {
-        const QString base = QDir(ToQString(dir_)).filePath(ToQString(name_));
-        for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
-            const QString path = attempt == 1 ? base + QStringLiteral(".pdf")
-                                              : base + QStringLiteral("-%1.pdf").arg(attempt);
-            auto file = std::make_unique<QFile>(path);
-            // NewOnly: never replaces a file, even one that appears between test and open.
-            if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                file_ = std::move(file);
-                files_.push_back(path.toStdString());
-                writer_ = MakePdfWriter(*file_, page_, name_);
-                return writer_.get();
-            }
-            if (!QFile::exists(path)) return nullptr;  // not writable at all
-        }
-        return nullptr;
-    }
-
-    std::string dir_;
-    std::string name_;
-    DeviceInfo page_;
-    std::vector<std::string>& files_;
-    std::unique_ptr<QFile> file_;
-    std::unique_ptr<QPdfWriter> writer_;
-    QPainterCanvas canvas_;
-};
-
-}  // namespace
-
-std::unique_ptr<QPdfWriter> MakePdfWriter(QFile& device, const DeviceInfo& page,
-                                          std::string_view title) {
-    return WriterFor(new QPdfWriter(&device), page, title);
+std::string PrintFileBaseName(std::string_view calendarFile) {
+    const size_t slash = calendarFile.find_last_of('/');
+    std::string_view name =
+        slash == std::string_view::npos ? calendarFile : calendarFile.substr(slash + 1);
+    if (EndsWithCalendarExtension(name)) name.remove_suffix(kCalendarExtension.size());
+    if (name.empty()) return std::string(kNoFileBaseName);
+    return std::string(name);
 }
+
+// ---------------------------------------------------------------- SinglePdfPrinter
 
 SinglePdfPrinter::SinglePdfPrinter(std::string path, DeviceInfo page)
     : path_(std::move(path)), page_(page) {
     canvas_ = std::make_unique<QPainterCanvas>(
         page_, PaintDeviceHooks{[this]() -> QPaintDevice* {
-                                    writer_ = WriterFor(new QPdfWriter(ToQString(path_)), page_,
-                                                        "Orvalo");
-                                    return writer_.get();
+                                    file_ = std::make_unique<CheckedPdfFile>(ToQString(path_));
+                                    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                                        return nullptr;
+                                    file_->writer = MakePdfWriter(*file_, page_, "Orvalo");
+                                    return file_->writer.get();
                                 },
-                                [this] { writer_->newPage(); }});
+                                [this] { file_->writer->newPage(); }});
 }
 
 SinglePdfPrinter::~SinglePdfPrinter() { Finish(); }
@@ -113,19 +132,96 @@ std::unique_ptr<SpoolJob> SinglePdfPrinter::BeginDocument(std::string_view) {
 
 PdfResult SinglePdfPrinter::Finish() {
     canvas_->Finish();
-    writer_.reset();
     if (!canvas_->Opened()) return PdfResult::Empty;
-    if (canvas_->Failed()) return PdfResult::Failed;
-    return PdfResult::Written;
+    if (!file_) return PdfResult::Failed;
+    const bool whole = file_->Complete() && !canvas_->Failed();
+    if (!whole && file_->exists()) file_->remove();
+    file_.reset();
+    return whole ? PdfResult::Written : PdfResult::Failed;
 }
 
 int SinglePdfPrinter::Pages() const { return canvas_->PagesStarted(); }
 
-PdfFilesPrinter::PdfFilesPrinter(std::string dir, DeviceInfo page)
-    : dir_(std::move(dir)), page_(page) {}
+// ---------------------------------------------------------------- PdfPrintFile
 
-std::unique_ptr<SpoolJob> PdfFilesPrinter::BeginDocument(std::string_view jobName) {
-    return std::make_unique<PdfFileJob>(dir_, std::string(jobName), page_, files_);
+PdfPrintFile::PdfPrintFile(std::string dir, const DeviceInfo& page, int nameLimit)
+    : dir_(std::move(dir)), nameLimit_(nameLimit), page_(page) {}
+
+PdfPrintFile::~PdfPrintFile() { EndPrint(); }
+
+void PdfPrintFile::BeginPrint(std::string baseName, const DeviceInfo& page) {
+    if (PrintOpen()) EndPrint();
+    base_ = std::move(baseName);
+    page_ = page;
+    path_.clear();
+    nameFailed_ = false;
+    aborted_ = false;
+    canvas_ = std::make_unique<QPainterCanvas>(
+        page_, PaintDeviceHooks{[this]() -> QPaintDevice* { return Open(); },
+                                [this] { file_->writer->newPage(); }});
+}
+
+std::unique_ptr<SpoolJob> PdfPrintFile::BeginDocument(std::string_view) {
+    if (!PrintOpen()) BeginPrint(base_.empty() ? std::string(kNoFileBaseName) : base_, page_);
+    return std::make_unique<SharedCanvasJob>(*canvas_, [this] { AbortPrint(); });
+}
+
+QPdfWriter* PdfPrintFile::Open() {
+    const QString base = QDir(ToQString(dir_)).filePath(ToQString(base_));
+    for (int attempt = 1; attempt <= nameLimit_; ++attempt) {
+        const QString path = attempt == 1 ? base + QStringLiteral(".pdf")
+                                          : base + QStringLiteral("-%1.pdf").arg(attempt);
+        if (attempt == 1) path_ = path.toStdString();
+        auto file = std::make_unique<CheckedPdfFile>(path);
+        // NewOnly: never replaces a file, even one that appears between test and open.
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            path_ = path.toStdString();
+            file_ = std::move(file);
+            file_->writer = MakePdfWriter(*file_, page_, base_);
+            return file_->writer.get();
+        }
+        if (!QFile::exists(path)) return nullptr;  // the folder takes no new file at all
+    }
+    nameFailed_ = true;
+    return nullptr;
+}
+
+PdfPrintOutcome PdfPrintFile::EndPrint() {
+    PdfPrintOutcome outcome;
+    if (!PrintOpen()) return outcome;
+    if (aborted_) {
+        aborted_ = false;
+        canvas_.reset();
+        return outcome;
+    }
+    canvas_->Finish();
+    outcome.path = path_;
+    outcome.pages = canvas_->PagesStarted();
+    if (!canvas_->Opened()) {
+        outcome.result = PdfResult::Empty;
+    } else if (!file_) {
+        outcome.result = PdfResult::Failed;
+        outcome.failure = nameFailed_ ? PdfFailure::NoFreeName : PdfFailure::CannotCreate;
+    } else if (file_->Complete() && !canvas_->Failed()) {
+        outcome.result = PdfResult::Written;
+    } else {
+        file_->remove();
+        outcome.result = PdfResult::Failed;
+        outcome.failure = PdfFailure::Incomplete;
+    }
+    file_.reset();
+    canvas_.reset();
+    return outcome;
+}
+
+void PdfPrintFile::AbortPrint() {
+    if (!PrintOpen()) return;
+    // The canvas stays until the print ends, as spool jobs may still hold it; finished, it
+    // draws nothing more, so the rest of an aborted print opens no file.
+    canvas_->Finish();
+    if (file_) file_->Discard();
+    file_.reset();
+    aborted_ = true;
 }
 
 }  // namespace orvalo

@@ -13,8 +13,11 @@ class QPdfWriter;
 namespace orvalo {
 
 class QPainterCanvas;
+class CheckedPdfFile;
 
 enum class PdfResult { Written, Empty, Failed };
+// Why a PDF could not be written.
+enum class PdfFailure { None, CannotCreate, NoFreeName, Incomplete };
 
 // A virtual printer of one page size that puts all pages of all its spool jobs into one PDF
 // file, each job starting on a new page. The file is created at the first drawing; when
@@ -25,36 +28,68 @@ class SinglePdfPrinter final : public PrinterPort {
     ~SinglePdfPrinter() override;
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
 
-    // Completes the file.
+    // Completes the file. Failed when any byte of it could not be written.
     PdfResult Finish();
     int Pages() const;
 
   private:
     std::string path_;
     DeviceInfo page_;
-    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<CheckedPdfFile> file_;
     std::unique_ptr<QPainterCanvas> canvas_;
 };
 
-// The stand-in for a missing system printer: every spool job that draws becomes a PDF file
-// of its own in dir, named after the job ("Orvalo1.pdf"). An existing file is never
-// overwritten: the job then takes the first free name of "Orvalo1-2.pdf", "Orvalo1-3.pdf", ...
-// A job that draws nothing writes no file.
-class PdfFilesPrinter final : public PrinterPort {
-  public:
-    explicit PdfFilesPrinter(std::string dir, DeviceInfo page);
-    std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
+// What became of one print into a PDF file.
+struct PdfPrintOutcome {
+    PdfResult result = PdfResult::Empty;
+    // The file written, or for a failure the file (or, when no file could be created, the
+    // first name tried) that could not be written whole.
+    std::string path;
+    int pages = 0;
+    PdfFailure failure = PdfFailure::None;
+};
 
-    // The page of the jobs begun from now on.
-    void SetPage(const DeviceInfo& page) { page_ = page; }
-    // The files written so far, in order, as paths in dir.
-    const std::vector<std::string>& FilesWritten() const { return files_; }
+// The stand-in for a missing printer during one print command: every spool job between
+// BeginPrint and EndPrint goes into one new PDF in dir, named base + ".pdf", or when that is
+// taken the first free one of base + "-2.pdf", base + "-3.pdf", ... An existing file is never
+// replaced. The file is created at the first drawing; a print that draws nothing writes none.
+// A file that could not be written whole is removed and reported as failed. A job begun
+// outside a print starts one named "Orvalo" of the last page size.
+class PdfPrintFile final : public PrinterPort {
+  public:
+    static constexpr int kNameLimit = 10000;
+
+    PdfPrintFile(std::string dir, const DeviceInfo& page, int nameLimit = kNameLimit);
+    ~PdfPrintFile() override;
+
+    // Starts a print of pages of the given size; a print still open is ended first.
+    void BeginPrint(std::string baseName, const DeviceInfo& page);
+    std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
+    // Completes the print's file and tells what became of it. Without BeginPrint: Empty.
+    PdfPrintOutcome EndPrint();
+    // Stops the print and removes its file; the rest of the print draws nothing, and
+    // EndPrint reports nothing written. Aborting any of its spool jobs does the same.
+    void AbortPrint();
+    bool PrintOpen() const { return canvas_ != nullptr; }
+    const DeviceInfo& Page() const { return page_; }
 
   private:
+    QPdfWriter* Open();
+
     std::string dir_;
+    int nameLimit_;
+    std::string base_;
     DeviceInfo page_;
-    std::vector<std::string> files_;
+    std::string path_;
+    bool nameFailed_ = false;
+    bool aborted_ = false;
+    std::unique_ptr<CheckedPdfFile> file_;
+    std::unique_ptr<QPainterCanvas> canvas_;
 };
+
+// The first part of a calendar file's name, for naming its printout: "familie2027" for
+// ".../familie2027.kal"; "Orvalo" when no file was loaded.
+std::string PrintFileBaseName(std::string_view calendarFile);
 
 // A new PDF writer of the page size and resolution of page onto device.
 std::unique_ptr<QPdfWriter> MakePdfWriter(QFile& device, const DeviceInfo& page,

@@ -1,5 +1,6 @@
 #include "output/print_job.h"
 
+#include <algorithm>
 #include <string>
 
 #include "output/null_canvas.h"
@@ -21,15 +22,23 @@ double TenthsScale(int pixels, double millimetres) {
     return pixels / millimetres / 10;
 }
 
+// Thrown by PageTurn when the user cancels and caught by RunPrintJob: the layouts need no
+// check of their own between pages.
+struct PrintCancelled {};
+
+int DeviceUnits(double value) {
+    return std::clamp(TruncToInt(value), -kDeviceCoordinateLimit, kDeviceCoordinateLimit);
+}
+
 }  // namespace
 
 int PageMapping::X(double tenths, double deviceAdjust) const {
-    return TruncToInt(tenths * hScale + hOffset + deviceAdjust);
+    return DeviceUnits(tenths * hScale + hOffset + deviceAdjust);
 }
 int PageMapping::Y(double tenths, double deviceAdjust) const {
-    return TruncToInt(tenths * vScale + vOffset + deviceAdjust);
+    return DeviceUnits(tenths * vScale + vOffset + deviceAdjust);
 }
-int PageMapping::FontHeight(double tenths) const { return TruncToInt(tenths * vScale); }
+int PageMapping::FontHeight(double tenths) const { return DeviceUnits(tenths * vScale); }
 
 PrintRun::PrintRun(Document& d, PrintJob& j, OutputTargets targets, JobServices& s)
     : doc(d), job(j), services(s), targets_(targets), nowhere_(std::make_unique<NullCanvas>()) {}
@@ -62,6 +71,8 @@ void PrintRun::EndPrintedPage() {
 
 void PrintRun::PageTurn() {
     if (!Printing()) return;
+    // Page 0 is the start of the run, not the end of a page.
+    if (job.PageCounter >= 1 && services.CancelRequested()) Cancel();
     ++job.PageCounter;
     const bool everyPageAJob =
         doc.CalendarKindValue() == static_cast<int>(CalendarKind::MonthlyPicture);
@@ -72,6 +83,16 @@ void PrintRun::PageTurn() {
     }
     job.ProgressPercent = 0;
     services.SetProgressText(NumText(job.PageCounter) + ". Seite wird gedruckt ");
+}
+
+void PrintRun::Cancel() {
+    if (spool_) {
+        spool_->Abort();
+        spool_.reset();
+    }
+    services.ShowSpoolWindow(false);
+    job.Cancelled = true;
+    throw PrintCancelled{};
 }
 
 void PrintRun::ShowProgress(int percent) {
@@ -180,7 +201,13 @@ void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobService
         doc.LastMonth = 12;
     }
 
-    if (layout) layout(run, doc.CalendarKindValue());
+    try {
+        if (layout) layout(run, doc.CalendarKindValue());
+    } catch (const PrintCancelled&) {
+        services.SetProgressText(kPrintCancelledText);
+        job.PageCounter = 0;
+        return;
+    }
 
     if (run.Printing()) {
         run.CloseSpool();

@@ -16,6 +16,11 @@
 
 namespace orvalo {
 
+// Device coordinates stay within this distance of the origin, far beyond any page (a metre at
+// 4800 dpi is 189,000 units) and far inside int, so a device can compute sizes and
+// differences of any two of them: an alignment of "-1e8" must not overflow anything.
+inline constexpr int kDeviceCoordinateLimit = 1 << 22;
+
 // Tenths of a millimetre to device units, point by point.
 struct PageMapping {
     double hScale = 1;  // device units per tenth of a millimetre
@@ -29,11 +34,13 @@ struct PageMapping {
     int Y(double tenths, double deviceAdjust = 0) const;
     // trunc(h * vScale), without offset.
     int FontHeight(double tenths) const;
+    // Each result is held within +-kDeviceCoordinateLimit.
 };
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
     bool IsBlack() const { return r == 0 && g == 0 && b == 0; }
+    bool operator==(const Rgb&) const = default;
 };
 namespace colour {
 inline constexpr Rgb kBlack{0, 0, 0};
@@ -64,7 +71,11 @@ struct PrintJob {
     double copies = 0;
     int PageCounter = 0;
     double ProgressPercent = 0;
+    // Set when the user stopped the print; the print command then runs nothing more.
+    bool Cancelled = false;
 };
+
+inline constexpr std::string_view kPrintCancelledText = "Druck abgebrochen";
 
 // Where a run draws: the printer while printing, the preview surface otherwise.
 struct OutputTargets {
@@ -93,7 +104,9 @@ class PrintRun {
     int Copies() const;
 
     // At the end of every page a layout calls EndPage() and then PageTurn(). Both do nothing
-    // in the preview, which ends no page, so layouts may call them unconditionally.
+    // in the preview, which ends no page, so layouts may call them unconditionally. When the
+    // user has asked to stop, PageTurn aborts the open spool job and leaves the layout (by an
+    // exception that RunPrintJob catches), so a print stops at the end of a page.
     void EndPage();
     void PageTurn();
     // Both of them: the end of a printed page, nothing in the preview.
@@ -121,6 +134,8 @@ class PrintRun {
     void ApplyOwnFormat();
 
   private:
+    [[noreturn]] void Cancel();
+
     OutputTargets targets_;
     std::unique_ptr<SpoolJob> spool_;
     std::unique_ptr<PageCanvas> nowhere_;  // the output while there is none
@@ -131,7 +146,8 @@ using Layout = std::function<void(PrintRun& run, int kind)>;
 
 // One printing or preview run of the document's product. Printing when job.PrintMode is set
 // (onto targets.printer), otherwise the preview onto targets.preview with the scales
-// job.previewHScale/VScale and the scroll positions of the job.
+// job.previewHScale/VScale and the scroll positions of the job. A print the user cancels
+// ends with job.Cancelled set and the progress text kPrintCancelledText.
 void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
                  const Layout& layout);
 

@@ -14,6 +14,9 @@ class SpoolJob {
     virtual ~SpoolJob() = default;
     virtual PageCanvas& Canvas() = 0;
     virtual void EndDocument() = 0;
+    // Drops the job instead of ending it: a printer cancels it, a file is removed. An output
+    // that cannot be taken back just ends.
+    virtual void Abort() { EndDocument(); }
 };
 
 // The printer: the system's default printer, a PDF stand-in, or a trace.

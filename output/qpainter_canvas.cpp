@@ -24,6 +24,23 @@ QImage ImageOver(const DecodedDib& dib) {
                   static_cast<qsizetype>(dib.width) * 4, QImage::Format_RGB32);
 }
 
+// A 32-bit picture with top-down rows and every fourth byte 0xFF is already laid out as Qt's
+// RGB32 image: drawn straight from the bytes (photos come so). Null for every other bitmap.
+QImage OpaqueTopDownImage(const DibView& dib) {
+    const std::optional<DibLayout> layout = MeasureDib(dib);
+    if (!layout || layout->bitsPerPixel != 32 || !layout->topDown ||
+        layout->rowStride != std::int64_t{layout->width} * 4) {
+        return QImage();
+    }
+    const std::size_t bytes =
+        static_cast<std::size_t>(layout->rowStride) * static_cast<std::size_t>(layout->height);
+    for (std::size_t i = 3; i < bytes; i += 4) {
+        if (dib.bits[i] != 0xFF) return QImage();
+    }
+    return QImage(dib.bits.data(), layout->width, layout->height,
+                  static_cast<qsizetype>(layout->rowStride), QImage::Format_RGB32);
+}
+
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(DeviceInfo info, PaintDeviceHooks hooks)
@@ -203,9 +220,12 @@ void QPainterCanvas::DrawPolygon(std::span<const DevicePoint> points) {
 
 void QPainterCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
     if (w == 0 || h == 0) return;
-    // One buffer for every picture of the job: pictures come one per page.
-    if (!DecodeDibInto(dib, decoded_) || decoded_.width <= 0 || decoded_.height <= 0) return;
-    QImage image = ImageOver(decoded_);
+    QImage image = OpaqueTopDownImage(dib);
+    if (image.isNull()) {
+        // One buffer for every picture of the job: pictures come one per page.
+        if (!DecodeDibInto(dib, decoded_) || decoded_.width <= 0 || decoded_.height <= 0) return;
+        image = ImageOver(decoded_);
+    }
     // The source rectangle starts at the picture's bottom left, as DIB rows count upwards.
     const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, image.width()) : image.width();
     const int sh =

@@ -1,7 +1,10 @@
 #include "output/system_printer.h"
 
+#include <cups/cups.h>
+
 #include <QPageLayout>
 #include <QPrinter>
+#include <algorithm>
 
 #include "output/cell_font.h"
 #include "output/qpainter_canvas.h"
@@ -12,6 +15,21 @@ namespace orvalo {
 namespace {
 
 constexpr int kFallbackDpi = 600;
+
+// Qt's CUPS engine ignores QPrinter::abort() and hands the job to the server when painting
+// ends; so the newest active job of ours with the job's title is cancelled there at once.
+void CancelOnServer(const QString& printer, const QString& title) {
+    const QByteArray queue = printer.toUtf8();
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    int newest = 0;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].title != nullptr && title == QString::fromUtf8(jobs[i].title))
+            newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    if (newest > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), newest, 0);
+}
 
 DeviceInfo InfoOf(QPrinter& printer) {
     DeviceInfo d;
@@ -36,6 +54,12 @@ class PrinterJob final : public SpoolJob {
     ~PrinterJob() override { PrinterJob::EndDocument(); }
     PageCanvas& Canvas() override { return canvas_; }
     void EndDocument() override { canvas_.Finish(); }
+    void Abort() override {
+        printer_.abort();
+        const bool submitted = canvas_.Opened();
+        canvas_.Finish();
+        if (submitted) CancelOnServer(printer_.printerName(), printer_.docName());
+    }
 
   private:
     static DeviceInfo Setup(QPrinter& printer, std::string_view name) {
@@ -52,11 +76,14 @@ class PrinterJob final : public SpoolJob {
 
 DeviceInfo FallbackPrinterPage(int kind) { return VirtualPrinterPage(kind, kFallbackDpi); }
 
-SystemPrinter::SystemPrinter(std::string fallbackDir, PrinterLookup defaultPrinter)
+SystemPrinter::SystemPrinter(std::string fallbackDir, PrinterLookup defaultPrinter,
+                             int fallbackNameLimit)
     : defaultPrinter_(std::move(defaultPrinter)),
-      fallback_(std::move(fallbackDir), FallbackPrinterPage()) {}
+      fallback_(std::move(fallbackDir), FallbackPrinterPage(), fallbackNameLimit) {}
 
-void SystemPrinter::SetFallbackKind(int kind) { fallback_.SetPage(FallbackPrinterPage(kind)); }
+void SystemPrinter::BeginPrint(int kind, std::string_view calendarFile) {
+    fallback_.BeginPrint(PrintFileBaseName(calendarFile), FallbackPrinterPage(kind));
+}
 
 std::unique_ptr<SpoolJob> SystemPrinter::BeginDocument(std::string_view jobName) {
     const QPrinterInfo info = defaultPrinter_ ? defaultPrinter_() : QPrinterInfo();
@@ -64,5 +91,9 @@ std::unique_ptr<SpoolJob> SystemPrinter::BeginDocument(std::string_view jobName)
     ++printerJobs_;
     return std::make_unique<PrinterJob>(info, jobName);
 }
+
+PdfPrintOutcome SystemPrinter::EndPrint() { return fallback_.EndPrint(); }
+
+void SystemPrinter::AbortPrint() { fallback_.AbortPrint(); }
 
 }  // namespace orvalo

@@ -12,28 +12,31 @@
 namespace orvalo {
 
 // The system's default printer. It is looked up for every spool job; when none is configured
-// the job goes to a PDF file in fallbackDir instead (see PdfFilesPrinter: "Orvalo1.pdf", never
-// overwriting a file). A QPrinter is only ever made for a real printer: one made without a
+// the job goes to the PDF stand-in in fallbackDir instead: everything one print command
+// produces lands in one PDF named after the calendar file (see PdfPrintFile), never
+// overwriting a file. A QPrinter is only ever made for a real printer: one made without a
 // printer would quietly write a PDF somewhere of its own choosing.
 class SystemPrinter final : public PrinterPort {
   public:
     using PrinterLookup = std::function<QPrinterInfo()>;
 
     explicit SystemPrinter(std::string fallbackDir = ".",
-                           PrinterLookup defaultPrinter = &QPrinterInfo::defaultPrinter);
+                           PrinterLookup defaultPrinter = &QPrinterInfo::defaultPrinter,
+                           int fallbackNameLimit = PdfPrintFile::kNameLimit);
+    // Starts one print command of the product kind (a planner's PDF gets A5 landscape pages,
+    // not the top half of A4 sheets) for the calendar file (its PDF is named after it).
+    void BeginPrint(int kind, std::string_view calendarFile);
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
-
-    // The PDF files written because there was no printer, so the user can be told.
-    const std::vector<std::string>& PdfFilesWritten() const { return fallback_.FilesWritten(); }
+    // Ends the print command: what became of its PDF; Empty when a printer took every job.
+    PdfPrintOutcome EndPrint();
+    // Stops the print command; its PDF, when one was begun, is removed.
+    void AbortPrint();
     // Spool jobs sent to a real printer.
     int PrinterJobs() const { return printerJobs_; }
-    // The page of the PDF stand-in for the product about to print: a planner's PDF gets A5
-    // landscape pages, not the top half of A4 sheets.
-    void SetFallbackKind(int kind);
 
   private:
     PrinterLookup defaultPrinter_;
-    PdfFilesPrinter fallback_;
+    PdfPrintFile fallback_;
     int printerJobs_ = 0;
 };
 

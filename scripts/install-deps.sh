@@ -4,13 +4,20 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   fonts-liberation libfontconfig-dev
+  libical-dev pkg-config tzdata
   xvfb xauth xdotool xclip
   poppler-utils
   cups printer-driver-cups-pdf
+  qt6-translations-l10n qt6-qpa-plugins
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info man-db
+  librsvg2-bin
+  openbox x11-utils
+  libimage-exiftool-perl imagemagick img2pdf hyperfine
+  libcups2-dev
 )
 
 missing=()

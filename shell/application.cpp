@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,30 +14,75 @@
 
 namespace orvalo {
 
-int RunApplication(int, char** argv) {
-    // The program reads no command line; Qt gets only the program name.
+namespace {
+
+constexpr int kStartError = 2;
+
+PrintFileReport ReportOf(const PdfPrintOutcome& outcome) {
+    PrintFileReport report;
+    report.path = QFileInfo(QString::fromStdString(outcome.path)).absoluteFilePath().toStdString();
+    switch (outcome.result) {
+        case PdfResult::Empty:
+            report.outcome = PrintFileOutcome::None;
+            break;
+        case PdfResult::Written:
+            report.outcome = PrintFileOutcome::Written;
+            break;
+        case PdfResult::Failed:
+            switch (outcome.failure) {
+                case PdfFailure::NoFreeName:
+                    report.outcome = PrintFileOutcome::NoFreeName;
+                    break;
+                case PdfFailure::Incomplete:
+                    report.outcome = PrintFileOutcome::Incomplete;
+                    break;
+                case PdfFailure::None:
+                case PdfFailure::CannotCreate:
+                    report.outcome = PrintFileOutcome::CannotCreate;
+                    break;
+            }
+            break;
+    }
+    return report;
+}
+
+}  // namespace
+
+int RunApplication(const char* programName, const std::string& startFile) {
+    // Qt gets only the program name: the command line is the program's own.
     int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    std::string name(programName);
+    char* qtArgv[] = {name.data(), nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // "kalender.par", pictures with relative names and the PDF stand-in work beside the file,
+    // as they do beside "default.kal".
+    std::string start;
+    if (!startFile.empty()) {
+        const QFileInfo given(QString::fromStdString(startFile));
+        if (!QDir::setCurrent(given.absolutePath())) {
+            std::fprintf(stderr, "orvalo-planer: cannot enter the folder of %s\n",
+                         startFile.c_str());
+            return kStartError;
+        }
+        start = given.absoluteFilePath().toStdString();
+    }
+    QApplication::setApplicationName(QStringLiteral("orvalo-planer"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVALO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("de.orvalo.planer"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("de.orvalo.planer")));
+
     QtDialogs dialogs;
     SystemPrinter printer(".");
-    size_t filesTold = 0;
     PrinterHookup hookup;
     hookup.port = &printer;
-    hookup.takeWrittenFiles = [&printer, &filesTold] {
-        const std::vector<std::string>& all = printer.PdfFilesWritten();
-        std::vector<std::string> fresh;
-        for (; filesTold < all.size(); ++filesTold)
-            fresh.push_back(
-                QFileInfo(QString::fromStdString(all[filesTold])).absoluteFilePath().toStdString());
-        return fresh;
+    hookup.printStarting = [&printer](int kind, const std::string& calendarFile) {
+        printer.BeginPrint(kind, calendarFile);
     };
-
-    hookup.productAboutToPrint = [&printer](int kind) { printer.SetFallbackKind(kind); };
+    hookup.printEnded = [&printer] { return ReportOf(printer.EndPrint()); };
     Program program(dialogs, hookup);
-    if (!program.Start()) return 0;
+    if (!program.Start(start)) return 0;
     Event event;
     while (!program.Ended()) {
         if (dialogs.NextEvent(event)) program.Dispatch(event);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/window_fields.h"
 #include "output/job_services.h"
@@ -31,7 +32,10 @@ struct ControlRef {
     bool operator==(const ControlRef&) const = default;
 };
 
-enum class EventKind { Command, CloseRequest, Scroll, Repaint };
+enum class FileSelectorPurpose { Open, Save };
+
+// FileDrop: files dropped onto a control (files holds their paths).
+enum class EventKind { Command, CloseRequest, Scroll, Repaint, FileDrop };
 enum class ScrollOrientation { Horizontal, Vertical };
 // Up also means left, down also right.
 enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, ThumbPosition, Other };
@@ -46,6 +50,7 @@ struct Event {
     // The raw input behind the event: a left mouse click, and where it hit the screen.
     bool leftClick = false;
     ScreenPoint clickPoint;
+    std::vector<std::string> files;
 };
 
 struct DrawingWindowSpec {
@@ -55,6 +60,7 @@ struct DrawingWindowSpec {
 };
 
 inline constexpr int kAlertTextLimit = 1000;
+inline constexpr std::string_view kCancelPrintButton = "Druck abbrechen";
 
 class DialogServices {
   public:
@@ -84,8 +90,10 @@ class DialogServices {
     // kAlertTextLimit characters. Returns the 1-based button.
     virtual int Alert(AlertKind kind, std::string_view text, int defaultButton,
                       std::string_view buttons) = 0;
-    // The chosen full path, or empty on cancel. Names that do not exist may be typed.
-    virtual std::string FileSelector(std::string_view mask, std::string_view proposedName) = 0;
+    // The chosen full path, or empty on cancel. Names that do not exist may be typed. For
+    // saving, the selector's button says so.
+    virtual std::string FileSelector(std::string_view mask, std::string_view proposedName,
+                                     FileSelectorPurpose purpose) = 0;
 
     // The sizeable drawing window with both scroll bars; brought to the front if open.
     virtual void OpenDrawingWindow(const DrawingWindowSpec& layout) = 0;
@@ -96,13 +104,18 @@ class DialogServices {
     virtual int DrawingScrollPos(int window, ScrollOrientation bar) const = 0;
     // A white surface of the window's current size for one complete redraw; the picture is
     // shown, and the window's contents count as up to date, at EndRedraw (after the canvas
-    // is gone).
+    // is gone): repaint requests made before it (for example while an alert of the redraw
+    // was open) are dropped, as the new picture answers them.
     virtual std::unique_ptr<PageCanvas> BeginRedraw(int window) = 0;
     virtual void EndRedraw(int window) = 0;
     virtual void CloseDrawingWindow(int window) = 0;
 
-    // The "please wait" band while a spool job is open.
+    // The "please wait" band while a spool job is open, with the button kCancelPrintButton;
+    // while it is open it alone takes input.
     virtual void ShowSpoolWindow(bool open, std::string_view text) = 0;
+    // Lets the windows handle what is pending, user input to the band included; true when
+    // its button was pressed, or Escape, since the last call.
+    virtual bool TakePrintCancel() = 0;
     virtual void SetBusyCursor(bool busy) = 0;
     // Lets the windows repaint (progress texts) without handling any user input.
     virtual void RefreshWithoutInput() = 0;

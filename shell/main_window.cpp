@@ -89,7 +89,8 @@ WindowSpec MainWindowSpec(ScreenSize screen) {
     for (int m = 0; m < 12; ++m) {
         const int x = m < 6 ? kFirstHalfLabelX : kSecondHalfLabelX;
         const int y = kPictureRowTop + (m % 6) * kPictureRowStep;
-        c.push_back(Static(kMonthLabels[m], x, y, kMonthLabelWidth, kMonthLabelHeight));
+        c.push_back(Static(kMonthLabels[static_cast<std::size_t>(m)], x, y, kMonthLabelWidth,
+                           kMonthLabelHeight));
     }
     for (int m = 0; m < 12; ++m) {
         const int x = m < 6 ? kFirstHalfFieldX : kSecondHalfFieldX;

@@ -37,8 +37,15 @@ double Stepped(double value, ScrollAction action, int thumb) {
 
 }  // namespace
 
+bool Preview::YearRefused() {
+    if (YearAccepted(doc_.table.Slot(slot::kYear))) return false;
+    dialogs_.Alert(AlertKind::Exclamation, kYearRefused, 1, " Ok ");
+    return true;
+}
+
 void Preview::OpenOrRefresh(ScreenSize screen) {
     readMainWindow_();
+    if (YearRefused()) return;
     zoom_ = dialogs_.Alert(AlertKind::Question, "Welche Auflösung ?", 2, "100%|200%|300%");
     zoom_ = std::clamp(zoom_, 1, 3);
     dialogs_.OpenDrawingWindow(DrawingWindowSpec{window::kPreview, kWindowX, kWindowY, kWindowWidth,
@@ -83,6 +90,7 @@ void Preview::Handle(const Event& event) {
             Redraw();
             break;
         case EventKind::Command:
+        case EventKind::FileDrop:
             break;
     }
 }
@@ -103,7 +111,8 @@ void Preview::Scroll(const Event& event) {
 void Preview::Redraw() {
     std::unique_ptr<PageCanvas> canvas = dialogs_.BeginRedraw(window::kPreview);
     if (canvas == nullptr) return;
-    RunPreview(doc_, job_, *canvas, services_, layout_);
+    // A year that cannot be drawn leaves the page white, once told.
+    if (!YearRefused()) RunPreview(doc_, job_, *canvas, services_, layout_);
     canvas.reset();  // the picture is complete once the canvas is gone
     dialogs_.EndRedraw(window::kPreview);
 }

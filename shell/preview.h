@@ -28,7 +28,7 @@ class Preview {
           readMainWindow_(std::move(readMainWindow)) {}
 
     // "Anzeige": asks for the zoom, opens the window (or brings it to the front), resets the
-    // scroll bars and draws.
+    // scroll bars and draws; a year that cannot be drawn is refused first.
     void OpenOrRefresh(ScreenSize screen);
     // Close request, scroll action or repaint request of the preview window.
     void Handle(const Event& event);
@@ -39,7 +39,10 @@ class Preview {
 
   private:
     void Scroll(const Event& event);
+    // One complete redraw; the repaint requests its alerts cause are answered by it.
     void Redraw();
+    // Tells the user when the year cannot be drawn.
+    bool YearRefused();
 
     DialogServices& dialogs_;
     Document& doc_;

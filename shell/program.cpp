@@ -10,6 +10,7 @@
 #include "calendar/holiday_window.h"
 #include "document/calendar_file.h"
 #include "document/number_text.h"
+#include "import/note_file_import.h"
 #include "layouts/layout_for_kind.h"
 #include "output/print_command.h"
 #include "output/printer_settings_window.h"
@@ -25,39 +26,12 @@ constexpr int kSaveAndEndButton = 3;
 constexpr int kAlignmentLine = 1;
 constexpr int kAlignmentPage = 10;
 constexpr int kOliveBackground[3] = {192, 192, 0};
-// More lines than this would make the alert taller than a small screen.
-constexpr std::size_t kMaxListedFiles = 20;
+constexpr std::string_view kNoPrinter = "Es ist kein Drucker eingerichtet.|";
+constexpr std::string_view kNothingPrinted = "Nichts gedruckt";
 
 bool FileExists(std::string_view name) {
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(name), error);
-}
-
-// The alert cuts a longer text off and grows with every line: a long print lists the first
-// files, how many follow and the last one, so the user learns the whole range of names.
-std::string WhereFilesWentText(const std::vector<std::string>& files) {
-    const auto limit = static_cast<std::size_t>(kAlertTextLimit);
-    auto more = [](std::size_t count) {
-        return "|… und " + NumText(static_cast<double>(count)) + " weitere, zuletzt:";
-    };
-    std::string text = "Es ist kein Drucker eingerichtet.|Die Seiten stehen in:";
-    std::size_t length = text.size();
-    for (const std::string& f : files) length += 1 + f.size();
-    if (files.size() <= kMaxListedFiles && length <= limit) {
-        for (const std::string& f : files) text += "|" + f;
-        return text;
-    }
-    const std::string& last = files.back();
-    std::size_t listed = 0;
-    for (; listed + 1 < kMaxListedFiles && listed + 1 < files.size(); ++listed) {
-        const std::size_t tail = more(files.size() - listed - 2).size() + 1 + last.size();
-        if (text.size() + 1 + files[listed].size() + tail > limit) break;
-        text += "|" + files[listed];
-    }
-    const std::size_t skipped = files.size() - listed - 1;
-    if (skipped > 0) text += more(skipped);
-    text += "|" + last;
-    return text;
 }
 
 }  // namespace
@@ -67,16 +41,16 @@ Program::Program(DialogServices& dialogs, PrinterHookup printer)
       printer_(std::move(printer)),
       layout_(LayoutForKind(pictures_)),
       jobServices_(dialogs),
-      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {}
+      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {
+    pictures_.decoder = &pictureDecoder_;
+}
 
-bool Program::Start() {
+bool Program::Start(const std::string& startFile) {
     // Fonts, legend, copy count, month tables and the alignment 25/25 are the Document's
     // initial values; the table starts empty.
     doc_ = Document{};
     screen_ = dialogs_.Screen();
-    const LoadSource source =
-        FileExists(kStartDocumentName) ? LoadSource::StartDocument : LoadSource::FileSelector;
-    if (LoadCalendarCommand(doc_, dialogs_, source) == LoadOutcome::EndProgram) {
+    if (LoadStartDocument(doc_, dialogs_, startFile) == LoadOutcome::EndProgram) {
         EndAtOnce();
         return false;
     }
@@ -131,6 +105,11 @@ void Program::Dispatch(const Event& event) {
                 break;
         }
     }
+    if (event.kind == EventKind::FileDrop && event.window == window::kMain &&
+        event.controlId == main_window::kDayInfoField) {
+        ImportDroppedFiles(event.files);
+        return;
+    }
     if (event.window == window::kPreview) preview_.Handle(event);
     // Everything else, the close requests of the other windows included, is ignored.
 }
@@ -165,6 +144,17 @@ void Program::MainWindowCommand(int id) {
         default:
             break;  // typing, radio buttons
     }
+}
+
+// Birthdays and events of .vcf and .ics files join the day-info notes for the year typed in
+// the window; the field shows the result at once.
+void Program::ImportDroppedFiles(const std::vector<std::string>& files) {
+    ReadMain();
+    const std::vector<ImportMessage> messages = ImportNoteFiles(doc_.table, files);
+    if (WindowFields* f = dialogs_.Fields(window::kMain))
+        f->SetText(main_window::kDayInfoField, doc_.table.Slot(slot::kDayInfo));
+    for (const ImportMessage& m : messages)
+        dialogs_.Alert(m.refused ? AlertKind::Stop : AlertKind::Information, m.text, 1, " Ok ");
 }
 
 void Program::OpenPrinterSettings() {
@@ -230,6 +220,9 @@ void Program::HolidayWindowCommand(int id) {
         case holiday_window::kCancel:
             dialogs_.CloseWindow(holiday_window::kWindowNumber);
             break;
+        case holiday_window::kStateChoice:
+            ApplyPickedState(*dialogs_.Fields(holiday_window::kWindowNumber));
+            break;
         default:
             break;
     }
@@ -239,26 +232,60 @@ void Program::PrintCommand() {
     ReadMain();
     if (const WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
         ReadPrinterSettings(*f, doc_);
-    if (printer_.productAboutToPrint) printer_.productAboutToPrint(doc_.CalendarKindValue());
+    // Refused before anything prints; the settings window stays open for the correction.
+    for (const auto& [accepted, refusal] :
+         {std::pair{CopyCountAccepted(doc_.CopyCount), kCopyCountRefused},
+          std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused}}) {
+        if (!accepted) {
+            dialogs_.Alert(AlertKind::Exclamation, refusal, 1, " Ok ");
+            return;
+        }
+    }
+    StartPrint(doc_.CalendarKindValue());
     RunPrintCommand(doc_, job_, OutputTargets{printer_.port, nullptr}, jobServices_, layout_,
                     [this] { preview_.Close(); });
-    TellWhereFilesWent();
+    EndPrint();
 }
 
 void Program::TestCorner() {
     if (printer_.port == nullptr) return;
     // The test page is an A4 page whatever the product.
-    if (printer_.productAboutToPrint)
-        printer_.productAboutToPrint(static_cast<int>(CalendarKind::WallHalfYear));
+    StartPrint(static_cast<int>(CalendarKind::WallHalfYear));
     PrintTestCorner(doc_, job_, *printer_.port, jobServices_);
-    TellWhereFilesWent();
+    EndPrint();
 }
 
-void Program::TellWhereFilesWent() {
-    if (!printer_.takeWrittenFiles) return;
-    const std::vector<std::string> files = printer_.takeWrittenFiles();
-    if (files.empty()) return;
-    dialogs_.Alert(AlertKind::Information, WhereFilesWentText(files), 1, " Ok ");
+void Program::StartPrint(int kind) {
+    if (printer_.printStarting) printer_.printStarting(kind, doc_.CurrentFileName);
+}
+
+void Program::EndPrint() {
+    if (!printer_.printEnded) return;
+    const PrintFileReport report = printer_.printEnded();
+    std::string text(kNoPrinter);
+    switch (report.outcome) {
+        case PrintFileOutcome::None:
+            return;
+        case PrintFileOutcome::Written:
+            dialogs_.Alert(AlertKind::Information, text + "Die Seiten stehen in:|" + report.path, 1,
+                           " Ok ");
+            return;
+        case PrintFileOutcome::CannotCreate:
+            text += "Die PDF-Datei konnte nicht angelegt werden:|" + report.path;
+            break;
+        case PrintFileOutcome::NoFreeName:
+            text += "Für die PDF-Datei ist kein Name mehr frei:|" + report.path +
+                    "|und alle Namen mit angehängter Nummer sind vergeben.";
+            break;
+        case PrintFileOutcome::Incomplete:
+            text += "Die PDF-Datei konnte nicht vollständig geschrieben werden:|" + report.path +
+                    "|Die unvollständige Datei wurde gelöscht.";
+            break;
+    }
+    // The status field must not go on saying the pages were printed.
+    if (WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
+        f->SetText(printer_settings::kStatus, kNothingPrinted);
+    dialogs_.Alert(AlertKind::Stop, text, 1, " Ok ");
 }
 
 void Program::AdjustAlignment(int bar, const Event& event) {

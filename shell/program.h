@@ -8,20 +8,29 @@
 #include "layouts/picture_files.h"
 #include "output/print_job.h"
 #include "output/printer_port.h"
+#include "output/qt_picture_decoder.h"
 #include "shell/dialog_services.h"
 #include "shell/preview.h"
 #include "shell/window_job_services.h"
 
 namespace orvalo {
 
-// Where the print command and the test corner print. takeWrittenFiles, when set, hands over
-// the PDF files written since it was last asked (the stand-in for a missing printer), so the
-// user can be told where the pages went.
+// What became of the PDF that stands in for a missing printer during one print command.
+enum class PrintFileOutcome { None, Written, CannotCreate, NoFreeName, Incomplete };
+struct PrintFileReport {
+    PrintFileOutcome outcome = PrintFileOutcome::None;
+    std::string path;  // the file written, or the one that could not be written
+};
+
+// Where the print command and the test corner print.
 struct PrinterHookup {
     PrinterPort* port = nullptr;
-    std::function<std::vector<std::string>()> takeWrittenFiles;
-    // Told the product before each print, so a PDF stand-in can size its pages for it.
-    std::function<void(int kind)> productAboutToPrint;
+    // Told before each print command and test page: the product, so a PDF stand-in can size
+    // its pages for it, and the calendar file, after which it names its one file.
+    std::function<void(int kind, const std::string& calendarFile)> printStarting;
+    // Asked after each of them, so the user can be told where the pages went or that they
+    // could not be written.
+    std::function<PrintFileReport()> printEnded;
 };
 
 // The running program: its whole state, start-up, the command dispatcher and the exit. One
@@ -30,9 +39,10 @@ class Program {
   public:
     Program(DialogServices& dialogs, PrinterHookup printer);
 
-    // Start-up up to the shown and filled main window. False when the user ended the program
-    // from the wrong-extension alert on the way.
-    bool Start();
+    // Start-up up to the shown and filled main window, on startFile when one is given (else
+    // on "default.kal"). False when the user ended the program from the wrong-extension alert
+    // on the way.
+    bool Start(const std::string& startFile = {});
     // The one event handler.
     void Dispatch(const Event& event);
     // Hands every pending event to Dispatch until none is left or the program has ended.
@@ -46,6 +56,7 @@ class Program {
 
   private:
     void MainWindowCommand(int id);
+    void ImportDroppedFiles(const std::vector<std::string>& files);
     void PrinterSettingsCommand(int id);
     void HolidayWindowCommand(int id);
     void OpenPrinterSettings();
@@ -56,7 +67,8 @@ class Program {
     void AskEnd();
     void Exit();
     void EndAtOnce();
-    void TellWhereFilesWent();
+    void StartPrint(int kind);
+    void EndPrint();
     void ReadMain();
     void FillMain();
 
@@ -64,6 +76,7 @@ class Program {
     PrinterHookup printer_;
     Document doc_;
     PrintJob job_;
+    QtPictureDecoder pictureDecoder_;  // before the pictures, which use it to the end
     PictureState pictures_;
     Layout layout_;
     WindowJobServices jobServices_;

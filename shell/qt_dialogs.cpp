@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -12,8 +13,11 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +25,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QValidator>
 #include <QWindow>
 #include <functional>
@@ -28,6 +33,7 @@
 
 #include "document/number_text.h"
 #include "output/qpainter_canvas.h"
+#include "shell/qt_file_drop.h"
 
 namespace orvalo {
 
@@ -39,6 +45,8 @@ constexpr double kMmPerInch = 25.4;
 constexpr int kSpoolBandTop = 20;
 constexpr int kSpoolBandHeight = 30;
 constexpr int kSpoolHeight = 70;
+constexpr int kSpoolButtonWidth = 130;
+constexpr int kSpoolButtonMargin = 10;
 constexpr int kScreenMargin = 10;
 constexpr int kBarPageStep = 10;
 
@@ -122,6 +130,70 @@ class VisibleWidthValidator final : public QValidator {
     QLineEdit& edit_;
 };
 
+constexpr int kBorderColour[3] = {64, 64, 64};
+constexpr int kCaptionColour[3] = {0, 0, 128};
+constexpr int kCaptionTextHeight = 13;
+
+// The caption of a window without system menu: its title, and dragging it moves the window.
+class CaptionBar final : public QLabel {
+  public:
+    CaptionBar(const QString& title, QWidget* parent) : QLabel(title, parent) {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setIndent(4);
+        QFont font(QString::fromLatin1(kFontFace));
+        font.setPixelSize(kCaptionTextHeight);
+        font.setBold(true);
+        setFont(font);
+        SetBackground(*this, kCaptionColour);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        QWindow* handle = window()->windowHandle();
+        // The window system moves the window when it can; else the window follows the mouse.
+        if (handle != nullptr && handle->startSystemMove()) return;
+        dragFrom_ = event->globalPosition().toPoint() - window()->pos();
+        dragging_ = true;
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (dragging_) window()->move(event->globalPosition().toPoint() - dragFrom_);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+  private:
+    QPoint dragFrom_;
+    bool dragging_ = false;
+};
+
+// The file selector: a typed pattern ("*.kal") is not taken as a file name; the selector
+// stays open and shows the files it matches, as with any other pattern.
+class CalendarFileDialog final : public QFileDialog {
+  public:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QString name = QFileInfo(files.front()).fileName();
+            if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+// Sees every event of the application before its receiver does.
+class InputWatcher final : public QObject {
+  public:
+    explicit InputWatcher(std::function<bool(QEvent*)> onEvent) : onEvent_(std::move(onEvent)) {}
+    bool eventFilter(QObject*, QEvent* event) override { return onEvent_(event); }
+
+  private:
+    std::function<bool(QEvent*)> onEvent_;
+};
+
 // A top-level window whose close requests become events instead of closing it.
 class EventWindow : public QWidget {
   public:
@@ -152,14 +224,23 @@ class QtWindow final : public WindowFields {
             owner.Post(e);
         });
         QWidget& w = *widget_;
-        // Caption and a thin border; no system menu, not sizeable.
-        w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        // Caption and a thin border, no system menu, not sizeable. Window managers may show
+        // minimise, maximise and close buttons on any frame of theirs, whatever the window
+        // asks (openbox does), so the window draws its caption and border itself.
+        w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         w.setWindowTitle(Q(layout.caption));
-        w.setFont(ControlFont(layout.fontHeight));
-        SetBackground(w, layout.background);
-        const QSize client(layout.width - kFrameWidth, layout.height - kFrameHeight);
-        w.setFixedSize(client);
+        SetBackground(w, kBorderColour);
+        w.setFixedSize(layout.width, layout.height);
         w.move(layout.x, layout.y);
+        constexpr int border = kFrameWidth / 2;
+        auto* caption = new CaptionBar(Q(layout.caption), &w);
+        caption->setGeometry(border, border, layout.width - kFrameWidth,
+                             kFrameHeight - kFrameWidth);
+        client_ = new QWidget(&w);
+        client_->setGeometry(border, kFrameHeight - border, layout.width - kFrameWidth,
+                             layout.height - kFrameHeight);
+        client_->setFont(ControlFont(layout.fontHeight));
+        SetBackground(*client_, layout.background);
 
         QWidget* previousTab = nullptr;
         for (const ControlSpec& c : layout.controls) {
@@ -176,6 +257,7 @@ class QtWindow final : public WindowFields {
     }
 
     QWidget& widget() { return *widget_; }
+    QWidget& client() { return *client_; }
     const WindowSpec& layout() const { return spec_; }
     QWidget* Control(int id) const {
         auto it = controls_.find(id);
@@ -214,6 +296,7 @@ class QtWindow final : public WindowFields {
         }
         if (auto* l = qobject_cast<QLabel*>(c)) return S(l->text());
         if (auto* b = qobject_cast<QAbstractButton*>(c)) return S(b->text());
+        if (auto* list = qobject_cast<QComboBox*>(c)) return S(list->currentText());
         return {};
     }
 
@@ -231,6 +314,9 @@ class QtWindow final : public WindowFields {
             l->setText(Q(text));
         } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
             b->setText(Q(text));
+        } else if (auto* list = qobject_cast<QComboBox*>(c)) {
+            const int index = list->findText(Q(text));  // only one of the items can be chosen
+            if (index >= 0) list->setCurrentIndex(index);
         }
     }
 
@@ -252,7 +338,7 @@ class QtWindow final : public WindowFields {
 
   private:
     QWidget* Make(const ControlSpec& c, QtDialogs& owner) {
-        QWidget* parent = widget_.get();
+        QWidget* parent = client_;
         const int number = spec_.number;
         const int id = c.id;
         auto notify = [&owner, number, id](QWidget* w) {
@@ -288,7 +374,9 @@ class QtWindow final : public WindowFields {
                 auto* l = new QLabel(Q(c.text), parent);
                 l->setTextFormat(Qt::PlainText);
                 l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                l->setWordWrap(true);
+                // A static shows its text on one line; a narrow one cuts it off at the right
+                // instead of moving the rest of the text out of sight below.
+                l->setWordWrap(false);
                 return l;
             }
             case ControlKind::Edit:
@@ -308,7 +396,24 @@ class QtWindow final : public WindowFields {
                 m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 m->setTabChangesFocus(true);
                 m->installEventFilter(new ReturnFilter(*m));
+                AcceptFileDrops(*m, [&owner, number, id](std::vector<std::string> files) {
+                    Event e;
+                    e.kind = EventKind::FileDrop;
+                    e.window = number;
+                    e.controlId = id;
+                    e.files = std::move(files);
+                    owner.Post(e);
+                });
                 return m;
+            }
+            case ControlKind::ComboBox: {
+                auto* list = new QComboBox(parent);
+                list->addItems(Q(c.text).split(QLatin1Char('|')));
+                list->setFocusPolicy(Qt::ClickFocus);
+                list->installEventFilter(new WheelBlocker(list));
+                QObject::connect(list, &QComboBox::activated, list,
+                                 [list, notify] { notify(list); });
+                return list;
             }
             case ControlKind::HScrollBar:
             case ControlKind::VScrollBar: {
@@ -349,6 +454,7 @@ class QtWindow final : public WindowFields {
 
     WindowSpec spec_;
     std::unique_ptr<QWidget> widget_;
+    QWidget* client_ = nullptr;  // the client area, holding the controls
     std::map<int, QWidget*> controls_;
     std::vector<QWidget*> all_;  // creation order
 };
@@ -478,7 +584,9 @@ class QtDrawingWindow final {
         w.move(layout.x, layout.y);
         (void)w.winId();  // the window handle must be watched before its first exposure
         if (QWindow* handle = w.windowHandle())
-            handle->installEventFilter(new ExposeWatcher(&w, requestRepaint));
+            handle->installEventFilter(new ExposeWatcher(&w, [requestRepaint, &owner] {
+                if (!owner.ExposuresMuted()) requestRepaint();
+            }));
         w.show();
     }
 
@@ -500,11 +608,31 @@ class QtDrawingWindow final {
 
 // ---------------------------------------------------------------- services
 
-QtDialogs::QtDialogs() = default;
+QtDialogs::QtDialogs() : germanQt_(std::make_unique<QTranslator>()) {
+    // Qt's own texts (file selector, the fields' context menu) in German like the rest.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (germanQt_->load(QStringLiteral("qtbase_de"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(germanQt_.get());
+    inputWatcher_ = std::make_unique<InputWatcher>([this](QEvent* event) {
+        const bool key = event->type() == QEvent::KeyPress;
+        if (key && spoolWindow_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            printCancelPressed_ = true;
+            return true;
+        }
+        if ((key || event->type() == QEvent::MouseButtonPress) && alertDepth_ == 0)
+            exposuresMuted_ = false;
+        return false;
+    });
+    QCoreApplication::instance()->installEventFilter(inputWatcher_.get());
+}
 
 QtDialogs::~QtDialogs() {
     while (busyDepth_ > 0) SetBusyCursor(false);
+    QCoreApplication::removeTranslator(germanQt_.get());
 }
+
+bool QtDialogs::GermanQtTextsLoaded() const { return !germanQt_->isEmpty(); }
 
 ScreenSize QtDialogs::Screen() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -539,6 +667,11 @@ bool QtDialogs::IsOpen(int window) const { return windows_.count(window) != 0; }
 WindowFields* QtDialogs::Fields(int window) {
     auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : it->second.get();
+}
+
+QWidget* QtDialogs::ClientWidget(int window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : &it->second->client();
 }
 
 QWidget* QtDialogs::WindowWidget(int window) const {
@@ -622,21 +755,33 @@ int QtDialogs::Alert(AlertKind kind, std::string_view text, int defaultButton,
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(added.size()))
         box.setDefaultButton(added[static_cast<size_t>(defaultButton - 1)]);
     // Modal until one of the buttons is pressed.
+    ++alertDepth_;
+    exposuresMuted_ = true;
     QAbstractButton* pressed = nullptr;
     while (pressed == nullptr) {
         box.exec();
         pressed = box.clickedButton();
     }
+    // The uncovering by the closed box arrives while the exposures are still muted.
+    box.hide();
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --alertDepth_;
     for (size_t i = 0; i < added.size(); ++i)
         if (added[i] == pressed) return static_cast<int>(i) + 1;
     return defaultButton;
 }
 
-std::string QtDialogs::FileSelector(std::string_view mask, std::string_view proposedName) {
-    QFileDialog dialog(nullptr, QStringLiteral("Fileselect"));
+std::string QtDialogs::FileSelector(std::string_view mask, std::string_view proposedName,
+                                    FileSelectorPurpose purpose) {
+    CalendarFileDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Fileselect"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Saving replaces the chosen file without a question, as the program always did.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);  // names that do not exist may be typed
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(purpose == FileSelectorPurpose::Save ? QFileDialog::AcceptSave
+                                                              : QFileDialog::AcceptOpen);
     dialog.setNameFilter(Q(mask));
     dialog.setDirectory(QDir::currentPath());
     const QString proposed = Q(proposedName);
@@ -706,7 +851,13 @@ std::unique_ptr<PageCanvas> QtDialogs::BeginRedraw(int window) {
 }
 
 void QtDialogs::EndRedraw(int window) {
-    if (QtDrawingWindow* d = Drawing(window)) d->surface().Present(std::move(d->next));
+    QtDrawingWindow* d = Drawing(window);
+    if (d == nullptr) return;
+    d->surface().Present(std::move(d->next));
+    std::erase_if(events_, [window](const Event& e) {
+        return e.kind == EventKind::Repaint && e.window == window;
+    });
+    d->repaintPending = false;
 }
 
 void QtDialogs::CloseDrawingWindow(int window) {
@@ -715,22 +866,39 @@ void QtDialogs::CloseDrawingWindow(int window) {
 }
 
 void QtDialogs::ShowSpoolWindow(bool open, std::string_view text) {
+    printCancelPressed_ = false;
     if (!open) {
         spoolWindow_.reset();
         return;
     }
     const ScreenSize screen = Screen();
-    auto band = std::make_unique<QFrame>(nullptr, Qt::Window | Qt::FramelessWindowHint |
-                                                      Qt::WindowStaysOnTopHint |
-                                                      Qt::WindowDoesNotAcceptFocus);
+    auto band = std::make_unique<QFrame>(
+        nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     band->setFrameShape(QFrame::Box);
-    band->setAttribute(Qt::WA_ShowWithoutActivating);
+    band->setWindowTitle(Q(text));  // not shown, but names the window to the window system
+    // While it prints only the band takes input: a click elsewhere would start another command.
+    band->setWindowModality(Qt::ApplicationModal);
     band->setGeometry(kScreenMargin, kScreenMargin, screen.width - 2 * kScreenMargin, kSpoolHeight);
+    // The text stays centred in the band; the button's room is kept free on both sides.
+    const int buttonRoom = kSpoolButtonWidth + 2 * kSpoolButtonMargin;
     auto* label = new QLabel(Q(text), band.get());
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(0, kSpoolBandTop, band->width(), kSpoolBandHeight);
+    label->setGeometry(buttonRoom, kSpoolBandTop, band->width() - 2 * buttonRoom, kSpoolBandHeight);
+    auto* cancel = new QPushButton(Q(kCancelPrintButton), band.get());
+    cancel->setGeometry(band->width() - kSpoolButtonWidth - kSpoolButtonMargin, kSpoolBandTop,
+                        kSpoolButtonWidth, kSpoolBandHeight);
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [this] { printCancelPressed_ = true; });
     band->show();
+    band->activateWindow();  // so that Escape reaches it
+    cancel->setFocus();
     spoolWindow_ = std::move(band);
+}
+
+bool QtDialogs::TakePrintCancel() {
+    QCoreApplication::processEvents();
+    const bool pressed = printCancelPressed_;
+    printCancelPressed_ = false;
+    return pressed;
 }
 
 void QtDialogs::SetBusyCursor(bool busy) {
@@ -744,7 +912,11 @@ void QtDialogs::SetBusyCursor(bool busy) {
 }
 
 void QtDialogs::RefreshWithoutInput() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // While the modal band is open input can reach only it, so it may be handled; input held
+    // back by ExcludeUserInputEvents is not delivered later by Qt's X11 layer, which would
+    // swallow the click on "Druck abbrechen".
+    QCoreApplication::processEvents(spoolWindow_ ? QEventLoop::AllEvents
+                                                 : QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtDialogs::Post(const Event& event) { events_.push_back(event); }

@@ -14,6 +14,20 @@ bool IsScrollBar(ControlKind kind) {
     return kind == ControlKind::HScrollBar || kind == ControlKind::VScrollBar;
 }
 
+// A drop-down list shows its first item and can show only its items, as the real one.
+std::string FirstItem(const ControlSpec& c) { return c.text.substr(0, c.text.find('|')); }
+
+bool Accepts(const ControlSpec& c, std::string_view text) {
+    if (c.kind != ControlKind::ComboBox) return true;
+    std::string_view items = c.text;
+    for (;;) {
+        const std::size_t bar = items.find('|');
+        if (items.substr(0, bar) == text) return true;
+        if (bar == std::string_view::npos) return false;
+        items.remove_prefix(bar + 1);
+    }
+}
+
 // Records the texts of a redraw; widths are a rough half cell per character.
 class RecordingCanvas final : public NullCanvas {
   public:
@@ -56,7 +70,7 @@ class ScriptedDialogs::RecordFields final : public WindowFields {
         return c ? c->text : std::string();
     }
     void SetText(int id, std::string_view text) override {
-        if (Control* c = w_.Find(id)) c->text = std::string(text);
+        if (Control* c = w_.Find(id); c && Accepts(c->layout, text)) c->text = std::string(text);
     }
     bool Checked(int id) const override {
         const Control* c = w_.Find(id);
@@ -81,6 +95,9 @@ void ScriptedDialogs::Reset() {
     onAlert = nullptr;
     shownWindows.clear();
     spoolTexts.clear();
+    spoolOpen = false;
+    cancelAtCheck = 0;
+    cancelChecks = 0;
     refreshes = 0;
     busy = false;
     sawBusy = false;
@@ -145,7 +162,8 @@ void ScriptedDialogs::Click(int window, int id) {
 }
 
 void ScriptedDialogs::Type(int window, int id, std::string text) {
-    if (Control* c = FindControl(window, id)) c->text = std::move(text);
+    if (Control* c = FindControl(window, id); c && Accepts(c->layout, text))
+        c->text = std::move(text);
 }
 
 void ScriptedDialogs::ClickScrollBar(int window, int id, ScrollAction action, int thumb) {
@@ -185,6 +203,16 @@ void ScriptedDialogs::ScrollDrawing(int window, ScrollOrientation bar, ScrollAct
     events_.push_back(e);
 }
 
+void ScriptedDialogs::DropFiles(int window, int id, std::vector<std::string> paths) {
+    if (FindControl(window, id) == nullptr) return;  // nothing to drop onto
+    Event e;
+    e.kind = EventKind::FileDrop;
+    e.window = window;
+    e.controlId = id;
+    e.files = std::move(paths);
+    events_.push_back(e);
+}
+
 void ScriptedDialogs::RequestClose(int window) {
     Event e;
     e.kind = EventKind::CloseRequest;
@@ -206,7 +234,8 @@ void ScriptedDialogs::OpenWindow(const WindowSpec& layout) {
     CloseWindow(layout.number);
     Window& w = windows_[layout.number];
     w.layout = layout;
-    for (const ControlSpec& c : layout.controls) w.controls.push_back({c, c.text});
+    for (const ControlSpec& c : layout.controls)
+        w.controls.push_back({c, c.kind == ControlKind::ComboBox ? FirstItem(c) : c.text});
     fields_[layout.number] = std::make_unique<RecordFields>(w);
     zOrder_.push_back(layout.number);
 }
@@ -294,12 +323,19 @@ int ScriptedDialogs::Alert(AlertKind kind, std::string_view text, int defaultBut
     }
     alerts.push_back(
         {kind, std::string(text), defaultButton, std::string(buttons), answer, OpenWindows()});
+    for (const auto& [number, d] : drawings_) {
+        const bool pending = std::any_of(
+            events_.begin(), events_.end(),
+            [n = number](const Event& e) { return e.kind == EventKind::Repaint && e.window == n; });
+        if (!pending) Uncover(number);
+    }
     if (onAlert) onAlert(alerts.back());
     return answer;
 }
 
-std::string ScriptedDialogs::FileSelector(std::string_view mask, std::string_view proposedName) {
-    fileRequests.push_back({std::string(mask), std::string(proposedName), OpenWindows()});
+std::string ScriptedDialogs::FileSelector(std::string_view mask, std::string_view proposedName,
+                                          FileSelectorPurpose purpose) {
+    fileRequests.push_back({std::string(mask), std::string(proposedName), OpenWindows(), purpose});
     if (fileAnswers.empty()) return {};
     std::string answer = std::move(fileAnswers.front());
     fileAnswers.pop_front();
@@ -373,12 +409,24 @@ void ScriptedDialogs::EndRedraw(int window) {
     it->second.drawing = false;
     it->second.valid = true;
     ++it->second.redraws;
+    std::erase_if(events_, [window](const Event& e) {
+        return e.kind == EventKind::Repaint && e.window == window;
+    });
 }
 
-void ScriptedDialogs::CloseDrawingWindow(int window) { drawings_.erase(window); }
+void ScriptedDialogs::CloseDrawingWindow(int window) {
+    drawings_.erase(window);
+    std::erase_if(events_, [window](const Event& e) { return e.window == window; });
+}
 
 void ScriptedDialogs::ShowSpoolWindow(bool open, std::string_view text) {
     if (open) spoolTexts.emplace_back(text);
+    spoolOpen = open;
+}
+
+bool ScriptedDialogs::TakePrintCancel() {
+    ++cancelChecks;
+    return spoolOpen && cancelChecks == cancelAtCheck;
 }
 
 void ScriptedDialogs::SetBusyCursor(bool on) {

@@ -42,6 +42,7 @@ class ScriptedDialogs final : public DialogServices {
         std::string mask;
         std::string proposedName;
         std::vector<int> openWindows;
+        FileSelectorPurpose purpose = FileSelectorPurpose::Open;
     };
     // What one redraw of a drawing window put on its surface.
     struct DrawnText {
@@ -78,6 +79,8 @@ class ScriptedDialogs final : public DialogServices {
     // A left click on a scroll bar of a drawing window.
     void ScrollDrawing(int window, ScrollOrientation bar, ScrollAction action, int thumb = 0);
     void RequestClose(int window);
+    // Files dragged from a file manager and dropped onto a control.
+    void DropFiles(int window, int id, std::vector<std::string> paths);
     // The window was uncovered or resized.
     void Uncover(int window);
 
@@ -89,6 +92,10 @@ class ScriptedDialogs final : public DialogServices {
     std::vector<FileRequest> fileRequests;
     std::vector<int> shownWindows;        // every ShowWindow, in order
     std::vector<std::string> spoolTexts;  // every spool band shown
+    bool spoolOpen = false;
+    // The user presses "Druck abbrechen" before the cancelAtCheck-th look at it (0: never).
+    int cancelAtCheck = 0;
+    int cancelChecks = 0;
     int refreshes = 0;
     bool busy = false;
     bool sawBusy = false;
@@ -110,9 +117,12 @@ class ScriptedDialogs final : public DialogServices {
     void SetScrollPos(int window, int id, int pos) override;
     int ScrollPos(int window, int id) const override;
     ControlRef WindowFromPoint(ScreenPoint point) const override;
+    // An alert covers the drawing windows: each asks for a repaint while it is open, as a
+    // window system does.
     int Alert(AlertKind kind, std::string_view text, int defaultButton,
               std::string_view buttons) override;
-    std::string FileSelector(std::string_view mask, std::string_view proposedName) override;
+    std::string FileSelector(std::string_view mask, std::string_view proposedName,
+                             FileSelectorPurpose purpose) override;
     void OpenDrawingWindow(const DrawingWindowSpec& layout) override;
     bool DrawingWindowOpen(int window) const override;
     void SetDrawingCaption(int window, std::string_view caption) override;
@@ -123,6 +133,7 @@ class ScriptedDialogs final : public DialogServices {
     void EndRedraw(int window) override;
     void CloseDrawingWindow(int window) override;
     void ShowSpoolWindow(bool open, std::string_view text) override;
+    bool TakePrintCancel() override;
     void SetBusyCursor(bool on) override;
     void RefreshWithoutInput() override { ++refreshes; }
     bool NextEvent(Event& event) override;

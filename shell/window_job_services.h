@@ -18,6 +18,7 @@ class WindowJobServices final : public JobServices {
               std::string_view buttons) override {
         return dialogs_.Alert(kind, text, defaultButton, buttons);
     }
+    bool CancelRequested() override { return dialogs_.TakePrintCancel(); }
 
   private:
     DialogServices& dialogs_;

@@ -28,7 +28,7 @@ std::string DayLines(const Document& doc) {
         for (int day = 1; day <= kLongestMonth; ++day) {
             date.day = day;
             date.month = month;
-            const std::string_view weekday = WeekdayOf(date);
+            const std::string_view weekday = WeekdayText(date);
             if (weekday.empty()) continue;
             out += std::to_string(day) + "." + std::to_string(month) + ". ";
             out += weekday;
@@ -52,6 +52,11 @@ std::string DayLines(const Document& doc) {
         }
     }
     return out;
+}
+
+bool WriteDayLines(const Document& doc, std::FILE* out) {
+    const std::string lines = DayLines(doc);
+    return std::fwrite(lines.data(), 1, lines.size(), out) == lines.size() && std::fflush(out) == 0;
 }
 
 }  // namespace orvalo

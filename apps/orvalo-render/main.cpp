@@ -1,131 +1,47 @@
 // orvalo-render: prints, previews, traces and checks a calendar file without a display.
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "calendar/state_presets.h"
+#include "complain.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
-#include "layouts/layout_for_kind.h"
+#include "import/note_file_import.h"
 #include "output/cell_font.h"
-#include "output/pdf_printer.h"
-#include "output/print_command.h"
-#include "output/qpainter_canvas.h"
-#include "output/trace_canvas.h"
-#include "output/virtual_page.h"
 #include "render_options.h"
-#include "render_services.h"
+#include "render_outputs.h"
 #include "start_up_overlap.h"
+#include "stop_signals.h"
 
 namespace orvalo {
 namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kInputError = 2;
-constexpr int kOutputError = 1;
-constexpr double kInchesPerMetre = 1 / 0.0254;
-constexpr int kScreenDpi = 96;
+constexpr int kOutputError = 2;
 
-void Complain(const std::string& message) {
-    std::fprintf(stderr, "orvalo-render: %s\n", message.c_str());
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) Complain("cannot write " + path);
-    return static_cast<bool>(out);
-}
-
-// The print command, or the test page, onto a printer port.
-void PrintOnto(Document& doc, PrinterPort& printer, const RenderOptions& o) {
-    RenderServices services;
-    PrintJob job;
-    if (o.testCorner) {
-        PrintTestCorner(doc, job, printer, services);
-        return;
-    }
-    PictureState pictures;
-    doc.FirstMonth = 0;
-    doc.LastMonth = 0;
-    RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures),
-                    nullptr);
-}
-
-DeviceInfo PrinterPage(const Document& doc, const RenderOptions& o) {
-    // The test page is an A4 page whatever the product.
-    return VirtualPrinterPage(o.testCorner ? 1 : doc.CalendarKindValue(), o.dpi);
-}
-
-bool WritePdf(Document doc, const RenderOptions& o) {
-    SinglePdfPrinter printer(o.pdf, PrinterPage(doc, o));
-    PrintOnto(doc, printer, o);
-    switch (printer.Finish()) {
-        case PdfResult::Written:
-            return true;
-        case PdfResult::Empty:
-            Complain("nothing was printed, " + o.pdf + " not written");
-            return true;
-        case PdfResult::Failed:
-            Complain("cannot write " + o.pdf);
-            return false;
-    }
-    return false;
-}
-
-bool WritePrintTrace(Document doc, const RenderOptions& o) {
-    std::string trace;
-    TracePrinter printer(PrinterPage(doc, o), trace);
-    PrintOnto(doc, printer, o);
-    return WriteText(o.trace, trace);
-}
-
-void PreviewOnto(Document& doc, PageCanvas& canvas, JobServices& services, const RenderOptions& o) {
-    const DeviceInfo surface = PreviewWindowSurface();
-    PrintJob job;
-    job.previewHScale = PreviewScale(surface.widthPx, surface.widthMm, o.zoom);
-    job.previewVScale = PreviewScale(surface.heightPx, surface.heightMm, o.zoom);
-    job.PreviewScrollX = o.scrollX;
-    job.PreviewScrollY = o.scrollY;
-    PictureState pictures;
-    RunPreview(doc, job, canvas, services, LayoutForKind(pictures));
-}
-
-bool WritePreview(const Document& loaded, const RenderOptions& o) {
+// The imports come first, so every output shows them; a refused file stops the run before
+// anything is written.
+bool ImportNotes(Document& doc, const RenderOptions& o) {
+    if (o.imports.empty()) return true;
     bool ok = true;
-    const DeviceInfo surface = PreviewWindowSurface();
-    if (!o.png.empty()) {
-        Document doc = loaded;
-        QImage image(surface.widthPx, surface.heightPx, QImage::Format_RGB32);
-        const int dotsPerMetre = FloorToInt(kScreenDpi * kInchesPerMetre + 0.5);
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        image.fill(Qt::white);
-        {
-            RenderServices services(&image);
-            QPainterCanvas canvas(image, surface);
-            PreviewOnto(doc, canvas, services, o);
-        }
-        if (!image.save(ToQString(o.png), "PNG")) {
-            Complain("cannot write " + o.png);
-            ok = false;
-        }
-    }
-    if (!o.trace.empty()) {
-        Document doc = loaded;
-        std::string trace;
-        TraceCanvas canvas(surface, trace);
-        RenderServices services;
-        PreviewOnto(doc, canvas, services, o);
-        ok = WriteText(o.trace, trace) && ok;
+    for (const ImportMessage& m : ImportNoteFiles(doc.table, o.imports)) {
+        std::string text = m.text;
+        for (char& c : text)
+            if (c == '|') c = ' ';
+        Complain(text);
+        ok = ok && !m.refused;
     }
     return ok;
 }
@@ -154,28 +70,76 @@ int Run(const RenderOptions& o) {
                 return kInputError;
         }
     }
+    // As if picked and confirmed in the holiday window, but kalender.par stays as it is.
+    if (const StatePreset* preset = FindStatePreset(o.state))
+        ApplyStatePreset(*preset, doc.holidayChoices);
     doc.CopyCount = o.copies;
+    if (!ImportNotes(doc, o)) return kInputError;
 
     bool ok = true;
-    if (o.days) std::fputs(DayLines(doc).c_str(), stdout);
+    CatchStopSignals();
+    if (o.days && !WriteDayLines(doc, stdout)) {
+        Complain("cannot write the day lines");
+        ok = false;
+    }
     if (!o.save.empty() && SaveCalendarFile(doc, o.save) != FileResult::Ok) {
-        Complain("cannot write " + o.save);
+        Complain(IsNonRegularFile(o.save)
+                     ? o.save + " is no regular file; it is left as it is"
+                     : "cannot write " + o.save + "; an old file of that name is left whole");
         ok = false;
     }
     if (o.preview) {
-        ok = WritePreview(doc, o) && ok;
+        ok = WritePreviewOutputs(doc, o) && ok;
     } else {
-        if (!o.pdf.empty()) ok = WritePdf(doc, o) && ok;
-        if (!o.trace.empty()) ok = WritePrintTrace(doc, o) && ok;
+        ok = WritePrintOutputs(doc, o) && ok;
     }
+    if (StopSignal() != 0) return StoppedExitStatus(StopSignal());
     return ok ? 0 : kOutputError;
 }
 
 }  // namespace
 }  // namespace orvalo
 
+namespace {
+
+// Qt asks for a private runtime folder and warns on stderr when the session has none; the
+// tool then brings one of its own, so that it prints nothing but its own messages.
+class PrivateRuntimeDir {
+  public:
+    PrivateRuntimeDir() {
+        if (std::getenv("XDG_RUNTIME_DIR") != nullptr) return;
+        std::string pattern = std::filesystem::temp_directory_path() / "orvalo-render-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        path_ = pattern;
+        setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+    }
+    ~PrivateRuntimeDir() {
+        if (path_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PrivateRuntimeDir(const PrivateRuntimeDir&) = delete;
+    PrivateRuntimeDir& operator=(const PrivateRuntimeDir&) = delete;
+
+  private:
+    std::string path_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help") {
+            std::fputs(orvalo::kRenderUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("orvalo-render %s\n", ORVALO_VERSION);
+            return 0;
+        }
+    }
+    std::optional<PrivateRuntimeDir> runtimeDir(std::in_place);
     std::string error;
     const std::optional<orvalo::RenderOptions> options = orvalo::ParseRenderOptions(args, error);
     if (!options) {
@@ -197,5 +161,6 @@ int main(int argc, char** argv) {
     startUp.ApplicationMade(!options->preview && !options->pdf.empty());
     const int status = orvalo::Run(*options);
     startUp.Finish();
+    runtimeDir.reset();  // the process ends without running destructors
     return orvalo::EndProcess(status);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "calendar/state_presets.h"
 #include "document/number_text.h"
+#include "output/print_command.h"
 
 namespace orvalo {
 
@@ -30,10 +32,15 @@ const char* const kRenderUsage =
     "  --scroll X Y         preview scroll positions (0..640, 0..400)\n"
     "  --test-corner        with --pdf/--trace: the alignment test page instead\n"
     "  --dpi N              resolution of the virtual printer (default 600)\n"
-    "  --copies N           copy count (default 1)\n"
+    "  --copies N           copy count, 1 to 999 (default 1)\n"
     "  --days               one line per date: date weekday|holiday|named day|note|biorhythm\n"
     "  --save OUT.kal       write the loaded calendar again\n"
-    "  --par FILE           parameter file (default kalender.par in the current directory)\n";
+    "  --import FILE        add the birthdays (.vcf) or events (.ics) of FILE to the notes\n"
+    "                       before anything else; may be given more than once\n"
+    "  --par FILE           parameter file (default kalender.par in the current directory)\n"
+    "  --state XX           mark the public holidays of one state for this run (BW, BY, ...)\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n";
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
@@ -58,6 +65,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!value(o.png) || o.png.empty()) return fail("--png needs a file name");
         } else if (a == "--save") {
             if (!value(o.save) || o.save.empty()) return fail("--save needs a file name");
+        } else if (a == "--import") {
+            if (!value(v) || v.empty()) return fail("--import needs a file name");
+            o.imports.push_back(v);
         } else if (a == "--par") {
             if (!value(o.par) || o.par.empty()) return fail("--par needs a file name");
             o.parGiven = true;
@@ -84,7 +94,12 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                             std::to_string(kMaxDpi));
             o.dpi = dpi;
         } else if (a == "--copies") {
-            if (!value(o.copies)) return fail("--copies needs a number");
+            if (!value(o.copies) || !CopyCountAccepted(o.copies))
+                return fail("--copies must be a number from 1 to 999");
+        } else if (a == "--state") {
+            if (!value(o.state)) return fail("--state needs a state code: " + StateCodeList());
+            if (FindStatePreset(o.state) == nullptr)
+                return fail("unknown state " + o.state + "; valid codes: " + StateCodeList());
         } else if (a.size() > 1 && a[0] == '-') {
             return fail("unknown option " + a);
         } else if (o.input.empty()) {

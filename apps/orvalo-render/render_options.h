@@ -13,6 +13,7 @@ struct RenderOptions {
     std::string trace;
     std::string png;
     std::string save;
+    std::vector<std::string> imports;  // .ics/.vcf files, in the order given
     std::string par = "kalender.par";
     bool parGiven = false;
     bool preview = false;
@@ -23,6 +24,7 @@ struct RenderOptions {
     double scrollY = 0;
     int dpi = 600;
     std::string copies = "1";
+    std::string state;  // a state preset applied for this run only, e.g. "BY"
 };
 
 // Parses the arguments after the program name; nullopt with error set for bad usage.

@@ -1,22 +1,19 @@
 #pragma once
 
-#include <QImage>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "output/job_services.h"
+#include "output/null_job_services.h"
+#include "stop_signals.h"
 
 namespace orvalo {
 
 // orvalo-render's surroundings: alerts go to stderr and are answered with their first
-// button, progress texts go nowhere, a preview clears its image.
-class RenderServices final : public JobServices {
+// button, progress texts go nowhere, and a stop signal cancels the print at the end of its
+// page.
+class RenderServices final : public NullJobServices {
   public:
-    explicit RenderServices(QImage* previewImage = nullptr) : image_(previewImage) {}
-    void SetProgressText(std::string_view) override {}
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
     int Alert(AlertKind, std::string_view text, int, std::string_view) override {
         std::string lines(text);
         for (char& c : lines)
@@ -24,12 +21,7 @@ class RenderServices final : public JobServices {
         std::fprintf(stderr, "%s\n", lines.c_str());
         return 1;
     }
-    void ClearPreview() override {
-        if (image_ != nullptr) image_->fill(Qt::white);
-    }
-
-  private:
-    QImage* image_;
+    bool CancelRequested() override { return StopSignal() != 0; }
 };
 
 }  // namespace orvalo

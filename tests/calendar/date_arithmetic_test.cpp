@@ -19,7 +19,7 @@ chr::year_month_day Ymd(int year, int month, int day) {
            chr::day{static_cast<unsigned>(day)};
 }
 
-TEST(WeekdayOf, KnownDates) {
+TEST(Weekday, KnownDates) {
     struct Case {
         double day, month, year;
         int number;
@@ -33,12 +33,12 @@ TEST(WeekdayOf, KnownDates) {
     };
     for (const Case& c : cases) {
         CurrentDate date{c.day, c.month, c.year};
-        EXPECT_EQ(WeekdayOf(date), c.text) << c.day << '.' << c.month << '.' << c.year;
-        EXPECT_EQ(date.WeekdayNumber, c.number) << c.day << '.' << c.month << '.' << c.year;
+        EXPECT_EQ(WeekdayText(date), c.text) << c.day << '.' << c.month << '.' << c.year;
+        EXPECT_EQ(WeekdayNumber(date), c.number) << c.day << '.' << c.month << '.' << c.year;
     }
 }
 
-TEST(WeekdayOf, DatesThatDoNotExistKeepTheWeekdayNumber) {
+TEST(Weekday, DatesThatDoNotExistHaveNoWeekdayText) {
     struct Case {
         double day, month, year;
     };
@@ -47,32 +47,27 @@ TEST(WeekdayOf, DatesThatDoNotExistKeepTheWeekdayNumber) {
         {31, 4, 2024}, {31, 6, 2024}, {31, 9, 2024}, {31, 11, 2024}, {29.5, 2, 2000},
     };
     for (const Case& c : cases) {
-        CurrentDate date{1, 1, 2000};
-        ASSERT_EQ(WeekdayOf(date), "Sa");
-        date.day = c.day;
-        date.month = c.month;
-        date.year = c.year;
-        EXPECT_EQ(WeekdayOf(date), "") << c.day << '.' << c.month << '.' << c.year;
-        EXPECT_EQ(date.WeekdayNumber, 6) << c.day << '.' << c.month << '.' << c.year;
+        const CurrentDate date{c.day, c.month, c.year};
+        EXPECT_EQ(WeekdayText(date), "") << c.day << '.' << c.month << '.' << c.year;
     }
 }
 
 // Every day position a layout can ask for, against the standard library's calendar: the
 // weekday of each real date and the empty text for every impossible one.
-TEST(WeekdayOf, AgreesWithTheGregorianCalendarFrom1583To9999) {
+TEST(Weekday, AgreesWithTheGregorianCalendarFrom1583To9999) {
     for (int year = 1583; year <= 9999; ++year) {
         for (int month = 1; month <= 12; ++month) {
             for (int day = 1; day <= 31; ++day) {
                 CurrentDate date{static_cast<double>(day), static_cast<double>(month),
-                                 static_cast<double>(year), 7};
-                const std::string_view text = WeekdayOf(date);
+                                 static_cast<double>(year)};
+                const std::string_view text = WeekdayText(date);
                 const chr::year_month_day ymd = Ymd(year, month, day);
                 if (!ymd.ok()) {
                     ASSERT_EQ(text, "") << day << '.' << month << '.' << year;
                     continue;
                 }
                 const unsigned expected = chr::weekday{chr::sys_days{ymd}}.c_encoding();
-                ASSERT_EQ(date.WeekdayNumber, static_cast<int>(expected))
+                ASSERT_EQ(WeekdayNumber(date), static_cast<int>(expected))
                     << day << '.' << month << '.' << year;
                 ASSERT_EQ(text, kTexts[expected]) << day << '.' << month << '.' << year;
             }
@@ -81,17 +76,17 @@ TEST(WeekdayOf, AgreesWithTheGregorianCalendarFrom1583To9999) {
 }
 
 // Before 1583 and below zero the same rule runs on (astronomical numbering: year 0 is leap).
-TEST(WeekdayOf, EarlyAndNegativeYearsFollowTheProlepticCalendar) {
+TEST(Weekday, EarlyAndNegativeYearsFollowTheProlepticCalendar) {
     for (int year = -2000; year < 1583; year += 7) {
         for (int month = 1; month <= 12; ++month) {
             for (int day = 1; day <= 31; ++day) {
                 CurrentDate date{static_cast<double>(day), static_cast<double>(month),
-                                 static_cast<double>(year), 7};
-                const std::string_view text = WeekdayOf(date);
+                                 static_cast<double>(year)};
+                const std::string_view text = WeekdayText(date);
                 const chr::year_month_day ymd = Ymd(year, month, day);
                 ASSERT_EQ(ymd.ok(), !text.empty()) << day << '.' << month << '.' << year;
                 if (!ymd.ok()) continue;
-                ASSERT_EQ(date.WeekdayNumber,
+                ASSERT_EQ(WeekdayNumber(date),
                           static_cast<int>(chr::weekday{chr::sys_days{ymd}}.c_encoding()))
                     << day << '.' << month << '.' << year;
             }
@@ -99,7 +94,7 @@ TEST(WeekdayOf, EarlyAndNegativeYearsFollowTheProlepticCalendar) {
     }
 }
 
-TEST(WeekdayOf, ExtremeYearsGiveAWeekdayWithoutFailing) {
+TEST(Weekday, ExtremeYearsGiveAWeekdayWithoutFailing) {
     const double years[] = {1e300,
                             -1e300,
                             std::numeric_limits<double>::max(),
@@ -112,30 +107,30 @@ TEST(WeekdayOf, ExtremeYearsGiveAWeekdayWithoutFailing) {
     for (double year : years) {
         for (double month = 1; month <= 12; ++month) {
             CurrentDate date{28, month, year};
-            EXPECT_EQ(WeekdayOf(date).size(), 2u) << year;
-            EXPECT_GE(date.WeekdayNumber, 0);
-            EXPECT_LE(date.WeekdayNumber, 6);
+            EXPECT_EQ(WeekdayText(date).size(), 2u) << year;
+            EXPECT_GE(WeekdayNumber(date), 0);
+            EXPECT_LE(WeekdayNumber(date), 6);
         }
     }
     // Far-away years keep the 400-year cycle of the calendar.
     CurrentDate near{1, 3, 2024};
     CurrentDate far{1, 3, 2024 + 400.0 * 1e12};
-    EXPECT_EQ(WeekdayOf(near), WeekdayOf(far));
+    EXPECT_EQ(WeekdayText(near), WeekdayText(far));
     CurrentDate odd{1, 3, 1e15 + 1};  // 1e15 + 1 leaves 201 in the cycle, like 2001
     CurrentDate same{1, 3, 2001};
-    EXPECT_EQ(WeekdayOf(odd), WeekdayOf(same));
+    EXPECT_EQ(WeekdayText(odd), WeekdayText(same));
 }
 
-TEST(WeekdayOf, OddDayAndMonthNumbersDoNotFail) {
+TEST(Weekday, OddDayAndMonthNumbersDoNotFail) {
     const double values[] = {
         0, -1, 13, 40, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN()};
     for (double day : values) {
         for (double month : values) {
             CurrentDate date{day, month, 2024};
-            const std::string_view text = WeekdayOf(date);
+            const std::string_view text = WeekdayText(date);
             EXPECT_TRUE(text.empty() || text.size() == 2);
-            EXPECT_GE(date.WeekdayNumber, 0);
-            EXPECT_LE(date.WeekdayNumber, 6);
+            EXPECT_GE(WeekdayNumber(date), 0);
+            EXPECT_LE(WeekdayNumber(date), 6);
         }
     }
 }

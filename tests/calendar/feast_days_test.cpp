@@ -390,6 +390,50 @@ TEST(HolidayName, UserDays) {
     EXPECT_EQ(name.data(), choices.Entry(42).data());
 }
 
+// Frauentag (20), Reformationstag (21) and Weltkindertag (22) are on only when exactly "ja",
+// so parameter files from before them, whose entries beyond 19 are empty, print as before.
+TEST(HolidayName, AddedHolidaysNeedAnExactJa) {
+    struct Case {
+        std::initializer_list<Switch> switches;
+        double day, month, year;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {{{20, "ja"}}, 8, 3, 2024, "Frauentag"},
+        {{{20, "ja"}}, 8, 3, 2019, "Frauentag"},
+        {{{20, "ja"}}, 8, 3, 2018, ""},  // a holiday from 2019 on
+        {{{20, ""}}, 8, 3, 2024, ""},
+        {{{20, "Ja"}}, 8, 3, 2024, ""},
+        {{{21, "ja"}}, 31, 10, 2024, "Reformationstag"},
+        {{{21, "ja"}}, 31, 10, 2017, "Reformationstag"},
+        {{{21, "jaa"}}, 31, 10, 2024, ""},
+        {{}, 31, 10, 2024, ""},
+        {{{22, "ja"}}, 20, 9, 2024, "Weltkindertag"},
+        {{{22, "ja"}}, 20, 9, 2018, ""},
+        {{{22, "nein"}}, 20, 9, 2024, ""},
+        // Neighbours keep their own names.
+        {{{20, "ja"}, {21, "ja"}, {22, "ja"}}, 1, 11, 2024, "Allerheiligen"},
+        {{{20, "ja"}, {21, "ja"}, {22, "ja"}}, 9, 3, 2024, ""},
+        {{{20, "ja"}, {21, "ja"}, {22, "ja"}}, 30, 10, 2024, ""},
+        // A matching user day replaces them like any holiday.
+        {{{21, "ja"}, {41, "ja"}, {42, "Halloween"}, {43, "31"}, {44, "10"}},
+         31,
+         10,
+         2024,
+         "Halloween"},
+        {{{20, "ja"}, {45, "ja"}, {46, "Geburtstag"}, {47, "8"}, {48, "3"}},
+         8,
+         3,
+         2024,
+         "Geburtstag"},
+    };
+    for (const Case& c : cases) {
+        const CurrentDate date{c.day, c.month, c.year};
+        EXPECT_EQ(HolidayName(date, FeastsOf(c.year), Choices(c.switches)), c.name)
+            << c.day << '.' << c.month << '.' << c.year;
+    }
+}
+
 TEST(NamedDay, NamesTheUnswitchedDays) {
     const NameCase cases[] = {
         {24, 12, 2024, "Heiliger Abend"},

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/required_parts.h"
+#include "support/small_file_system.h"
+
 namespace orvalo {
 namespace {
 
@@ -118,8 +121,8 @@ TEST_F(CalendarFileTest, MultiLineSlotsRoundTrip) {
     const Case cases[] = {
         {"", ""},
         {"3.5 Oma\r\n4.5 Opa\r\n5.5 Tante", "3.5 Oma\r\n4.5 Opa\r\n5.5 Tante"},
-        {"a|b~c", "a\rb\nc"},  // the separators typed by the user come back as line breaks
-        {"-1", "-1"},          // must not end the entry early
+        {"a|b~c", "a|b~c"},  // typed by the user: no line breaks
+        {"-1", "-1"},        // must not end the entry early
         {"-", "-"},
         {"1", "1"},
         {"\r", "\r"},
@@ -136,6 +139,82 @@ TEST_F(CalendarFileTest, MultiLineSlotsRoundTrip) {
         // Nothing after the entries shifted.
         EXPECT_EQ(loaded.table.Slot(15), "slot 15") << c.text;
         EXPECT_EQ(loaded.table.Slot(30), "slot 30") << c.text;
+    }
+}
+
+// The file lines of slot 14's entry (before its "-1") and what they read back as.
+TEST_F(CalendarFileTest, TypedSeparatorsComeBackThroughAKeyLine) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // Without a typed "|" or "~": the one line it has always been.
+        {"3.5 Oma\r\n4.5 Opa", {"3.5 Oma|~4.5 Opa"}},
+        {"", {""}},
+        {"11", {"11"}},
+        {"-1", {"-", "1"}},
+        {"\r\r\n\n", {"||~~"}},
+        // Typed ones: the key marks each "|" and "~" of the line, 1 = typed, 0 = line break.
+        {"5.5 Grillen | Garten ~ Nachbarn", {"5.5 Grillen | Garten ~ Nachbarn", "11"}},
+        {"Unten A|B~C", {"Unten A|B~C", "11"}},
+        {"3.5 Oma\r\n4.5 Opa|Oma", {"3.5 Oma|~4.5 Opa|Oma", "001"}},
+        {"||", {"||", "11"}},
+        {"|~", {"|~", "11"}},
+        {"~|", {"~|", "11"}},
+        {"Ende|", {"Ende|", "1"}},
+        {"|", {"|", "1"}},
+        {"\r|\n", {"||~", "010"}},
+        {"1|", {"1|", "1"}},
+        {"-1|", {"-1|", "1"}},
+        {"|-1", {"|-1", "1"}},
+    };
+    for (const Case& c : cases) {
+        Document doc = SampleDocument();
+        doc.table.SetSlot(slot::kDayInfo, c.text);
+        ASSERT_EQ(SaveCalendarFile(doc, PathOf("t.kal")), FileResult::Ok);
+        const std::vector<std::string> lines = CrLfLines(ReadBytes(PathOf("t.kal")));
+        ASSERT_GT(lines.size(), 30 + c.lines.size()) << c.text;
+        const std::vector<std::string> entry(lines.begin() + 30,
+                                             lines.begin() + 30 + std::ssize(c.lines));
+        EXPECT_EQ(entry, c.lines) << c.text;
+        EXPECT_EQ(lines[30 + c.lines.size()], "-1") << c.text;
+        const Document loaded = RoundTrip(doc);
+        EXPECT_EQ(loaded.table.Slot(slot::kDayInfo), c.text);
+        EXPECT_EQ(loaded.table.Slot(15), "slot 15") << c.text;
+        EXPECT_EQ(loaded.table.Slot(30), "slot 30") << c.text;
+    }
+}
+
+// Entries as files hold them: one line as the program has always written it, or lines split
+// by hand. Only a last line that is the exact key of the lines before it is read as one.
+TEST_F(CalendarFileTest, EntriesWithoutAKeyReadAsTheyAlwaysDid) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{"5.5 Grillen | Garten ~ Nachbarn"}, "5.5 Grillen \r Garten \n Nachbarn"},
+        {{"|"}, "\r"},
+        {{"11"}, "11"},
+        {{"1.1 Neujahr|~", "2.1 Ruhetag"}, "1.1 Neujahr\r\n2.1 Ruhetag"},
+        {{"-", "1"}, "-1"},
+        {{"a|b", "0"}, "a\rb0"},    // a key marks at least one typed separator
+        {{"a|b", "11"}, "a\rb11"},  // and exactly as many as there are
+        {{"a|b", "1x"}, "a\rb1x"},
+        {{"a|b", "1"}, "a|b"},
+        {{"a|", "b~", "10"}, "a|b\n"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "1.3\r\n25\r\n25\r\nan\r\nan\r\n";
+        for (int n = 1; n <= 13; ++n) bytes += "s\r\n";
+        for (const std::string& line : c.lines) bytes += line + "\r\n";
+        bytes += "-1\r\nnach\r\n";
+        WriteBytes(PathOf("e.kal"), bytes);
+        Document doc;
+        ASSERT_EQ(LoadCalendarFile(doc, PathOf("e.kal")), FileResult::Ok);
+        EXPECT_EQ(doc.table.Slot(slot::kDayInfo), c.text) << c.lines[0];
+        EXPECT_EQ(doc.table.Slot(15), "nach") << c.lines[0];
     }
 }
 
@@ -357,16 +436,30 @@ TEST_F(CalendarFileTest, FailedSaveReportsFailureAndLeavesTheOldFile) {
 }
 
 TEST_F(CalendarFileTest, FailedSaveIntoReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
-    QDir(dir_.path()).mkdir("nur_lesen");
-    const std::string path = dir_.filePath("nur_lesen/alt.kal").toStdString();
-    WriteBytes(path, "alter Inhalt");
-    const QString folder = dir_.filePath("nur_lesen");
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // Root may write into a folder without write permission, but not onto a read-only file
+    // system; without root the permission does it.
+    test::SmallFileSystem disk("read_only");
+    std::string path;
+    QString folder;
+    if (disk.Mounted()) {
+        path = disk.Path("alt.kal");
+        WriteBytes(path, "alter Inhalt");
+        ASSERT_TRUE(disk.MakeReadOnly());
+    } else {
+        if (geteuid() == 0) ORVALO_SKIP_MISSING_PART(disk.Reason());
+        QDir(dir_.path()).mkdir("nur_lesen");
+        path = dir_.filePath("nur_lesen/alt.kal").toStdString();
+        WriteBytes(path, "alter Inhalt");
+        folder = dir_.filePath("nur_lesen");
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
     EXPECT_EQ(SaveCalendarFile(SampleDocument(), path), FileResult::Failed);
+    EXPECT_EQ(SaveParameterFile(HolidayChoices{}, path), FileResult::Failed);
     EXPECT_EQ(ReadBytes(path), "alter Inhalt");
-    QFile::setPermissions(folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!folder.isEmpty()) {
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 }
 
 TEST_F(CalendarFileTest, SaveThatCannotCreateItsTemporaryFileKeepsTheOldFile) {

@@ -52,10 +52,25 @@ TEST(DayInfoLookup, FindsTheNoteOfTheDay) {
         // Lines loaded from a file with LF-only line ends stop at the LF as well.
         {"1.1 Neujahr\n2.1 Ruhetag", 1, 1, "Neujahr"},
         {"1.1 Neujahr\r2.1 Ruhetag", 2, 1, "Ruhetag"},
+        // Every search goes on one character after the rejected match and tries the plain
+        // form first: a padded form before a rejected plain one is passed over.
+        {"1.05 A\r\n11.5 B\r\n21.5 C\r\n1.5 D", 1, 5, "D"},
+        {"11.05 A\r\n21.05 B\r\n1.05 C", 1, 5, "C"},
+        {"11.05 A\r\n1.05 B\r\n11.5 C", 1, 5, ""},
+        {"11.5 A\r\n1.05 B", 1, 5, "B"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DayInfoLookup(c.text, c.day, c.month), c.note)
             << '"' << c.text << "\" " << c.day << '.' << c.month;
+}
+
+TEST(DayInfoLookup, ManyRejectedMatchesBeforeTheNote) {
+    std::string field;
+    for (int n = 0; n < 20000; ++n) field += "11.05. Termin " + std::to_string(n) + "\r\n";
+    EXPECT_EQ(DayInfoLookup(field, 1, 5), "");
+    EXPECT_EQ(DayInfoLookup(field, 11, 5), "Termin 0");
+    EXPECT_EQ(DayInfoLookup(field + "1.05 Ziel", 1, 5), "Ziel");
+    EXPECT_EQ(DayInfoLookup(field + "1.5 Ziel\r\n1.05 Anderes", 1, 5), "Ziel");
 }
 
 TEST(DayInfoLookup, EmptyTextGivesNothingOnAnyDay) {

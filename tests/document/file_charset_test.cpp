@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace orvalo {
@@ -54,6 +55,74 @@ TEST(EncodeFileText, PrefersWindows1252AndFallsBackToUtf8) {
         EXPECT_EQ(encoded.charset, c.charset) << c.text;
         EXPECT_EQ(DecodeFileBytes(encoded.bytes), c.text);
     }
+}
+
+// Texts whose first bytes would look like a byte-order mark in the file.
+TEST(EncodeFileText, TextsThatStartLikeAMarkReadBackWhole) {
+    struct Case {
+        std::string text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // "ÿþ" in windows-1252 is the UTF-16 mark: written as UTF-8 instead.
+        {"ÿþnein", "ÿþnein"},
+        {"þÿnein", "þÿnein"},
+        // "ï»¿" in windows-1252 is the UTF-8 mark.
+        {"ï»¿nein", "ï»¿nein"},
+        // A text that starts with U+FEFF keeps it behind the mark the reader drops.
+        {"\uFEFFnein", "\xEF\xBB\xBF\xEF\xBB\xBFnein"},
+        {"\uFEFF\uFEFF", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"},
+    };
+    for (const Case& c : cases) {
+        const EncodedText encoded = EncodeFileText(c.text);
+        EXPECT_EQ(encoded.bytes, c.bytes) << c.text;
+        EXPECT_EQ(encoded.charset, FileCharset::Utf8) << c.text;
+        EXPECT_EQ(DecodeFileText(encoded.bytes), c.text) << c.text;
+    }
+}
+
+TEST(DecodeFileText, MarksOfUtf16AndUtf32TellTheEncoding) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"\xFF\xFE"
+         "a\0\xFC\0"s,
+         "aü"},
+        {"\xFE\xFF"
+         "\0a\0\xFC"s,
+         "aü"},
+        {"\xFF\xFE"
+         "\x3D\xD8\x00\xDE"s,
+         "😀"},  // a surrogate pair
+        {"\xFF\xFE\0\0"
+         "a\0\0\0"s,
+         "a"},
+        {"\0\0\xFE\xFF"
+         "\0\0\0a"s,
+         "a"},
+        {"\xFF\xFE"s, ""},
+        {"\xFF\xFE"
+         "a"s,
+         std::nullopt},  // cut inside a unit
+        {"\xFF\xFE"
+         "\x3D\xD8"
+         "a\0"s,
+         std::nullopt},  // lone high surrogate
+        {"\xFF\xFE"
+         "\x00\xDE"s,
+         std::nullopt},  // lone low surrogate
+        {"\xFF\xFE\0\0"
+         "\0\0\x11\0"s,
+         std::nullopt},  // above U+10FFFF
+        {"\xEF\xBB\xBF"
+         "M\xC3\xA4rz"s,
+         "März"},  // UTF-8 as before
+        {"M\xE4rz", "März"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.bytes;
 }
 
 TEST(FileCharset, EveryWindows1252ByteSurvivesDecodingAndEncoding) {

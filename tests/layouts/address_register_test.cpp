@@ -7,15 +7,16 @@
 #include <map>
 #include <string>
 
-#include "layouts/planner_recorder.h"
+#include "layouts/planner_runs.h"
 
 namespace orvalo::planner_test {
 namespace {
 
 Recording PrintRegisterOnly(Document& doc) {
     Recording rec;
-    RecordingPrinter printer(rec, ScaledA5());
-    QuietServices services;
+    FixedWidthMeasurer measurer(kWidthPerByte);
+    RecordingPrinter printer(rec, ScaledA5(), measurer);
+    NullJobServices services;
     PrintJob job;
     job.PrintMode = true;
     RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services,
@@ -29,7 +30,7 @@ TEST(AddressRegister, TwentyFourPagesFromAToXZ) {
     doc.FontName2 = "Text";
     const Recording rec = PrintRegisterOnly(doc);
     ASSERT_EQ(rec.pages.size(), 24u);
-    EXPECT_EQ(rec.endPages, 24);
+    EXPECT_EQ(rec.EndPages(), 24);
     std::string letters;
     for (const Page& page : rec.pages) {
         ASSERT_EQ(page.texts.size(), 2u);
@@ -37,16 +38,16 @@ TEST(AddressRegister, TwentyFourPagesFromAToXZ) {
         EXPECT_EQ(title.text, "Adressenregister");
         EXPECT_EQ(title.x, 3860);
         EXPECT_EQ(title.y, 200);
-        EXPECT_EQ(title.fontHeight, 50);
-        EXPECT_EQ(title.weight, 700);
+        EXPECT_EQ(title.font.height, 50);
+        EXPECT_EQ(title.font.weight, 700);
         const TextOp& letter = page.texts[1];
         EXPECT_EQ(letter.x, 3940);
         EXPECT_EQ(letter.y, 1300 - 10 * static_cast<int>(letter.text.size()));
-        EXPECT_EQ(letter.fontHeight, 100);
-        EXPECT_EQ(letter.weight, 700);
+        EXPECT_EQ(letter.font.height, 100);
+        EXPECT_EQ(letter.font.weight, 700);
         for (const TextOp& t : page.texts) {
-            EXPECT_EQ(t.angle, 2700);
-            EXPECT_EQ(t.face, "Text");
+            EXPECT_EQ(t.font.angle, 2700);
+            EXPECT_EQ(t.font.face, "Text");
         }
         letters += letter.text + " ";
     }

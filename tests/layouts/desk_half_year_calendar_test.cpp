@@ -4,24 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "layouts/wall_trace_reader.h"
-#include "support/trace_run.h"
+#include "output/recording_canvas.h"
+#include "support/golden_digest.h"
+#include "support/recorded_run.h"
+#include "support/recording_print.h"
 
 namespace orvalo {
 namespace {
-
-using trace_reader::DrawnLine;
-using trace_reader::DrawnText;
-using trace_reader::DrawnTrace;
-using trace_reader::ReadTrace;
 
 // At 254 dpi one device unit is one tenth of a millimetre.
 constexpr int kUnitDpi = 254;
 constexpr double kPitch = 283.33;
 constexpr double kRow = 29.838;
-const std::string kRed = "255 0 0";
-const std::string kBlack = "0 0 0";
-const std::string kDarkBlue = "0 0 192";
+constexpr Rgb kRed = colour::kRed;
+constexpr Rgb kBlack = colour::kBlack;
+constexpr Rgb kDarkBlue = colour::kDarkBlue;
 
 Document DeskDocument(int year) {
     Document doc;
@@ -33,12 +30,12 @@ Document DeskDocument(int year) {
     return doc;
 }
 
-bool Lower(const DrawnText& t) { return t.y > 1485; }
+bool Lower(const TextOp& t) { return t.y > 1485; }
 
 // The day-number text of day d in column c of a half (month c or c + 6).
-const DrawnText* DayNumber(const DrawnTrace& trace, bool lower, int column, int day) {
-    for (const DrawnText& t : trace.texts) {
-        if (t.page != 0 || Lower(t) != lower || t.text != NumText(day)) continue;
+const TextOp* DayNumber(const Recording& trace, bool lower, int column, int day) {
+    for (const TextOp& t : trace.pages.at(0).texts) {
+        if (Lower(t) != lower || t.text != NumText(day)) continue;
         if (t.font.height != 20) continue;
         const double end = lower ? column * kPitch - 56 : 1900 - column * kPitch + 256;
         const double y = lower ? 1822 + day * kRow : 1148 - day * kRow;
@@ -49,12 +46,12 @@ const DrawnText* DayNumber(const DrawnTrace& trace, bool lower, int column, int 
 }
 
 // The texts of one row of one column, in drawing order (number, weekday, text, week number).
-std::vector<DrawnText> RowTexts(const DrawnTrace& trace, bool lower, int column, int day) {
-    std::vector<DrawnText> row;
+std::vector<TextOp> RowTexts(const Recording& trace, bool lower, int column, int day) {
+    std::vector<TextOp> row;
     const double y = lower ? 1822 + day * kRow : 1148 - day * kRow;
     const double left = lower ? 200 + (column - 1) * kPitch : 1900 - column * kPitch;
-    for (const DrawnText& t : trace.texts) {
-        if (t.page == 0 && Lower(t) == lower && std::abs(t.y - y) <= 1 &&
+    for (const TextOp& t : trace.pages.at(0).texts) {
+        if (Lower(t) == lower && std::abs(t.y - y) <= 1 &&
             std::min(t.x, lower ? t.x + t.width : t.x - t.width) >= left - 1 &&
             std::max(t.x, lower ? t.x + t.width : t.x - t.width) <= left + kPitch + 1)
             row.push_back(t);
@@ -64,13 +61,13 @@ std::vector<DrawnText> RowTexts(const DrawnTrace& trace, bool lower, int column,
 
 TEST(DeskHalfYearCalendar, TheUpperFaceTurnedReadsLikeTheLowerOne) {
     Document doc = DeskDocument(2024);
-    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
-    ASSERT_EQ(trace.endPages, 1);
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+    ASSERT_EQ(trace.EndPages(), 1);
     int compared = 0;
     for (int c = 1; c <= 6; ++c) {
         for (int d = 1; d <= 31; ++d) {
-            const DrawnText* lower = DayNumber(trace, true, c, d);
-            const DrawnText* upper = DayNumber(trace, false, c, d);
+            const TextOp* lower = DayNumber(trace, true, c, d);
+            const TextOp* upper = DayNumber(trace, false, c, d);
             if (lower == nullptr || upper == nullptr) continue;
             SCOPED_TRACE(c * 100 + d);
             EXPECT_EQ(lower->font.angle, 0);
@@ -83,20 +80,20 @@ TEST(DeskHalfYearCalendar, TheUpperFaceTurnedReadsLikeTheLowerOne) {
     }
     EXPECT_GE(compared, 6 * 28);
 
-    const std::vector<DrawnText> headings = trace.TextsOf("Tischkalender 2024");
+    const std::vector<TextOp> headings = trace.TextsOf("Tischkalender 2024");
     ASSERT_EQ(headings.size(), 2u);
     EXPECT_NEAR(headings[0].x + headings[0].width / 2.0, 1050, 1);
     EXPECT_NEAR(2100 - (headings[1].x - headings[1].width / 2.0), 1050, 1);
     EXPECT_NEAR(2970 - headings[1].y, headings[0].y, 1);
 
     // July stands at the reader's left of the upper face, as January below.
-    const std::vector<DrawnText> july = trace.TextsOf("Juli");
-    const std::vector<DrawnText> january = trace.TextsOf("Januar");
+    const std::vector<TextOp> july = trace.TextsOf("Juli");
+    const std::vector<TextOp> january = trace.TextsOf("Januar");
     ASSERT_EQ(july.size(), 1u);
     ASSERT_EQ(january.size(), 1u);
     EXPECT_NEAR(2100 - (july[0].x - july[0].width / 2.0), january[0].x + january[0].width / 2.0, 2);
 
-    const std::vector<DrawnText> bottom = trace.TextsOf("Familie Berger");
+    const std::vector<TextOp> bottom = trace.TextsOf("Familie Berger");
     ASSERT_EQ(bottom.size(), 2u);
     EXPECT_EQ(bottom[0].x, 200);
     EXPECT_EQ(bottom[0].y, 2775);
@@ -113,7 +110,7 @@ TEST(DeskHalfYearCalendar, FebruaryFillsOnlyItsDays) {
     for (const Case c : {Case{2023, 28}, Case{2024, 29}}) {
         SCOPED_TRACE(c.year);
         Document doc = DeskDocument(c.year);
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
         for (int d = 27; d <= 31; ++d) {
             SCOPED_TRACE(d);
             EXPECT_EQ(DayNumber(trace, true, 2, d) != nullptr, d <= c.lastDay);
@@ -125,16 +122,17 @@ TEST(DeskHalfYearCalendar, FebruaryFillsOnlyItsDays) {
 }
 
 TEST(DeskHalfYearCalendar, WeekNumbersCountMondaysFromTheFirstOneOfTheYear) {
-    Document doc = DeskDocument(2019);  // 1 January 2019 is a Tuesday
+    Document doc = DeskDocument(2019);           // 1 January 2019 is a Tuesday
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     doc.CopyCount = "2";
-    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
-    ASSERT_EQ(trace.endPages, 2);
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+    ASSERT_EQ(trace.EndPages(), 2);
     // Every sheet starts afresh.
-    EXPECT_EQ(trace.pageTraces[0], trace.pageTraces[1]);
+    EXPECT_TRUE(SameDrawing(trace.pages[0], trace.pages[1]));
 
-    std::vector<DrawnText> weeks;
-    for (const DrawnText& t : trace.texts)
-        if (t.page == 0 && t.font.height == 16) weeks.push_back(t);
+    std::vector<TextOp> weeks;
+    for (const TextOp& t : trace.pages[0].texts)
+        if (t.font.height == 16) weeks.push_back(t);
     ASSERT_EQ(weeks.size(), 52u);
     EXPECT_EQ(weeks.front().text, "1");
     EXPECT_NEAR(weeks.front().y, 1822 + 7 * kRow, 1);
@@ -154,20 +152,20 @@ TEST(DeskHalfYearCalendar, EmphasisAndDayTexts) {
         bool colour, holidays;
         std::string note;
         int numberWeight;
-        std::string numberColour;
+        Rgb numberColour;
         std::string text;
         int textWeight;
-        std::string textColour;
+        Rgb textColour;
     };
     const Case cases[] = {
         // 31 March 2024 is Easter Sunday.
         {"Sunday holiday", 2024, 31, 3, true, true, "", 800, kRed, "Ostersonntag", 800, kBlack},
-        {"Sunday holiday, holidays off", 2024, 31, 3, true, false, "", 800, kRed, "", 0, ""},
+        {"Sunday holiday, holidays off", 2024, 31, 3, true, false, "", 800, kRed, "", 0, {}},
         {"holiday with a note", 2024, 25, 12, true, true, "25.12 Familienessen", 800, kRed,
          "Familienessen", 400, kDarkBlue},
         {"colour off", 2024, 25, 12, false, true, "25.12 Familienessen", 800, kBlack,
          "Familienessen", 400, kBlack},
-        {"weekday holiday, holidays off", 2024, 1, 5, true, false, "", 400, kBlack, "", 0, ""},
+        {"weekday holiday, holidays off", 2024, 1, 5, true, false, "", 400, kBlack, "", 0, {}},
         {"named day", 2024, 6, 12, true, true, "", 400, kBlack, "Nikolaus", 400, kBlack},
     };
     for (const Case& c : cases) {
@@ -176,18 +174,18 @@ TEST(DeskHalfYearCalendar, EmphasisAndDayTexts) {
         doc.ColourPrinting = c.colour ? "an" : "aus";
         doc.PrintHolidays = c.holidays ? "an" : "aus";
         doc.table.SetSlot(slot::kDayInfo, c.note);
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
         const bool lower = c.month <= 6;
         const int column = (c.month - 1) % 6 + 1;
-        const DrawnText* number = DayNumber(trace, lower, column, c.day);
+        const TextOp* number = DayNumber(trace, lower, column, c.day);
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(number->font.weight, c.numberWeight);
         EXPECT_EQ(number->colour, c.numberColour);
 
         const double textX = lower ? column * kPitch - 5 : 1900 - column * kPitch + 205;
-        const DrawnText* text = nullptr;
-        const std::vector<DrawnText> row = RowTexts(trace, lower, column, c.day);
-        for (const DrawnText& t : row)
+        const TextOp* text = nullptr;
+        const std::vector<TextOp> row = RowTexts(trace, lower, column, c.day);
+        for (const TextOp& t : row)
             if (std::abs(t.x - textX) <= 1) text = &t;
         if (c.text.empty()) {
             EXPECT_EQ(text, nullptr) << text->text;
@@ -208,10 +206,10 @@ TEST(DeskHalfYearCalendar, BiorhythmBarsEndWhereTheDeviceFormulaSays) {
     doc.table.SetSlot(slot::kBirthMonth, "5");
     doc.table.SetSlot(slot::kBirthYear, "1980");
     const int dpi = 300;  // a scale that is not a whole number
-    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, dpi));
+    const Recording trace = RecordPrintCommand(doc, dpi);
     const double hs = 2480.0 / 210 / 10;
     const double vs = 3508.0 / 297 / 10;
-    const std::string colours[4] = {"255 0 0", "0 255 0", "0 0 255", "255 0 255"};
+    const Rgb* colours = colour::kBiorhythm;
     const double lowerX[4] = {150, 158, 166, 174};
     const double upperX[4] = {53.33, 45.33, 37.33, 29.33};
 
@@ -234,8 +232,8 @@ TEST(DeskHalfYearCalendar, BiorhythmBarsEndWhereTheDeviceFormulaSays) {
             const int startY = static_cast<int>(y0 * vs);
             const double length = (values[k] / 2) * vs;
             const int endY = static_cast<int>(y0 * vs + (c.lower ? -length : length));
-            const DrawnLine* bar = nullptr;
-            for (const DrawnLine& l : trace.lines)
+            const LineOp* bar = nullptr;
+            for (const LineOp& l : trace.pages[0].lines)
                 if (l.x1 == static_cast<int>(x * hs) && l.x2 == l.x1 && l.y1 == startY) bar = &l;
             ASSERT_NE(bar, nullptr) << k;
             EXPECT_EQ(bar->y2, endY) << k;
@@ -251,9 +249,9 @@ TEST(DeskHalfYearCalendar, LegendSitsAtTheReadersBottomRightOfBothFaces) {
         Document doc = DeskDocument(2024);
         doc.ColourPrinting = colour ? "an" : "aus";
         doc.table.SetSlot(slot::kBiorhythm, "an");
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
-        std::vector<DrawnText> lower, upper;
-        for (const DrawnText& t : trace.texts) {
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+        std::vector<TextOp> lower, upper;
+        for (const TextOp& t : trace.pages[0].texts) {
             if (t.text == "Familie Berger" || t.font.height != 20) continue;
             if (t.y == 2775) lower.push_back(t);
             if (t.y == 195) upper.push_back(t);
@@ -267,11 +265,11 @@ TEST(DeskHalfYearCalendar, LegendSitsAtTheReadersBottomRightOfBothFaces) {
         }
         EXPECT_NEAR(lower.back().x + lower.back().width, 1900, 3);
         EXPECT_NEAR(upper.back().x - upper.back().width, 200, 3);
-        EXPECT_EQ(upper.back().colour, colour ? "255 0 255" : "0 0 0");
+        EXPECT_EQ(upper.back().colour, colour ? colour::kMagenta : colour::kBlack);
     }
 
     Document off = DeskDocument(2024);
-    const DrawnTrace trace = ReadTrace(TracePrintCommand(off, kUnitDpi));
+    const Recording trace = RecordPrintCommand(off, kUnitDpi);
     EXPECT_TRUE(trace.TextsOf(legend::kFull).empty());
     EXPECT_TRUE(trace.TextsOf(legend::kPieces[0]).empty());
     EXPECT_EQ(trace.TextsOf("Familie Berger").size(), 2u);
@@ -279,8 +277,8 @@ TEST(DeskHalfYearCalendar, LegendSitsAtTheReadersBottomRightOfBothFaces) {
 
 TEST(DeskHalfYearCalendar, PreviewDrawsTheWholeSheetAndEndsNoPage) {
     Document doc = DeskDocument(2024);
-    const DrawnTrace trace = ReadTrace(TracePreview(doc, 1));
-    EXPECT_EQ(trace.endPages, 0);
+    const Recording trace = RecordPreviewRedraw(doc, 1);
+    EXPECT_EQ(trace.EndPages(), 0);
     EXPECT_EQ(trace.TextsOf("Januar").size(), 1u);
     EXPECT_EQ(trace.TextsOf("Dezember").size(), 1u);
     EXPECT_EQ(trace.TextsOf("Tischkalender 2024").size(), 2u);
@@ -296,7 +294,7 @@ TEST(DeskHalfYearCalendar, GoldenTrace) {
     doc.table.SetSlot(slot::kBirthMonth, "7");
     doc.table.SetSlot(slot::kBirthYear, "1975");
     doc.table.SetSlot(slot::kDayInfo, "29.2 Schalttag\r\n25.12 Familienessen");
-    ExpectMatchesGolden(TracePrintCommand(doc, 100), "desk_2024_all_on");
+    ExpectGolden(RecordPrintCommand(doc, 100), "desk_2024_all_on");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "layouts/picture_bmp_writer.h"
 #include "output/null_canvas.h"
+#include "output/null_job_services.h"
 
 namespace orvalo {
 namespace {
@@ -48,12 +49,9 @@ struct ShownAlert {
     std::string buttons;
 };
 
-class AlertRecorder final : public JobServices {
+class AlertRecorder final : public NullJobServices {
   public:
     std::vector<ShownAlert> alerts;
-    void SetProgressText(std::string_view) override {}
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
     int Alert(AlertKind kind, std::string_view text, int defaultButton,
               std::string_view buttons) override {
         alerts.push_back({kind, std::string(text), defaultButton, std::string(buttons)});

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "layouts/planner_recorder.h"
+#include "layouts/planner_runs.h"
 
 namespace orvalo::planner_test {
 namespace {
@@ -24,11 +24,11 @@ DayLook LookOf(Document& doc, int day, int month) {
     const Page& page = rec.pages.at(static_cast<std::size_t>(day));  // after the title page
     DayLook look;
     for (const TextOp& t : page.texts) {
-        if (t.fontHeight == 56 && t.text == std::to_string(day)) {
+        if (t.font.height == 56 && t.text == std::to_string(day)) {
             look.numberColour = t.colour;
-            look.numberWeight = t.weight;
+            look.numberWeight = t.font.weight;
         }
-        if (t.fontHeight == 22) {
+        if (t.font.height == 22) {
             EXPECT_TRUE(look.dayText.empty()) << "a second day text " << t.text;
             look.dayText = t.text;
             look.dayTextColour = t.colour;

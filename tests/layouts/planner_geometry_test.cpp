@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "layouts/planner_recorder.h"
+#include "layouts/planner_runs.h"
 
 namespace orvalo::planner_test {
 namespace {
@@ -41,16 +41,16 @@ TEST(PlannerGeometry, CoverCentresHeadingAndYear) {
     ASSERT_EQ(cover.texts.size(), 2u);
     const TextOp& heading = cover.texts[0];
     EXPECT_EQ(heading.text, "Mein Jahr");
-    EXPECT_EQ(heading.face, "Kopf");
-    EXPECT_EQ(heading.fontHeight, 50);
-    EXPECT_EQ(heading.weight, 700);
+    EXPECT_EQ(heading.font.face, "Kopf");
+    EXPECT_EQ(heading.font.height, 50);
+    EXPECT_EQ(heading.font.weight, 700);
     EXPECT_EQ(heading.x, 3100);
     EXPECT_EQ(heading.y, 750 - 90 / 2);
     const TextOp& year = cover.texts[1];
     EXPECT_EQ(year.text, "2026");
-    EXPECT_EQ(year.face, "Text");
-    EXPECT_EQ(year.fontHeight, 250);
-    EXPECT_EQ(year.weight, 800);
+    EXPECT_EQ(year.font.face, "Text");
+    EXPECT_EQ(year.font.height, 250);
+    EXPECT_EQ(year.font.weight, 800);
     EXPECT_EQ(year.x, 1900);
     EXPECT_EQ(year.y, 750 - 40 / 2);
 }
@@ -63,9 +63,9 @@ TEST(PlannerGeometry, EveryTextRunsDownThePageInTheBodyFontButTheCoverHeading) {
     const Recording rec = PrintPlanner(doc);
     for (const Page& page : rec.pages) {
         for (const TextOp& t : page.texts) {
-            EXPECT_EQ(t.angle, 2700) << t.text;
+            EXPECT_EQ(t.font.angle, 2700) << t.text;
             if (t.text != "Mein Jahr") {
-                EXPECT_EQ(t.face, "times new roman") << t.text;
+                EXPECT_EQ(t.font.face, "times new roman") << t.text;
             }
         }
     }
@@ -73,6 +73,7 @@ TEST(PlannerGeometry, EveryTextRunsDownThePageInTheBodyFontButTheCoverHeading) {
 
 TEST(PlannerGeometry, WeekPageBlocksHangFromTheirWeekday) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     // April 2026 starts on a Wednesday: Monday's and Tuesday's blocks stay empty.
     const Recording rec = PrintPlanner(doc, {4, 4});
     const Page& page = rec.pages.at(1);
@@ -84,7 +85,7 @@ TEST(PlannerGeometry, WeekPageBlocksHangFromTheirWeekday) {
     const Block blocks[] = {
         {"1", "Mi", 1370}, {"2", "Do", 1130}, {"3", "Fr", 890}, {"4", "Sa", 650}, {"5", "So", 410}};
     int dayFontTexts = 0;
-    for (const TextOp& t : page.texts) dayFontTexts += t.fontHeight == 56 ? 1 : 0;
+    for (const TextOp& t : page.texts) dayFontTexts += t.font.height == 56 ? 1 : 0;
     EXPECT_EQ(dayFontTexts, 10);
     for (const Block& b : blocks) {
         SCOPED_TRACE(b.day);
@@ -133,19 +134,20 @@ TEST(PlannerGeometry, WritingLinesCloseEachBlockWithAThickerLine) {
 
 TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const Recording rec = PrintPlanner(doc, {3, 3});
     const Page& page = rec.pages.at(1);  // 1 March, a Sunday
     const TextOp* month = FindText(page, "März");
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(month->x, 3940);
     EXPECT_EQ(month->y, 200);
-    EXPECT_EQ(month->fontHeight, 100);
-    EXPECT_EQ(month->weight, 700);
+    EXPECT_EQ(month->font.height, 100);
+    EXPECT_EQ(month->font.weight, 700);
     const TextOp* week = FindText(page, "0. Woche");
     ASSERT_NE(week, nullptr);
     EXPECT_EQ(week->x, 3860);
     EXPECT_EQ(week->y, 1300 - 80);
-    EXPECT_EQ(week->fontHeight, 50);
+    EXPECT_EQ(week->font.height, 50);
 
     // The triangle points from the page edge at the working month's initial; its base, at
     // 148.6 mm, moves onto the page's last row (1479 of 1480).
@@ -161,7 +163,7 @@ TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
     std::string initials;
     std::vector<int> initialX;
     for (const TextOp& t : page.texts) {
-        if (t.fontHeight != 50 || t.weight != 400) continue;
+        if (t.font.height != 50 || t.font.weight != 400) continue;
         initials += t.text;
         initialX.push_back(t.x);
         EXPECT_EQ(t.y, 1440 - 10) << t.text;
@@ -219,6 +221,7 @@ TEST(PlannerGeometry, BiorhythmBarsGrowFromBelowTheBlockTop) {
 
 TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     std::string infos;
     for (int d = 1; d <= 24; ++d)
         infos += std::to_string(d) + ".1 Termin" + std::to_string(d) + "\r\n";
@@ -235,7 +238,7 @@ TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     const TextOp* motto = FindText(january, std::string(MonthMotto(1)));
     ASSERT_NE(motto, nullptr);
     EXPECT_EQ(motto->x, 3400);
-    EXPECT_EQ(motto->fontHeight, 30);
+    EXPECT_EQ(motto->font.height, 30);
 
     struct Entry {
         std::string label, text;
@@ -251,7 +254,7 @@ TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->x, e.x);
         EXPECT_EQ(label->y, e.y);
-        EXPECT_EQ(label->fontHeight, 33);
+        EXPECT_EQ(label->font.height, 33);
         const TextOp* text = FindText(january, e.text);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->x, e.x);
@@ -261,7 +264,7 @@ TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(bottom->x, 530);
     EXPECT_EQ(bottom->y, 200);
-    EXPECT_EQ(bottom->fontHeight, 20);
+    EXPECT_EQ(bottom->font.height, 20);
     std::vector<int> noteLines;
     for (const LineOp& l : january.lines)
         if (l.colour.g == 255 && l.pen == 1) noteLines.push_back(l.x1);

@@ -2,7 +2,8 @@
 //
 // A printed planner has 100 to 400 pages, so a printed case keeps two things: the full trace
 // of its first pages and of its last page, and one summary line for every page (the texts it
-// shows, without the twelve register initials of a day page). Previews are kept whole.
+// shows, without the twelve register initials of a day page, and the checksum of its drawing).
+// A second copy is compared with the first instead. Previews are kept whole.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,16 @@
 #include <vector>
 
 #include "document/number_text.h"
-#include "support/trace_run.h"
+#include "output/trace_writer.h"
+#include "support/golden_digest.h"
+#include "support/recorded_run.h"
 
 namespace orvalo {
 namespace {
 
 constexpr int kDpi = 100;
-constexpr std::size_t kFullPages = 5;
+// The cover, the first month's title page and its first day page.
+constexpr std::size_t kFullPages = 3;
 
 Document GoldenDocument(int kind) {
     Document doc;
@@ -39,48 +43,46 @@ Document GoldenDocument(int kind) {
     return doc;
 }
 
-std::vector<std::string> Pages(const std::string& trace) {
-    std::vector<std::string> pages(1);
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("job ") || line == "enddoc") continue;
-        pages.back() += line + "\n";
-        if (line == "endpage") pages.emplace_back();
+// The trace of every page that holds a drawing or was ended.
+std::vector<std::string> Pages(const Recording& rec, std::size_t count) {
+    std::vector<std::string> pages;
+    for (std::size_t i = 0; i < rec.pages.size() && i < count; ++i) {
+        std::string page = PageTraceText(rec.pages[i]);
+        if (!page.empty()) pages.push_back(std::move(page));
     }
-    if (pages.back().empty()) pages.pop_back();
     return pages;
 }
 
 // The texts of a page in drawing order, joined by "|"; texts in a normal-weight font of the
 // register-initial height are left out.
-std::string PageSummary(const std::string& page, int initialHeight) {
-    std::istringstream in(page);
+std::string PageSummary(const RecordedPage& page, int initialHeight) {
     std::string summary;
-    bool initialFont = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("font ")) {
-            std::istringstream f(line.substr(line.rfind('"') + 1));
-            int height = 0, weight = 0;
-            f >> height >> weight;
-            initialFont = height == initialHeight && weight == 400;
-        } else if (line.starts_with("text ") && !initialFont) {
-            const std::size_t open = line.find('"');
-            summary += (summary.empty() ? "" : "|") + line.substr(open + 1, line.size() - open - 2);
-        }
+    for (const TextOp& t : page.texts) {
+        if (!t.font.stock && t.font.height == initialHeight && t.font.weight == 400) continue;
+        const std::string quoted = TraceQuoted(t.text);
+        summary += (summary.empty() ? "" : "|") + quoted.substr(1, quoted.size() - 2);
     }
     return summary;
 }
 
-std::string Digest(const std::string& trace) {
-    const std::vector<std::string> pages = Pages(trace);
+// One summary line for each of the first count pages, with the checksum of its drawing for
+// the pages not shown; the first fullPages of them and the last follow in full.
+std::string Digest(const Recording& rec, std::size_t fullPages,
+                   std::size_t count = static_cast<std::size_t>(-1)) {
+    const std::vector<std::string> pages = Pages(rec, count);
     // 5 mm at the virtual printer's vertical resolution: 148 mm over round(148 / 25.4 * dpi).
     const int initialHeight = TruncToInt(50 * (583.0 / 148.0 / 10.0));
+    const auto full = [&](std::size_t i) {
+        return fullPages > 0 && (i < fullPages || i + 1 == pages.size());
+    };
     std::string out;
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        out += "page " + std::to_string(i + 1) + ": " + PageSummary(pages[i], initialHeight) + "\n";
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i >= kFullPages && i + 1 != pages.size()) continue;
-        out += "--- page " + std::to_string(i + 1) + "\n" + pages[i];
+        out += "page " + std::to_string(i + 1) + ": " + PageSummary(rec.pages[i], initialHeight);
+        if (!full(i)) out += " #" + PageChecksum(rec.pages[i]);
+        out += "\n";
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (full(i)) out += "--- page " + std::to_string(i + 1) + "\n" + pages[i];
     }
     return out;
 }
@@ -104,7 +106,18 @@ TEST(PlannerGolden, PrintedPlanners) {
         doc.PrintHolidays = c.holidays;
         doc.table.SetSlot(slot::kBiorhythm, c.biorhythm);
         doc.CopyCount = c.copies;
-        ExpectMatchesGolden(Digest(TracePrintCommand(doc, kDpi)), c.name);
+        const Recording rec = RecordPrintCommand(doc, kDpi);
+        if (c.copies == "1") {
+            ExpectMatchesGolden(Digest(rec, kFullPages), c.name);
+            continue;
+        }
+        // The second copy repeats the first page for page.
+        const std::size_t pages = static_cast<std::size_t>(rec.EndPages());
+        ASSERT_EQ(pages % 2, 0u);
+        for (std::size_t p = 0; p < pages / 2; ++p) {
+            EXPECT_TRUE(SameDrawing(rec.pages[p], rec.pages[p + pages / 2])) << p;
+        }
+        ExpectMatchesGolden(Digest(rec, kFullPages, pages / 2), c.name);
     }
 }
 
@@ -114,8 +127,9 @@ TEST(PlannerGolden, FourDaysPerPageFebruaryInACommonAndALeapYear) {
         SCOPED_TRACE(year);
         Document doc = GoldenDocument(9);
         doc.table.SetSlot(slot::kYear, year);
-        ExpectMatchesGolden(Digest(TracePrintRange(doc, 2, 2, kDpi)),
-                            std::string("planner_4days_february_") + year);
+        const Recording rec = RecordPrintRange(doc, 2, 2, kDpi);
+        const std::string name = std::string("planner_4days_february_") + year;
+        ExpectMatchesGolden(Digest(rec, 0), name);
     }
 }
 
@@ -128,7 +142,7 @@ TEST(PlannerGolden, Previews) {
                          Case{"planner_preview_day", 10}}) {
         SCOPED_TRACE(c.name);
         Document doc = GoldenDocument(c.kind);
-        ExpectMatchesGolden(TracePreview(doc), c.name);
+        ExpectGolden(RecordPreviewRedraw(doc), c.name, {.full = {0}});
     }
 }
 

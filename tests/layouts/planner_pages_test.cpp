@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "layouts/planner_recorder.h"
+#include "layouts/planner_runs.h"
 
 namespace orvalo::planner_test {
 namespace {
@@ -27,6 +27,7 @@ std::vector<std::string> RegisterPages() {
 
 TEST(PlannerPages, WeekPerPageInAYearStartingOnAThursday) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc));
     const std::vector<std::string> start = {
         "Deckblatt 2026",
@@ -75,6 +76,7 @@ TEST(PlannerPages, FourDaysPerPageCutFebruaryAtItsLastDay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         Document doc = PlannerDocument(9, c.year);
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         const std::vector<std::string> pages = Summaries(PrintPlanner(doc, {2, 2}));
         std::vector<std::string> want = c.pages;
         for (const std::string& r : RegisterPages()) want.push_back(r);
@@ -84,6 +86,7 @@ TEST(PlannerPages, FourDaysPerPageCutFebruaryAtItsLastDay) {
 
 TEST(PlannerPages, FourDaysPerPageOverTheWholeYear) {
     Document doc = PlannerDocument(9, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc));
     const std::vector<std::string> start = {
         "Deckblatt 2026",
@@ -101,6 +104,7 @@ TEST(PlannerPages, FourDaysPerPageOverTheWholeYear) {
 
 TEST(PlannerPages, DayPerPageHasAPageForEveryExistingDate) {
     Document doc = PlannerDocument(10, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc));
     ASSERT_EQ(pages.size(), 1u + 12 + 365 + 24);
     const std::vector<std::string> start = {"Deckblatt 2026",     "Januar",
@@ -121,6 +125,7 @@ TEST(PlannerPages, DayPerPageHasAPageForEveryExistingDate) {
 
 TEST(PlannerPages, MonthRangeSkipsTheCoverAndCountsWeeksFromItsStart) {
     Document doc = PlannerDocument(8, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc, {11, 11}));
     const std::vector<std::string> want = {
         "November",
@@ -143,6 +148,7 @@ TEST(PlannerPages, MonthRangeSkipsTheCoverAndCountsWeeksFromItsStart) {
 
 TEST(PlannerPages, EveryCopyIsAWholePlannerWithItsOwnRegister) {
     Document doc = PlannerDocument(9, 2026);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     doc.CopyCount = "2";
     // The week count starts again for every copy, whatever the job held before.
     const Recording rec = PrintPlanner(doc, {0, 0, 7});
@@ -152,7 +158,7 @@ TEST(PlannerPages, EveryCopyIsAWholePlannerWithItsOwnRegister) {
     EXPECT_EQ(Slice(pages, 132, 132), first);
     EXPECT_EQ(Slice(first, 108, 24), RegisterPages());
     EXPECT_EQ(first[2], "Januar 0. Woche: 1 2 3 4");
-    EXPECT_EQ(rec.endPages, 264);
+    EXPECT_EQ(rec.EndPages(), 264);
     // A spool job holds at most 25 pages.
     EXPECT_EQ(rec.jobs.size(), 11u);
 }
@@ -160,7 +166,7 @@ TEST(PlannerPages, EveryCopyIsAWholePlannerWithItsOwnRegister) {
 TEST(PlannerPages, NoCopiesPrintNothing) {
     Document doc = PlannerDocument(8, 2026);
     doc.CopyCount = "0";
-    EXPECT_EQ(PrintPlanner(doc).endPages, 0);
+    EXPECT_EQ(PrintPlanner(doc).EndPages(), 0);
 }
 
 TEST(PlannerPages, PreviewShowsTheFirstDayPageOfJanuaryOnly) {
@@ -180,15 +186,16 @@ TEST(PlannerPages, PreviewShowsTheFirstDayPageOfJanuaryOnly) {
         SCOPED_TRACE(c.kind);
         SCOPED_TRACE(c.year);
         Document doc = PlannerDocument(c.kind, c.year);
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
         const Recording rec = PreviewPlanner(doc);
-        EXPECT_EQ(rec.endPages, 0);
+        EXPECT_EQ(rec.EndPages(), 0);
         ASSERT_EQ(rec.pages.size(), 1u);
         EXPECT_EQ(Summary(rec.pages[0]), c.page);
         // One header: the month name once, no cover, no title page, no register.
         int monthNames = 0;
         for (const TextOp& t : rec.pages[0].texts) {
             EXPECT_NE(t.text, "Adressenregister");
-            EXPECT_NE(t.fontHeight, 250);
+            EXPECT_NE(t.font.height, 250);
             if (t.text == "Januar") ++monthNames;
         }
         EXPECT_EQ(monthNames, 1);

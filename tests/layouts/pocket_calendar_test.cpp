@@ -6,21 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "layouts/wall_trace_reader.h"
-#include "output/trace_canvas.h"
+#include "output/cell_font_measurer.h"
+#include "output/null_job_services.h"
+#include "output/recording_canvas.h"
 #include "output/virtual_page.h"
-#include "support/trace_run.h"
+#include "support/golden_digest.h"
+#include "support/recorded_run.h"
+#include "support/recording_print.h"
 
 namespace orvalo {
 namespace {
 
-using trace_reader::DrawnText;
-using trace_reader::DrawnTrace;
-using trace_reader::ReadTrace;
-
-const std::string kRed = "255 0 0";
-const std::string kBlack = "0 0 0";
-const std::string kDarkBlue = "0 0 192";
+constexpr Rgb kRed = colour::kRed;
+constexpr Rgb kBlack = colour::kBlack;
+constexpr Rgb kDarkBlue = colour::kDarkBlue;
 
 Document PocketDocument(int year) {
     Document doc;
@@ -33,9 +32,9 @@ Document PocketDocument(int year) {
 }
 
 // Day numbers have the 2.2 mm font of weight 400 and stand right of the weekday initials.
-std::vector<DrawnText> DayNumbers(const DrawnTrace& trace, int fontHeight, int minX) {
-    std::vector<DrawnText> days;
-    for (const DrawnText& t : trace.texts) {
+std::vector<TextOp> DayNumbers(const Recording& trace, int fontHeight, int minX) {
+    std::vector<TextOp> days;
+    for (const TextOp& t : trace.pages.at(0).texts) {
         if (t.font.height == fontHeight && t.font.weight == 400 && t.x > minX &&
             t.text.find_first_not_of("0123456789") == std::string::npos)
             days.push_back(t);
@@ -66,8 +65,8 @@ TEST(PocketCalendar, DaysStandInTheColumnOfTheirWeekAndTheRowOfTheirWeekday) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document doc = PocketDocument(c.year);
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kDpi));
-        ASSERT_EQ(trace.endPages, 1);
+        const Recording trace = RecordPrintCommand(doc, kDpi);
+        ASSERT_EQ(trace.EndPages(), 1);
         const int blockColumn = (c.month - 1) % 6;
         const int blockRow = (c.month - 1) / 6;
         for (const int card : {1, 5}) {
@@ -77,7 +76,7 @@ TEST(PocketCalendar, DaysStandInTheColumnOfTheirWeekAndTheRowOfTheirWeekday) {
             const int wantRight = static_cast<int>(right * hs);
             const int wantTop = static_cast<int>(top * vs);
             int found = 0;
-            for (const DrawnText& t : trace.TextsOf(NumText(c.day))) {
+            for (const TextOp& t : trace.TextsOf(NumText(c.day))) {
                 if (std::abs(t.x + t.width - wantRight) <= 1 && std::abs(t.y - wantTop) <= 1)
                     ++found;
             }
@@ -88,27 +87,27 @@ TEST(PocketCalendar, DaysStandInTheColumnOfTheirWeekAndTheRowOfTheirWeekday) {
 
 TEST(PocketCalendar, PrintingFillsThePageWithFiveCardsThePreviewShowsOne) {
     Document doc = PocketDocument(2024);
-    const DrawnTrace printed = ReadTrace(TracePrintCommand(doc, 254));
-    EXPECT_EQ(printed.endPages, 1);
-    const std::vector<DrawnText> headings = printed.TextsOf("Jahreskarte 2024");
+    const Recording printed = RecordPrintCommand(doc, 254);
+    EXPECT_EQ(printed.EndPages(), 1);
+    const std::vector<TextOp> headings = printed.TextsOf("Jahreskarte 2024");
     ASSERT_EQ(headings.size(), 5u);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(headings[k].y, 206 + 490 * k);
-    EXPECT_EQ(printed.frames.size(), 5u * 13);
+    EXPECT_EQ(printed.pages[0].frames.size(), 5u * 13);
     EXPECT_EQ(DayNumbers(printed, 22, 0).size(), 5u * 366);
 
-    const DrawnTrace preview = ReadTrace(TracePreview(doc));
-    EXPECT_EQ(preview.endPages, 0);
+    const Recording preview = RecordPreviewRedraw(doc);
+    EXPECT_EQ(preview.EndPages(), 0);
     EXPECT_EQ(preview.TextsOf("Jahreskarte 2024").size(), 1u);
-    EXPECT_EQ(preview.frames.size(), 13u);
+    EXPECT_EQ(preview.pages[0].frames.size(), 13u);
 }
 
 TEST(PocketCalendar, EveryCopyStartsFromTheSameOrigin) {
     Document doc = PocketDocument(2024);
     doc.CopyCount = "3";
-    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, 300));
-    ASSERT_EQ(trace.endPages, 3);
-    EXPECT_EQ(trace.pageTraces[0], trace.pageTraces[1]);
-    EXPECT_EQ(trace.pageTraces[0], trace.pageTraces[2]);
+    const Recording trace = RecordPrintCommand(doc, 300);
+    ASSERT_EQ(trace.EndPages(), 3);
+    EXPECT_TRUE(SameDrawing(trace.pages[0], trace.pages[1]));
+    EXPECT_TRUE(SameDrawing(trace.pages[0], trace.pages[2]));
 }
 
 TEST(PocketCalendar, NumberColours) {
@@ -117,7 +116,7 @@ TEST(PocketCalendar, NumberColours) {
         int day, month;  // of 2024
         bool colour, holidays;
         std::string note;
-        std::string want;
+        Rgb want;
     };
     const Case cases[] = {
         {"Sunday", 7, 1, true, true, "", kRed},
@@ -135,11 +134,11 @@ TEST(PocketCalendar, NumberColours) {
         doc.ColourPrinting = c.colour ? "an" : "aus";
         doc.PrintHolidays = c.holidays ? "an" : "aus";
         doc.table.SetSlot(slot::kDayInfo, c.note);
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, 254));
+        const Recording trace = RecordPrintCommand(doc, 254);
         const double right = 569 + 140.0 * ((c.month - 1) % 6);
-        const DrawnText* number = nullptr;
-        const std::vector<DrawnText> candidates = trace.TextsOf(NumText(c.day));
-        for (const DrawnText& t : candidates) {
+        const TextOp* number = nullptr;
+        const std::vector<TextOp> candidates = trace.TextsOf(NumText(c.day));
+        for (const TextOp& t : candidates) {
             // Card 1, the block of the month; the week column decides nothing here.
             if (t.y < 690 && (t.y >= 490) == (c.month > 6) && t.x + t.width >= right &&
                 t.x + t.width < right + 140 && t.font.height == 22)
@@ -152,12 +151,12 @@ TEST(PocketCalendar, NumberColours) {
 
 TEST(PocketCalendar, WeekdayInitialsAreRightAlignedBesideBothBlockRows) {
     Document doc = PocketDocument(2024);
-    const DrawnTrace trace = ReadTrace(TracePreview(doc, 3));
+    const Recording trace = RecordPreviewRedraw(doc, 3);
     const double vs = 748 / (748 * 25.4 / 96) * 3 / 15;
     const double hs = 540 / (540 * 25.4 / 96) * 3 / 15;
     const char* initials[7] = {"M", "D", "M", "D", "F", "S", "S"};
-    std::vector<DrawnText> found;
-    for (const DrawnText& t : trace.texts)
+    std::vector<TextOp> found;
+    for (const TextOp& t : trace.pages[0].texts)
         if (t.text.size() == 1 && t.font.weight == 400 && t.text[0] >= 'A' && t.text[0] <= 'Z')
             found.push_back(t);
     ASSERT_EQ(found.size(), 14u);
@@ -169,19 +168,17 @@ TEST(PocketCalendar, WeekdayInitialsAreRightAlignedBesideBothBlockRows) {
     }
 }
 
-class ProgressRecorder final : public JobServices {
+class ProgressRecorder final : public NullJobServices {
   public:
     void SetProgressText(std::string_view text) override { texts.emplace_back(text); }
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
-    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
     std::vector<std::string> texts;
 };
 
 TEST(PocketCalendar, ProgressGrowsByOnePointSixSixPerMonth) {
     Document doc = PocketDocument(2024);
-    std::string out;
-    TracePrinter printer(VirtualPrinterPage(3, 100), out);
+    Recording recording;
+    CellFontMeasurer measurer;
+    RecordingPrinter printer(recording, VirtualPrinterPage(3, 100), measurer);
     ProgressRecorder services;
     PrintJob job;
     job.PrintMode = true;
@@ -202,8 +199,8 @@ TEST(PocketCalendar, GoldenTraces) {
     doc.ColourPrinting = "an";
     doc.PrintHolidays = "an";
     doc.table.SetSlot(slot::kDayInfo, "1.5 Maiwanderung\r\n7.1 Skifahren\r\n24.12 Bescherung");
-    ExpectMatchesGolden(TracePrintCommand(doc, 150), "pocket_2024_page");
-    ExpectMatchesGolden(TracePreview(doc, 2), "pocket_2024_preview");
+    ExpectGolden(RecordPrintCommand(doc, 150), "pocket_2024_page");
+    ExpectGolden(RecordPreviewRedraw(doc, 2), "pocket_2024_preview");
 }
 
 }  // namespace

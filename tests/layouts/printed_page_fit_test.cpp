@@ -20,6 +20,7 @@
 #include "layouts/layout_for_kind.h"
 #include "layouts/picture_files.h"
 #include "output/cell_font.h"
+#include "output/null_job_services.h"
 #include "output/print_command.h"
 #include "output/virtual_page.h"
 
@@ -187,20 +188,12 @@ class RecordingPrinter final : public PrinterPort {
     Recording& rec_;
 };
 
-class SilentServices final : public JobServices {
-  public:
-    void SetProgressText(std::string_view) override {}
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
-    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
-};
-
 // The print command at the printer's usual resolution.
 Recording Print(Document& doc) {
     Recording rec;
     rec.device = VirtualPrinterPage(doc.CalendarKindValue(), 600);
     RecordingPrinter printer(rec);
-    SilentServices services;
+    NullJobServices services;
     PictureState pictures;
     PrintJob job;
     doc.FirstMonth = 0;

@@ -5,44 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "layouts/layout_for_kind.h"
 #include "layouts/picture_calendar_documents.h"
-#include "layouts/wall_trace_reader.h"
-#include "output/trace_canvas.h"
-#include "output/virtual_page.h"
-#include "support/trace_run.h"
+#include "output/recording_canvas.h"
+#include "support/golden_digest.h"
+#include "support/recorded_run.h"
+#include "support/recording_print.h"
 
 namespace orvalo {
 namespace {
 
 using picture_test::PictureCalendarDocument;
-using trace_reader::DrawnText;
-using trace_reader::ReadTrace;
 
 constexpr int kTwoMonth = 5;
 constexpr int kTenthsDpi = 254;  // one device unit is one tenth of a millimetre
 constexpr int kRightStrip = 1050;
 
-class QuietServices final : public JobServices {
-  public:
-    void SetProgressText(std::string_view) override {}
-    void ShowSpoolWindow(bool) override {}
-    void SetBusyCursor(bool) override {}
-    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
-};
-
 // Prints the months first..last, as the printer settings window asks for a range.
-std::string TraceRange(Document& doc, int first, int last) {
-    std::string out;
-    TracePrinter printer(VirtualPrinterPage(kTwoMonth, kTenthsDpi), out);
-    QuietServices services;
-    PictureState pictures;
-    PrintJob job;
-    job.PrintMode = true;
-    doc.FirstMonth = first;
-    doc.LastMonth = last;
-    RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures));
-    return out;
+Recording TraceRange(Document& doc, int first, int last) {
+    return RecordPrintRange(doc, first, last, kTenthsDpi);
 }
 
 class TwoMonthPictureCalendar : public ::testing::Test {
@@ -52,17 +32,19 @@ class TwoMonthPictureCalendar : public ::testing::Test {
 
 TEST_F(TwoMonthPictureCalendar, WholeYearWithEverySwitchOn) {
     Document doc = PictureCalendarDocument(kTwoMonth, 2027, {});
-    ExpectMatchesGolden(TracePrintCommand(doc, 100), "two_month_2027_all_on");
+    ExpectGolden(RecordPrintCommand(doc, 100), "two_month_2027_all_on");
 }
 
 // Month names per sheet, each with L or R for its half.
-std::vector<std::string> Sheets(const trace_reader::DrawnTrace& t) {
-    std::vector<std::string> sheets(static_cast<std::size_t>(t.endPages));
-    for (const DrawnText& x : t.texts) {
-        for (int m = 1; m <= 12; ++m) {
-            if (x.text != MonthName(m) || x.page >= t.endPages) continue;
-            std::string& s = sheets[static_cast<std::size_t>(x.page)];
-            s += (s.empty() ? "" : " ") + x.text + (x.x >= kRightStrip ? ":R" : ":L");
+std::vector<std::string> Sheets(const Recording& t) {
+    std::vector<std::string> sheets(static_cast<std::size_t>(t.EndPages()));
+    for (std::size_t p = 0; p < sheets.size(); ++p) {
+        for (const TextOp& x : t.pages[p].texts) {
+            for (int m = 1; m <= 12; ++m) {
+                if (x.text != MonthName(m)) continue;
+                sheets[p] +=
+                    (sheets[p].empty() ? "" : " ") + x.text + (x.x >= kRightStrip ? ":R" : ":L");
+            }
         }
     }
     return sheets;
@@ -82,13 +64,14 @@ TEST_F(TwoMonthPictureCalendar, SheetsPairOddAndEvenMonths) {
     };
     for (const Case& c : cases) {
         Document doc = PictureCalendarDocument(kTwoMonth, 2027, {});
-        const auto trace = ReadTrace(TraceRange(doc, c.first, c.last));
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
+        const Recording trace = TraceRange(doc, c.first, c.last);
         EXPECT_EQ(Sheets(trace), c.sheets) << c.first << ".." << c.last;
         if (c.first == 0) {
             EXPECT_EQ(trace.TextsOf("2027", 0).size(), 1u);
         }
         // Week numbers count from the first month printed.
-        for (const DrawnText& t : trace.texts) {
+        for (const TextOp& t : trace.AllTexts()) {
             if (t.font.height != 20 || t.font.weight != 800) continue;
             EXPECT_EQ(t.text, "1") << c.first;
             break;
@@ -98,9 +81,10 @@ TEST_F(TwoMonthPictureCalendar, SheetsPairOddAndEvenMonths) {
 
 TEST_F(TwoMonthPictureCalendar, EveryExistingDayHasItsRule) {
     Document doc = PictureCalendarDocument(kTwoMonth, 2027, {});
-    const auto trace = ReadTrace(TraceRange(doc, 1, 2));
+    const Recording trace = TraceRange(doc, 1, 2);
     std::vector<int> january, february;
-    for (const auto& l : trace.lines) {
+    ASSERT_EQ(trace.EndPages(), 1);
+    for (const LineOp& l : trace.pages[0].lines) {
         if (l.y1 != l.y2) continue;
         if (l.x1 == 285 && l.x2 == 850) january.push_back(l.y1);
         if (l.x1 == 285 + kRightStrip && l.x2 == 850 + kRightStrip) february.push_back(l.y1);
@@ -114,14 +98,14 @@ TEST_F(TwoMonthPictureCalendar, EveryExistingDayHasItsRule) {
     const auto note = trace.TextsOf("Zahnarzt");
     ASSERT_EQ(note.size(), 1u);
     EXPECT_EQ(note[0].x + note[0].width, 800 + kRightStrip);
-    EXPECT_EQ(note[0].colour, "0 0 192");
+    EXPECT_EQ(note[0].colour, colour::kDarkBlue);
 }
 
 TEST_F(TwoMonthPictureCalendar, SundaysAndHolidaysAreBoldWithRedWeekdayAndBlackWeekNumbers) {
     for (bool colour : {true, false}) {
         Document doc = PictureCalendarDocument(kTwoMonth, 2027, {colour, true, false});
-        const auto trace = ReadTrace(TraceRange(doc, 1, 1));
-        const std::string red = colour ? "255 0 0" : "0 0 0";
+        const Recording trace = TraceRange(doc, 1, 1);
+        const Rgb red = colour ? colour::kRed : colour::kBlack;
         // 1 January 2027 is a Friday and Neujahr, 3 January a Sunday, 4 January a Monday.
         for (const char* day : {"1", "3"}) {
             const auto numbers = trace.TextsOf(day);
@@ -132,15 +116,15 @@ TEST_F(TwoMonthPictureCalendar, SundaysAndHolidaysAreBoldWithRedWeekdayAndBlackW
         const auto friday = trace.TextsOf("Fr");
         ASSERT_FALSE(friday.empty());
         EXPECT_EQ(friday[0].colour, red);
-        EXPECT_EQ(friday[1].colour, "0 0 0");
+        EXPECT_EQ(friday[1].colour, colour::kBlack);
         const auto monday = trace.TextsOf("4");
         ASSERT_FALSE(monday.empty());
         EXPECT_EQ(monday[0].font.weight, 400);
         int weeks = 0;
-        for (const DrawnText& t : trace.texts) {
+        for (const TextOp& t : trace.AllTexts()) {
             if (t.font.height != 20 || t.font.weight != 800) continue;
             ++weeks;
-            EXPECT_EQ(t.colour, "0 0 0") << t.text;
+            EXPECT_EQ(t.colour, colour::kBlack) << t.text;
             EXPECT_EQ(t.x + t.width, 880) << t.text;
         }
         EXPECT_EQ(weeks, 4);  // the Mondays 4, 11, 18 and 25 January
@@ -149,13 +133,12 @@ TEST_F(TwoMonthPictureCalendar, SundaysAndHolidaysAreBoldWithRedWeekdayAndBlackW
 
 TEST_F(TwoMonthPictureCalendar, PreviewShowsTheJanuaryStripOnly) {
     Document doc = PictureCalendarDocument(kTwoMonth, 2027, {});
-    const std::string raw = TracePreview(doc);
-    const auto trace = ReadTrace(raw);
-    EXPECT_EQ(trace.endPages, 0);
+    const Recording trace = RecordPreviewRedraw(doc);
+    EXPECT_EQ(trace.EndPages(), 0);
     EXPECT_EQ(trace.TextsOf("Januar").size(), 1u);
     EXPECT_TRUE(trace.TextsOf("Februar").empty());
     EXPECT_TRUE(trace.TextsOf("2027").empty());
-    EXPECT_NE(raw.find("\nbitmap "), std::string::npos);
+    EXPECT_FALSE(trace.pages[0].bitmaps.empty());
 }
 
 }  // namespace

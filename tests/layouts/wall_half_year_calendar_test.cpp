@@ -6,26 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "layouts/wall_trace_reader.h"
+#include "output/cell_font_measurer.h"
+#include "output/null_job_services.h"
 #include "output/print_command.h"
-#include "output/trace_canvas.h"
+#include "output/recording_canvas.h"
 #include "output/virtual_page.h"
-#include "support/trace_run.h"
+#include "support/golden_digest.h"
+#include "support/recorded_run.h"
+#include "support/recording_print.h"
 
 namespace orvalo {
 namespace {
-
-using trace_reader::DrawnText;
-using trace_reader::DrawnTrace;
-using trace_reader::ReadTrace;
 
 // At 254 dpi an A4 page is 2100 x 2970 pixels: one device unit per tenth of a millimetre,
 // so the expectations below read as the layout's own coordinates.
 constexpr int kUnitDpi = 254;
 constexpr int kWeekNumberHeight = 22;
-const std::string kRed = "255 0 0";
-const std::string kBlack = "0 0 0";
-const std::string kDarkBlue = "0 0 192";
+constexpr Rgb kRed = colour::kRed;
+constexpr Rgb kBlack = colour::kBlack;
+constexpr Rgb kDarkBlue = colour::kDarkBlue;
 
 Document WallDocument(int year) {
     Document doc;
@@ -41,20 +40,19 @@ double BandTop(int band) { return 200 + 428.3 * (band - 1); }
 int DayX(int day) { return 1633 - 45 * day; }
 
 // The texts of one day row, in drawing order: number, weekday, day text, week number.
-std::vector<DrawnText> RowTexts(const DrawnTrace& trace, int page, int band, int day) {
-    std::vector<DrawnText> row;
-    for (const DrawnText& t : trace.texts) {
-        if (t.page == page && t.x == DayX(day) && t.y >= BandTop(band) && t.y < BandTop(band + 1))
-            row.push_back(t);
+std::vector<TextOp> RowTexts(const Recording& rec, int page, int band, int day) {
+    std::vector<TextOp> row;
+    for (const TextOp& t : rec.pages.at(static_cast<std::size_t>(page)).texts) {
+        if (t.x == DayX(day) && t.y >= BandTop(band) && t.y < BandTop(band + 1)) row.push_back(t);
     }
     return row;
 }
 
-std::vector<DrawnText> WeekNumbers(const DrawnTrace& trace, int page,
-                                   int fontHeight = kWeekNumberHeight) {
-    std::vector<DrawnText> weeks;
-    for (const DrawnText& t : trace.texts)
-        if (t.page == page && t.font.height == fontHeight) weeks.push_back(t);
+std::vector<TextOp> WeekNumbers(const Recording& rec, int page,
+                                int fontHeight = kWeekNumberHeight) {
+    std::vector<TextOp> weeks;
+    for (const TextOp& t : rec.pages.at(static_cast<std::size_t>(page)).texts)
+        if (t.font.height == fontHeight) weeks.push_back(t);
     return weeks;
 }
 
@@ -74,17 +72,18 @@ TEST(WallHalfYearCalendar, WeekNumbersStartOnTheFirstMondayAndContinueOnTheSecon
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         Document doc = WallDocument(c.year);
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
-        ASSERT_EQ(trace.endPages, 2);
+        doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+        ASSERT_EQ(trace.EndPages(), 2);
 
-        const std::vector<DrawnText> first = WeekNumbers(trace, 0);
+        const std::vector<TextOp> first = WeekNumbers(trace, 0);
         ASSERT_FALSE(first.empty());
         EXPECT_EQ(first.front().text, "1");
         EXPECT_EQ(first.front().x, DayX(c.firstMondayOfJanuary));
         // Right-aligned at the end of the row in band 1.
         EXPECT_NEAR(first.front().y + first.front().width, 428.3 + 191.7, 1);
 
-        const std::vector<DrawnText> second = WeekNumbers(trace, 1);
+        const std::vector<TextOp> second = WeekNumbers(trace, 1);
         ASSERT_FALSE(second.empty());
         EXPECT_EQ(second.front().text, c.julyWeek);
         EXPECT_EQ(second.front().x, DayX(c.firstMondayOfJuly));
@@ -95,11 +94,13 @@ TEST(WallHalfYearCalendar, WeekNumbersStartOnTheFirstMondayAndContinueOnTheSecon
 
 TEST(WallHalfYearCalendar, EveryCopyOfASheetCarriesTheSameWeekNumbers) {
     Document doc = WallDocument(2019);
+    doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     doc.CopyCount = "2";
-    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
-    ASSERT_EQ(trace.endPages, 4);
-    EXPECT_EQ(trace.pageTraces[0], trace.pageTraces[1]);
-    EXPECT_EQ(trace.pageTraces[2], trace.pageTraces[3]);
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+    ASSERT_EQ(trace.EndPages(), 4);
+    EXPECT_TRUE(SameDrawing(trace.pages[0], trace.pages[1]));
+    EXPECT_TRUE(SameDrawing(trace.pages[2], trace.pages[3]));
+    EXPECT_FALSE(SameDrawing(trace.pages[0], trace.pages[2]));
     ASSERT_FALSE(WeekNumbers(trace, 2).empty());
     EXPECT_EQ(WeekNumbers(trace, 2).front().text, "26");
 }
@@ -109,10 +110,9 @@ TEST(WallHalfYearCalendar, NoCopiesDrawNothing) {
         SCOPED_TRACE(copies);
         Document doc = WallDocument(2024);
         doc.CopyCount = copies;
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
-        EXPECT_EQ(trace.endPages, 0);
-        EXPECT_TRUE(trace.texts.empty());
-        EXPECT_TRUE(trace.lines.empty());
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+        EXPECT_EQ(trace.EndPages(), 0);
+        EXPECT_TRUE(trace.DrewNothing());
     }
 }
 
@@ -123,25 +123,25 @@ TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
         bool colour, holidays;
         std::string note;  // slot 14
         int numberWeight;
-        std::string numberColour;
+        Rgb numberColour;
         std::string text;  // "" = no day text
         int textWeight;
-        std::string textColour;
+        Rgb textColour;
     };
     const Case cases[] = {
         {"holiday", 2024, 1, 1, true, true, "", 800, kRed, "Neujahr", 800, kBlack},
-        {"holiday, holidays off", 2024, 1, 1, true, false, "", 400, kBlack, "", 0, ""},
+        {"holiday, holidays off", 2024, 1, 1, true, false, "", 400, kBlack, "", 0, {}},
         {"holiday with a note", 2024, 1, 1, true, true, "1.1 Neujahrsempfang", 800, kRed,
          "Neujahrsempfang", 400, kDarkBlue},
         {"note, colour off", 2024, 1, 1, false, true, "1.1 Neujahrsempfang", 800, kBlack,
          "Neujahrsempfang", 400, kBlack},
-        {"Sunday, holidays off", 2024, 7, 1, true, false, "", 800, kRed, "", 0, ""},
-        {"Sunday, colour off", 2024, 7, 1, false, true, "", 800, kBlack, "", 0, ""},
+        {"Sunday, holidays off", 2024, 7, 1, true, false, "", 800, kRed, "", 0, {}},
+        {"Sunday, colour off", 2024, 7, 1, false, true, "", 800, kBlack, "", 0, {}},
         {"named day", 2024, 12, 2, true, true, "", 400, kBlack, "Rosenmontag", 400, kBlack},
-        {"named day, holidays off", 2024, 12, 2, true, false, "", 400, kBlack, "", 0, ""},
+        {"named day, holidays off", 2024, 12, 2, true, false, "", 400, kBlack, "", 0, {}},
         {"4th Advent on Christmas Eve", 2023, 24, 12, true, true, "", 800, kRed,
          "4. Adv. Hl. Abend", 800, kBlack},
-        {"weekday", 2024, 3, 1, true, true, "", 400, kBlack, "", 0, ""},
+        {"weekday", 2024, 3, 1, true, true, "", 400, kBlack, "", 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,13 +149,13 @@ TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
         doc.ColourPrinting = c.colour ? "an" : "aus";
         doc.PrintHolidays = c.holidays ? "an" : "aus";
         doc.table.SetSlot(slot::kDayInfo, c.note);
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
         const int page = c.month > 6 ? 1 : 0;
         const int band = (c.month - 1) % 6 + 1;
-        const std::vector<DrawnText> row = RowTexts(trace, page, band, c.day);
+        const std::vector<TextOp> row = RowTexts(trace, page, band, c.day);
         ASSERT_GE(row.size(), 2u);
 
-        const DrawnText& number = row[0];
+        const TextOp& number = row[0];
         EXPECT_EQ(number.text, NumText(c.day));
         EXPECT_EQ(number.font.weight, c.numberWeight);
         EXPECT_EQ(number.font.angle, 2700);
@@ -164,8 +164,8 @@ TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
         EXPECT_EQ(row[1].colour, c.numberColour);  // the weekday
         EXPECT_NEAR(row[1].y, 428.3 * band - 183.3, 1);
 
-        const DrawnText* text = nullptr;
-        for (const DrawnText& t : row)
+        const TextOp* text = nullptr;
+        for (const TextOp& t : row)
             if (std::abs(t.y - (428.3 * band - 123.3)) <= 1) text = &t;
         if (c.text.empty()) {
             EXPECT_EQ(text, nullptr) << text->text;
@@ -180,11 +180,11 @@ TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
 
 TEST(WallHalfYearCalendar, SundaysGetARuleAcrossTheirBand) {
     Document doc = WallDocument(2023);  // 24 December 2023 is a Sunday
-    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
     const int x = 200 + 45 * (31 - 24);
     int rules = 0;
-    for (const auto& l : trace.lines) {
-        if (l.page == 1 && l.x1 == x && l.x2 == x && l.y1 == static_cast<int>(BandTop(6))) {
+    for (const LineOp& l : trace.pages[1].lines) {
+        if (l.x1 == x && l.x2 == x && l.y1 == static_cast<int>(BandTop(6))) {
             ++rules;
             EXPECT_EQ(l.y2, static_cast<int>(BandTop(7)));
             EXPECT_EQ(l.pen, 5);
@@ -201,7 +201,7 @@ TEST(WallHalfYearCalendar, DaysThatDoNotExistLeaveTheirRowsEmpty) {
     for (const Case c : {Case{2023, 28}, Case{2024, 29}, Case{1900, 28}, Case{2000, 29}}) {
         SCOPED_TRACE(c.year);
         Document doc = WallDocument(c.year);
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
         for (int d = 28; d <= 31; ++d) {
             SCOPED_TRACE(d);
             EXPECT_EQ(RowTexts(trace, 0, 2, d).empty(), d > c.lastFebruaryDay);
@@ -222,10 +222,10 @@ TEST(WallHalfYearCalendar, BiorhythmBarsAreValueOverOnePointFourLong) {
     doc.table.SetSlot(slot::kBirthDay, "3");
     doc.table.SetSlot(slot::kBirthMonth, "5");
     doc.table.SetSlot(slot::kBirthYear, "1980");
-    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
 
     const Birthday birthday{3, 5, 1980};
-    const std::string colours[4] = {"255 0 0", "0 255 0", "0 0 255", "255 0 255"};
+    const Rgb* colours = colour::kBiorhythm;
     for (const int day : {1, 10, 20, 31}) {
         CurrentDate date;
         date.day = day;
@@ -236,9 +236,9 @@ TEST(WallHalfYearCalendar, BiorhythmBarsAreValueOverOnePointFourLong) {
         for (int k = 0; k < 4; ++k) {
             SCOPED_TRACE(day * 10 + k);
             const int y = static_cast<int>(428.3 * 3 + 130.7 + 10 * k);
-            const trace_reader::DrawnLine* bar = nullptr;
-            for (const auto& l : trace.lines)
-                if (l.page == 0 && l.x1 == x0 && l.y1 == l.y2 && std::abs(l.y1 - y) <= 1) bar = &l;
+            const LineOp* bar = nullptr;
+            for (const LineOp& l : trace.pages[0].lines)
+                if (l.x1 == x0 && l.y1 == l.y2 && std::abs(l.y1 - y) <= 1) bar = &l;
             ASSERT_NE(bar, nullptr);
             EXPECT_EQ(bar->x2, static_cast<int>(x0 + values[k] / 1.4));
             EXPECT_EQ(bar->colour, colours[k]);
@@ -253,10 +253,10 @@ TEST(WallHalfYearCalendar, LegendEndsAtTheFrameEndPieceAfterPiece) {
         Document doc = WallDocument(2024);
         doc.ColourPrinting = colour ? "an" : "aus";
         doc.table.SetSlot(slot::kBiorhythm, "an");
-        const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
-        std::vector<DrawnText> legend;
-        for (const DrawnText& t : trace.texts)
-            if (t.page == 0 && t.x == 190 && t.y > 200) legend.push_back(t);
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+        std::vector<TextOp> legend;
+        for (const TextOp& t : trace.pages[0].texts)
+            if (t.x == 190 && t.y > 200) legend.push_back(t);
         ASSERT_FALSE(legend.empty());
         if (!colour) {
             ASSERT_EQ(legend.size(), 1u);
@@ -265,7 +265,8 @@ TEST(WallHalfYearCalendar, LegendEndsAtTheFrameEndPieceAfterPiece) {
             continue;
         }
         ASSERT_EQ(legend.size(), 5u);
-        const std::string colours[5] = {"0 0 0", "255 0 0", "0 255 0", "0 0 255", "255 0 255"};
+        const Rgb colours[5] = {colour::kBlack, colour::kRed, colour::kGreen, colour::kBlue,
+                                colour::kMagenta};
         int full = 0;
         for (std::size_t k = 0; k < 5; ++k) {
             EXPECT_EQ(legend[k].text, legend::kPieces[k]);
@@ -283,15 +284,15 @@ TEST(WallHalfYearCalendar, LegendEndsAtTheFrameEndPieceAfterPiece) {
 
 TEST(WallHalfYearCalendar, HeadingAndMonthNamesAreCentred) {
     Document doc = WallDocument(2024);
-    const DrawnTrace trace = ReadTrace(TracePrintCommand(doc, kUnitDpi));
-    const std::vector<DrawnText> heading = trace.TextsOf("Wandkalender 2024");
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+    const std::vector<TextOp> heading = trace.TextsOf("Wandkalender 2024");
     ASSERT_EQ(heading.size(), 1u);
     EXPECT_EQ(heading[0].x, 1870);
     EXPECT_NEAR(heading[0].y + heading[0].width / 2.0, 1485, 1);
     EXPECT_EQ(heading[0].font.height, 140);
     for (int i = 1; i <= 6; ++i) {
         SCOPED_TRACE(i);
-        const std::vector<DrawnText> name = trace.TextsOf(MonthName(i + 6), 1);
+        const std::vector<TextOp> name = trace.TextsOf(MonthName(i + 6), 1);
         ASSERT_EQ(name.size(), 1u);
         EXPECT_EQ(name[0].x, 1670);
         EXPECT_NEAR(name[0].y + name[0].width / 2.0, BandTop(i) + 214.1, 1);
@@ -300,12 +301,10 @@ TEST(WallHalfYearCalendar, HeadingAndMonthNamesAreCentred) {
     EXPECT_EQ(trace.TextsOf("Familie Berger", 1).size(), 1u);
 }
 
-class RecordingServices final : public JobServices {
+class RecordingServices final : public NullJobServices {
   public:
     void SetProgressText(std::string_view text) override { progress.emplace_back(text); }
-    void ShowSpoolWindow(bool) override {}
     void SetBusyCursor(bool busy) override { cursor += busy ? "busy " : "arrow "; }
-    int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
     void MarkPreviewValid() override { ++validMarks; }
 
     std::vector<std::string> progress;
@@ -315,9 +314,10 @@ class RecordingServices final : public JobServices {
 
 TEST(WallHalfYearCalendar, PreviewShowsTheFirstHalfYearWithoutEndingAPage) {
     Document doc = WallDocument(2024);
-    std::string out;
+    Recording trace;
+    CellFontMeasurer measurer;
     const DeviceInfo surface = PreviewWindowSurface();
-    TraceCanvas canvas(surface, out);
+    RecordingCanvas canvas(trace, surface, measurer);
     RecordingServices services;
     PrintJob job;
     job.previewHScale = PreviewScale(surface.widthPx, surface.widthMm, 3);
@@ -326,11 +326,10 @@ TEST(WallHalfYearCalendar, PreviewShowsTheFirstHalfYearWithoutEndingAPage) {
     job.WeekCounter = 40;
     RunPreview(doc, job, canvas, services,
                [](PrintRun& run, int) { PrintWallHalfYearCalendar(run); });
-    const DrawnTrace trace = ReadTrace(out);
-    EXPECT_EQ(trace.endPages, 0);
+    EXPECT_EQ(trace.EndPages(), 0);
     EXPECT_EQ(trace.TextsOf("Januar").size(), 1u);
     EXPECT_TRUE(trace.TextsOf("Juli").empty());
-    const std::vector<DrawnText> weeks =
+    const std::vector<TextOp> weeks =
         WeekNumbers(trace, 0, job.mapping.FontHeight(kWeekNumberHeight));
     ASSERT_FALSE(weeks.empty());
     EXPECT_EQ(weeks.front().text, "1");
@@ -341,8 +340,9 @@ TEST(WallHalfYearCalendar, PreviewShowsTheFirstHalfYearWithoutEndingAPage) {
 
 TEST(WallHalfYearCalendar, ProgressAfterEveryBand) {
     Document doc = WallDocument(2024);
-    std::string out;
-    TracePrinter printer(VirtualPrinterPage(1, 100), out);
+    Recording recording;
+    CellFontMeasurer measurer;
+    RecordingPrinter printer(recording, VirtualPrinterPage(1, 100), measurer);
     RecordingServices services;
     PrintJob job;
     job.PrintMode = true;
@@ -369,7 +369,7 @@ TEST(WallHalfYearCalendar, GoldenTraces) {
         doc.table.SetSlot(slot::kBirthMonth, "7");
         doc.table.SetSlot(slot::kBirthYear, "1975");
         doc.table.SetSlot(slot::kDayInfo, "1.5 Maiwanderung\r\n24.12 Heiligabend bei Oma");
-        ExpectMatchesGolden(TracePrintCommand(doc, 100), "wall_2024_all_on");
+        ExpectGolden(RecordPrintCommand(doc, 100), "wall_2024_all_on");
     }
     {
         // A year starting on a Tuesday with colour, holidays and biorhythm off.
@@ -377,7 +377,7 @@ TEST(WallHalfYearCalendar, GoldenTraces) {
         doc.ColourPrinting = "aus";
         doc.PrintHolidays = "aus";
         doc.table.SetSlot(slot::kDayInfo, "1.5 Maiwanderung");
-        ExpectMatchesGolden(TracePrintCommand(doc, 100), "wall_2019_all_off");
+        ExpectGolden(RecordPrintCommand(doc, 100), "wall_2019_all_off");
     }
 }
 

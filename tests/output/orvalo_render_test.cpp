@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -6,15 +9,24 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/calendar_file.h"
-#include "support/trace_run.h"
+#include "output/trace_writer.h"
+#include "support/recorded_run.h"
+#include "support/required_parts.h"
 
 namespace orvalo {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Result {
     int exitCode = -1;
@@ -131,7 +143,7 @@ TEST(OrvaloRender, TestCornerTraceIsTheTestPageOfTheLoadedAlignment) {
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
     Document doc;
     ASSERT_EQ(LoadCalendarFile(doc, kal), FileResult::Ok);
-    EXPECT_EQ(trace.readAll().toStdString(), TraceTestCorner(doc, 600));
+    EXPECT_EQ(trace.readAll().toStdString(), TraceText(RecordTestCorner(doc, 600)));
     QFile pdf(QString::fromStdString(f.Path("t.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
@@ -162,6 +174,235 @@ TEST(OrvaloRender, SaveWritesTheCalendarAgain) {
     const Result unwritable = f.Run({kal, "--save", f.Path("no/such/dir/b.kal")});
     EXPECT_NE(unwritable.exitCode, 0);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
+}
+
+// A small tmpfs mounted for one test, filled up on demand: the real full disk.
+class SmallDisk {
+  public:
+    explicit SmallDisk(const std::string& dir) : dir_(dir) {
+        fs::create_directories(dir_);
+        mounted_ = mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted_) why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+    std::string Path(const char* name) const { return dir_ + "/" + name; }
+
+    // Writes a file until no byte more fits.
+    void Fill() const {
+        std::FILE* f = std::fopen(Path("fill").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::vector<char> block(1024, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+        }
+        std::fclose(f);
+    }
+    // The names in the folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    std::string dir_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+struct OutputCase {
+    const char* what;
+    std::vector<std::string> args;  // the output option comes last
+    const char* name;
+};
+
+const OutputCase kOutputCases[] = {
+    {"pdf", {}, "out.pdf"},
+    {"trace", {}, "out.txt"},
+    {"preview png", {"--preview"}, "out.png"},
+    {"preview trace", {"--preview"}, "out.txt"},
+};
+
+std::string OptionFor(const OutputCase& c) {
+    const std::string name = c.name;
+    if (name.ends_with(".pdf")) return "--pdf";
+    if (name.ends_with(".png")) return "--png";
+    return "--trace";
+}
+
+TEST(OrvaloRender, AFullDiskLeavesTheOldFileAndNoOtherAndExitsWith2) {
+    RenderFixture f;
+    const std::string kal = f.WriteCalendar("a.kal");
+    SmallDisk disk(f.Path("disk"));
+    if (!disk.Mounted()) ORVALO_SKIP_MISSING_PART(disk.Why());
+    for (const OutputCase& c : kOutputCases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = disk.Path(c.name);
+        WriteAll(target, "the old file");
+        disk.Fill();
+        std::vector<std::string> args = {kal};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {OptionFor(c), target});
+        const Result r = f.Run(args);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("cannot write " + target), std::string::npos) << r.err;
+        EXPECT_EQ(ReadAll(target), "the old file");
+        EXPECT_EQ(disk.Names(), (std::vector<std::string>{"fill", c.name}));
+        fs::remove(disk.Path("fill"));
+        fs::remove(target);
+    }
+}
+
+TEST(OrvaloRender, OutputsReplaceTheirTargetOnlyWhenComplete) {
+    RenderFixture f;
+    const std::string kal = f.WriteCalendar("a.kal");
+    const std::string dir = f.Path("out");
+    fs::create_directories(dir);
+    for (const OutputCase& c : kOutputCases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = dir + "/" + c.name;
+        WriteAll(target, "the old file");
+        std::vector<std::string> args = {kal};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {OptionFor(c), target});
+        const Result r = f.Run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string written = ReadAll(target);
+        EXPECT_GT(written.size(), 100u);
+        EXPECT_NE(written, "the old file");
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{c.name}) << "no temporary file stays";
+        // Written as any new file is, not with a temporary file's private mode.
+        EXPECT_NE(fs::status(target).permissions() & fs::perms::others_read, fs::perms::none);
+        fs::remove(target);
+    }
+}
+
+TEST(OrvaloRender, OutputsThatCannotBeWrittenExitWith2AndLeaveNothing) {
+    RenderFixture f;
+    const std::string kal = f.WriteCalendar("a.kal");
+    // A FIFO stays a FIFO; a link is followed and stays a link.
+    const std::string fifo = f.Path("fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Result r = f.Run({kal, "--trace", fifo});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    r = f.Run({kal, "--pdf", f.Path("no/such/dir/out.pdf")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+
+    const std::string real = f.Path("real.txt");
+    WriteAll(real, "old");
+    fs::create_symlink(real, f.Path("link.txt"));
+    r = f.Run({kal, "--trace", f.Path("link.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(f.Path("link.txt")));
+    EXPECT_EQ(ReadAll(real).rfind("job \"Orvalo1\"", 0), 0u);
+
+    // A read-only file system: nothing can be created beside the target.
+    SmallDisk disk(f.Path("disk"));
+    if (!disk.Mounted()) ORVALO_SKIP_MISSING_PART(disk.Why());
+    WriteAll(disk.Path("out.txt"), "the old file");
+    ASSERT_EQ(mount("tmpfs", f.Path("disk").c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"),
+              0)
+        << std::strerror(errno);
+    r = f.Run({kal, "--trace", disk.Path("out.txt")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot write " + disk.Path("out.txt")), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(disk.Path("out.txt")), "the old file");
+    EXPECT_EQ(disk.Names(), std::vector<std::string>{"out.txt"});
+}
+
+}  // namespace
+}  // namespace orvalo
+
+namespace orvalo {
+namespace {
+
+TEST(OrvaloRender, CopyCountsThatCannotBeMeantAreRefused) {
+    RenderFixture f;
+    const std::string kal = f.WriteCalendar("a.kal");
+    for (const char* copies : {"0", "abc", "1e9", "1000", "", "-3"}) {
+        const Result r = f.Run({kal, "--pdf", f.Path("out.pdf"), "--copies", copies});
+        EXPECT_EQ(r.exitCode, 2) << copies;
+        EXPECT_NE(r.err.find("--copies must be a number from 1 to 999"), std::string::npos)
+            << copies << "\n"
+            << r.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(f.Path("out.pdf")))) << copies;
+    }
+    EXPECT_EQ(f.Run({kal, "--trace", f.Path("t.txt"), "--copies", "2"}).exitCode, 0);
+}
+
+// A stop signal ends the run at the end of a page; the output it was writing is not left
+// behind cut off.
+TEST(OrvaloRender, StopSignalEndsThePrintWithoutItsOutput) {
+    struct Case {
+        int signal;
+        const char* output;
+        int exitCode;
+    };
+    for (const Case c :
+         {Case{SIGINT, "--pdf", 130}, Case{SIGTERM, "--pdf", 143}, Case{SIGTERM, "--trace", 143}}) {
+        SCOPED_TRACE(std::string(c.output) + " " + std::to_string(c.signal));
+        RenderFixture f;
+        // The four-day planner: about 90 pages a copy.
+        const std::string kal = f.WriteCalendar("a.kal", "9");
+        const std::string out = f.Path("out");
+        QProcess p;
+        p.setWorkingDirectory(f.dir.path());
+        p.start(ORVALO_RENDER_BIN,
+                {QString::fromStdString(kal), c.output, QString::fromStdString(out), "--copies",
+                 "999", "--dpi", "100"});
+        ASSERT_TRUE(p.waitForStarted());
+        // 999 copies take far longer than this; the run is well under way.
+        ASSERT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(p.processId()), c.signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.exitCode) << p.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+    }
+}
+
+// Alignments far outside the scroll bars' range come only from a file; the page is shifted
+// off the sheet but drawn without any overflow (the sanitizer build checks).
+TEST(OrvaloRender, HugeAlignmentsDrawWithoutOverflow) {
+    RenderFixture f;
+    for (const double alignment : {-1e8, 1e8, -1e300}) {
+        for (const char* kind : {"1", "3", "9"}) {
+            SCOPED_TRACE(std::to_string(alignment) + " kind " + kind);
+            Document doc;
+            doc.table.SetSlot(slot::kYear, "2027");
+            doc.table.SetSlot(slot::kCalendarKind, kind);
+            doc.HorizontalAlignment = alignment;
+            doc.VerticalAlignment = alignment;
+            const std::string kal = f.Path("huge.kal");
+            ASSERT_EQ(SaveCalendarFile(doc, kal), FileResult::Ok);
+            const Result r = f.Run({kal, "--pdf", f.Path("huge.pdf"), "--dpi", "100"});
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            const Result corner = f.Run({kal, "--test-corner", "--pdf", f.Path("corner.pdf")});
+            EXPECT_EQ(corner.exitCode, 0) << corner.err;
+        }
+    }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "output/null_canvas.h"
 #include "output/print_command.h"
-#include "output/trace_canvas.h"
+#include "output/recording_canvas.h"
+#include "output/trace_writer.h"
 #include "support/recording_services.h"
 
 namespace orvalo {
@@ -32,10 +34,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> JobNames(const std::string& trace) {
+std::vector<std::string> JobNames(const Recording& recording) {
     std::vector<std::string> names;
-    for (const std::string& line : Lines(trace))
-        if (line.rfind("job ", 0) == 0) names.push_back(line.substr(4, line.find(' ', 5) - 4));
+    for (const RecordedJob& job : recording.jobs) names.push_back(job.name);
     return names;
 }
 
@@ -55,11 +56,13 @@ Layout PagesLayout(int pages) {
 struct Fixture {
     Document doc;
     PrintJob job;
-    std::string trace;
-    TracePrinter printer{Printer300(), trace};
+    Recording recording;
+    FixedWidthMeasurer measurer{10};
+    RecordingPrinter printer{recording, Printer300(), measurer};
     RecordingServices services;
 
     Fixture() { doc.table.SetSlot(slot::kCalendarKind, "2"); }
+    std::string Trace() const { return TraceText(recording); }
     void Print(const Layout& layout) {
         job.PrintMode = true;
         RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, layout);
@@ -133,8 +136,8 @@ TEST(PageMapping, OwnFormatScalesAgainstTheStandardPage) {
 TEST(PrintJobRun, SpoolJobRestartsEvery25Pages) {
     Fixture f;
     f.Print(PagesLayout(26));
-    EXPECT_EQ(JobNames(f.trace), (std::vector<std::string>{"\"Orvalo1\"", "\"Orvalo25\""}));
-    const std::vector<std::string> lines = Lines(f.trace);
+    EXPECT_EQ(JobNames(f.recording), (std::vector<std::string>{"Orvalo1", "Orvalo25"}));
+    const std::vector<std::string> lines = Lines(f.Trace());
     int pagesInFirstJob = 0;
     for (const std::string& line : lines) {
         if (line == "enddoc") break;
@@ -144,7 +147,7 @@ TEST(PrintJobRun, SpoolJobRestartsEvery25Pages) {
     EXPECT_EQ(f.services.progress.front(), "1. Seite wird gedruckt ");
     EXPECT_EQ(f.services.progress.back(), "26 Seiten gedruckt");
     EXPECT_EQ(f.job.PageCounter, 0);
-    EXPECT_EQ(Lines(f.trace).back(), "enddoc");
+    EXPECT_EQ(Lines(f.Trace()).back(), "enddoc");
 }
 
 TEST(PrintJobRun, MonthlyCalendarPrintsEveryPageAsAJob) {
@@ -152,9 +155,9 @@ TEST(PrintJobRun, MonthlyCalendarPrintsEveryPageAsAJob) {
     f.doc.table.SetSlot(slot::kCalendarKind, "4");
     f.Print(PagesLayout(3));
     // The job opened after the last page stays empty.
-    EXPECT_EQ(JobNames(f.trace), (std::vector<std::string>{"\"Orvalo1\"", "\"Orvalo2\"",
-                                                           "\"Orvalo3\"", "\"Orvalo4\""}));
-    const std::vector<std::string> lines = Lines(f.trace);
+    EXPECT_EQ(JobNames(f.recording),
+              (std::vector<std::string>{"Orvalo1", "Orvalo2", "Orvalo3", "Orvalo4"}));
+    const std::vector<std::string> lines = Lines(f.Trace());
     EXPECT_EQ(lines[lines.size() - 2].rfind("job \"Orvalo4\"", 0), 0u);
     EXPECT_EQ(f.services.progress.back(), "3 Seiten gedruckt");
 }
@@ -219,7 +222,7 @@ TEST(PrintJobRun, LayoutGetsTheTruncatedKindAndTheYear) {
     // A kind without a layout still opens and closes its spool job.
     Fixture f;
     f.Print(Layout{});
-    EXPECT_EQ(Lines(f.trace).size(), 2u);
+    EXPECT_EQ(Lines(f.Trace()).size(), 2u);
     EXPECT_EQ(f.services.progress.back(), "0 Seiten gedruckt");
 }
 
@@ -247,9 +250,9 @@ TEST(PrintJobRun, ColoursOtherThanBlackNeedColourPrinting) {
             run.Colour(colour::kRed);
             run.Colour(colour::kBlack);
         });
-        const bool red = f.trace.find("colour 255 0 0\n") != std::string::npos;
+        const bool red = f.Trace().find("colour 255 0 0\n") != std::string::npos;
         EXPECT_EQ(red, std::string(setting) == "an") << setting;
-        EXPECT_NE(f.trace.find("colour 0 0 0\n"), std::string::npos) << setting;
+        EXPECT_NE(f.Trace().find("colour 0 0 0\n"), std::string::npos) << setting;
     }
 }
 
@@ -273,11 +276,12 @@ TEST(PrintJobRun, ProgressTextsWhilePrinting) {
 struct PreviewFixture {
     Document doc;
     PrintJob job;
-    std::string trace;
-    TraceCanvas canvas{DeviceInfo{540, 748, 142.875, 197.9083, 96, 96}, trace};
+    Recording recording;
+    FixedWidthMeasurer measurer{10};
+    RecordingCanvas canvas{recording, DeviceInfo{540, 748, 142.875, 197.9083, 96, 96}, measurer};
     RecordingServices services;
-    std::string printed;
-    TracePrinter printer{Printer300(), printed};
+    Recording printed;
+    RecordingPrinter printer{printed, Printer300(), measurer};
 
     PreviewFixture() {
         doc.table.SetSlot(slot::kCalendarKind, "3");
@@ -301,14 +305,16 @@ TEST(PreviewRun, ScrollingMovesTheDrawingBy30UnitsAStep) {
         run.PageTurn();
         run.ShowProgress(50);
     });
-    EXPECT_EQ(f.trace, "line -19200 -300 -19000 0\n");  // no page ends in the preview
+    EXPECT_EQ(TraceText(f.recording),
+              "line -19200 -300 -19000 0\n");  // no page ends in the preview
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(f.doc.FirstMonth, 1);
     EXPECT_EQ(f.doc.LastMonth, 12);
     EXPECT_EQ(f.job.PageCounter, 0);
     EXPECT_TRUE(f.services.progress.empty());
     EXPECT_EQ(f.services.log, (std::vector<std::string>{"clear", "busy", "arrow", "valid"}));
-    EXPECT_TRUE(f.printed.empty());
+    EXPECT_TRUE(f.printed.jobs.empty());
+    EXPECT_TRUE(f.printed.DrewNothing());
 }
 
 TEST(PreviewRun, ResetsTheRunValues) {
@@ -354,7 +360,7 @@ TEST(PrintCommand, WallCalendarPrintsBothSidesWithThePromptBetween) {
     EXPECT_NE(std::find(f.services.log.begin(), f.services.log.end(),
                         "alert 1 Bitte die zweite Blattseite des Kalenders einlegen! 1 [ Ok ]"),
               f.services.log.end());
-    EXPECT_EQ(JobNames(f.trace), (std::vector<std::string>{"\"Orvalo1\"", "\"Orvalo1\""}));
+    EXPECT_EQ(JobNames(f.recording), (std::vector<std::string>{"Orvalo1", "Orvalo1"}));
     EXPECT_FALSE(f.job.PrintMode);
 }
 
@@ -370,6 +376,181 @@ TEST(PrintCommand, OtherKindsPrintOnceWithoutAQuestion) {
         EXPECT_EQ(closed, 1) << kind;
         for (const std::string& e : f.services.log) EXPECT_NE(e.rfind("alert", 0), 0u) << kind;
     }
+}
+
+}  // namespace
+}  // namespace orvalo
+
+namespace orvalo {
+namespace {
+
+// A printer whose spool jobs write down how they end.
+class EndingsPrinter final : public PrinterPort {
+  public:
+    std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override {
+        log.push_back("begin " + std::string(jobName));
+        return std::make_unique<Job>(log);
+    }
+    std::vector<std::string> log;
+
+  private:
+    class Job final : public SpoolJob {
+      public:
+        explicit Job(std::vector<std::string>& log) : log_(log) {}
+        PageCanvas& Canvas() override { return canvas_; }
+        void EndDocument() override { log_.push_back("end"); }
+        void Abort() override { log_.push_back("abort"); }
+
+      private:
+        std::vector<std::string>& log_;
+        NullCanvas canvas_;
+    };
+};
+
+// The user presses "Druck abbrechen" before the cancelAt-th look (0: never).
+class CancellingServices final : public JobServices {
+  public:
+    explicit CancellingServices(int cancelAt) : cancelAt_(cancelAt) {}
+    void SetProgressText(std::string_view text) override { progress.emplace_back(text); }
+    void ShowSpoolWindow(bool open) override { spoolOpen = open; }
+    void SetBusyCursor(bool) override {}
+    int Alert(AlertKind, std::string_view text, int, std::string_view) override {
+        alerts.emplace_back(text);
+        return 1;
+    }
+    bool CancelRequested() override { return ++checks == cancelAt_; }
+
+    int checks = 0;
+    bool spoolOpen = false;
+    std::vector<std::string> progress;
+    std::vector<std::string> alerts;
+
+  private:
+    int cancelAt_;
+};
+
+TEST(PrintJobCancel, StopsAtTheEndOfThePageAndAbortsOnlyTheOpenJob) {
+    using Log = std::vector<std::string>;
+    struct Case {
+        int cancelAt;  // page whose end sees the request
+        Log expected;
+    };
+    const Case cases[] = {
+        {3, {"begin Orvalo1", "abort"}},
+        {24, {"begin Orvalo1", "abort"}},
+        {25, {"begin Orvalo1", "end", "begin Orvalo25", "abort"}},
+        {0, {"begin Orvalo1", "end", "begin Orvalo25", "end", "begin Orvalo50", "end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancelAt);
+        Document doc;
+        doc.table.SetSlot(slot::kCalendarKind, "2");
+        doc.table.SetSlot(slot::kYear, "2027");
+        doc.CopyCount = "3";
+        PrintJob job;
+        EndingsPrinter printer;
+        CancellingServices services(c.cancelAt);
+        int drawn = 0;
+        const Layout layout = [&drawn](PrintRun& run, int) {
+            for (int copy = 1; copy <= run.Copies(); ++copy) {
+                for (int p = 0; p < 20; ++p) {
+                    ++drawn;
+                    run.Line(0, 0, 100, 0);
+                    run.EndPrintedPage();
+                }
+            }
+        };
+        RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, layout, nullptr);
+        EXPECT_EQ(printer.log, c.expected);
+        EXPECT_EQ(drawn, c.cancelAt == 0 ? 60 : c.cancelAt);
+        EXPECT_EQ(job.Cancelled, c.cancelAt != 0);
+        EXPECT_EQ(services.progress.back(),
+                  c.cancelAt == 0 ? "60 Seiten gedruckt" : std::string(kPrintCancelledText));
+        EXPECT_FALSE(services.spoolOpen);
+        EXPECT_FALSE(job.PrintMode);
+        EXPECT_EQ(job.PageCounter, 0);
+    }
+}
+
+TEST(PrintJobCancel, WallCalendarCancelledOnItsFirstSheetAsksForNoSecond) {
+    Document doc;
+    doc.table.SetSlot(slot::kCalendarKind, "1");
+    doc.table.SetSlot(slot::kYear, "2027");
+    doc.CopyCount = "5";
+    PrintJob job;
+    EndingsPrinter printer;
+    CancellingServices services(2);
+    bool closed = false;
+    RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, PagesLayout(1),
+                    [&closed] { closed = true; });
+    EXPECT_EQ(printer.log, (std::vector<std::string>{"begin Orvalo1", "abort"}));
+    EXPECT_TRUE(services.alerts.empty());
+    EXPECT_FALSE(closed);  // the preview stays
+    // The next print starts afresh.
+    CancellingServices later(0);
+    printer.log.clear();
+    RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, later, PagesLayout(1), nullptr);
+    EXPECT_FALSE(job.Cancelled);
+    EXPECT_EQ(later.alerts, (std::vector<std::string>{std::string(kSecondSheetPrompt)}));
+    EXPECT_EQ(printer.log,
+              (std::vector<std::string>{"begin Orvalo1", "end", "begin Orvalo1", "end"}));
+}
+
+TEST(PrintJobCancel, ThePreviewAndTheStartOfARunNeverAsk) {
+    Document doc;
+    doc.table.SetSlot(slot::kCalendarKind, "2");
+    PrintJob job;
+    NullCanvas surface;
+    CancellingServices services(1);
+    RunPreview(doc, job, surface, services, PagesLayout(3));
+    EXPECT_EQ(services.checks, 0);
+    EXPECT_FALSE(job.Cancelled);
+}
+
+TEST(PrintRefusals, CopyCountsAndYears) {
+    struct Case {
+        const char* text;
+        bool copies;
+        bool year;
+    };
+    const Case cases[] = {
+        {"1", true, true},      {"999", true, true},    {" 3 ", true, true},
+        {"2.5", true, true},    {"2027", false, true},  {"-5", false, true},
+        {"1e9", false, true},   {"1000", false, true},  {"999.5", false, true},
+        {"0", false, false},    {"0.5", false, false},  {"", false, false},
+        {"abc", false, false},  {"5abc", false, false}, {"1e", false, false},
+        {"inf", false, false},  {"nan", false, false},  {"-", false, false},
+        {"0x10", false, false}, {"1 2", false, false},  {"+7", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CopyCountAccepted(c.text), c.copies) << '"' << c.text << '"';
+        EXPECT_EQ(YearAccepted(c.text), c.year) << '"' << c.text << '"';
+    }
+}
+
+// Alignments and scroll positions from a file can be anything; the device must still be able
+// to subtract any two coordinates.
+TEST(PageMapping, DeviceCoordinatesStayFarInsideInt) {
+    struct Case {
+        double offset;
+        double tenths;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 200, 236},
+        {-1e8, 200, -kDeviceCoordinateLimit},
+        {1e8, 200, kDeviceCoordinateLimit},
+        {0, 1e300, kDeviceCoordinateLimit},
+        {0, -1e300, -kDeviceCoordinateLimit},
+        {-kDeviceCoordinateLimit + 1000.5, 0, -kDeviceCoordinateLimit + 1001},  // toward zero
+    };
+    for (const Case& c : cases) {
+        const PageMapping m{1.182266, 1.182266, c.offset, c.offset};
+        EXPECT_EQ(m.X(c.tenths), c.expected) << c.offset << " " << c.tenths;
+        EXPECT_EQ(m.Y(c.tenths), c.expected) << c.offset << " " << c.tenths;
+    }
+    const PageMapping tall{1, 1e300, 0, 0};
+    EXPECT_EQ(tall.FontHeight(10), kDeviceCoordinateLimit);
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "output/pdf_printer.h"
 #include "output/print_job.h"
 #include "output/system_printer.h"
 #include "output/virtual_page.h"
 #include "support/recording_services.h"
+#include "support/required_parts.h"
 
 namespace orvalo {
 namespace {
@@ -36,24 +40,124 @@ void DrawPages(PrinterPort& printer, const std::string& name, int pages) {
     job->EndDocument();
 }
 
-TEST(SystemPrinter, WithoutAPrinterEveryJobBecomesAPdfFileOfItsOwn) {
+QPrinterInfo NoPrinter() { return QPrinterInfo(); }
+
+std::string In(const QTemporaryDir& dir, const char* name) {
+    return QDir(dir.path()).filePath(QString::fromUtf8(name)).toStdString();
+}
+
+void WriteFile(const std::string& path, const QByteArray& bytes) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Pages with a line and a text each, so that every page adds to the file.
+void DrawTextPages(PrinterPort& printer, int pages) {
+    std::unique_ptr<SpoolJob> job = printer.BeginDocument("Orvalo1");
+    for (int p = 0; p < pages; ++p) {
+        job->Canvas().SetFont("times new roman", 80, 400, 0);
+        job->Canvas().PutText(100, 100 + p, "Seite " + std::to_string(p) + " des Kalenders");
+        job->Canvas().DrawLine(10, 10 + p, 2000, 2000);
+        job->Canvas().EndPage();
+    }
+    job->EndDocument();
+}
+
+// A small file system of its own, mounted for one test: there a full disk and a read-only
+// folder are real, whoever runs the test.
+class ScratchMount {
+  public:
+    explicit ScratchMount(const std::string& options) {
+        if (!dir_.isValid()) return;
+        const std::string command = "mount -t tmpfs -o " + options + " orvalo-test " +
+                                    dir_.path().toStdString() + " 2>/dev/null";
+        mounted_ = std::system(command.c_str()) == 0;
+    }
+    ~ScratchMount() {
+        if (mounted_) std::system(("umount " + dir_.path().toStdString()).c_str());
+    }
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    std::string Path() const { return dir_.path().toStdString(); }
+
+  private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+// Fills the mounted file system but for `room` bytes.
+bool FillBut(const std::string& dir, qint64 room) {
+    QFile fill(QString::fromStdString(dir + "/fill"));
+    if (!fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const QByteArray block(1024, 'x');
+    while (fill.write(block) == block.size()) {
+    }
+    fill.close();
+    return fill.resize(std::max<qint64>(0, fill.size() - room));
+}
+
+TEST(SystemPrinter, WithoutAPrinterOnePrintGoesIntoOnePdfNamedAfterTheCalendar) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
-    // The wall calendar's two runs are both named after page 1.
+    SystemPrinter printer(dir.path().toStdString(), NoPrinter);
+    // The wall calendar: two sheet runs both named after page 1, then a spool restart.
+    printer.BeginPrint(1, "/home/anna/familie2027.kal");
     DrawPages(printer, "Orvalo1", 2);
     DrawPages(printer, "Orvalo1", 3);
     DrawPages(printer, "Orvalo25", 1);
+    const PdfPrintOutcome outcome = printer.EndPrint();
     EXPECT_EQ(printer.PrinterJobs(), 0);
-    const QDir d(dir.path());
-    ASSERT_EQ(printer.PdfFilesWritten().size(), 3u);
-    EXPECT_EQ(printer.PdfFilesWritten()[0], d.filePath("Orvalo1.pdf").toStdString());
-    EXPECT_EQ(printer.PdfFilesWritten()[1], d.filePath("Orvalo1-2.pdf").toStdString());
-    EXPECT_EQ(printer.PdfFilesWritten()[2], d.filePath("Orvalo25.pdf").toStdString());
+    EXPECT_EQ(outcome.result, PdfResult::Written);
+    EXPECT_EQ(outcome.path, In(dir, "familie2027.pdf"));
+    EXPECT_EQ(outcome.pages, 6);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"familie2027.pdf"});
     // No blank page after the last EndPage.
-    EXPECT_EQ(PdfPages(d.filePath("Orvalo1.pdf")), 2);
-    EXPECT_EQ(PdfPages(d.filePath("Orvalo1-2.pdf")), 3);
-    EXPECT_EQ(PdfPages(d.filePath("Orvalo25.pdf")), 1);
+    EXPECT_EQ(PdfPages(QString::fromStdString(outcome.path)), 6);
+}
+
+TEST(SystemPrinter, ThePdfTakesTheFirstFreeNameAndNeverOverwrites) {
+    struct Case {
+        const char* calendarFile;
+        std::vector<const char*> taken;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"familie2027.kal", {}, "familie2027.pdf"},
+        {"/x/y/familie2027.kal", {"familie2027.pdf"}, "familie2027-2.pdf"},
+        {"familie2027.kal", {"familie2027.pdf", "familie2027-2.pdf"}, "familie2027-3.pdf"},
+        {"Familie.KAL", {}, "Familie.pdf"},
+        {"kalender.2027.kal", {}, "kalender.2027.pdf"},
+        {"", {}, "Orvalo.pdf"},
+        {"", {"Orvalo.pdf"}, "Orvalo-2.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calendarFile);
+        QTemporaryDir dir;
+        for (const char* name : c.taken) WriteFile(In(dir, name), "keep me");
+        SystemPrinter printer(dir.path().toStdString(), NoPrinter);
+        printer.BeginPrint(4, c.calendarFile);
+        DrawPages(printer, "Orvalo1", 1);
+        const PdfPrintOutcome outcome = printer.EndPrint();
+        EXPECT_EQ(outcome.result, PdfResult::Written);
+        EXPECT_EQ(outcome.path, In(dir, c.expected));
+        for (const char* name : c.taken)
+            EXPECT_EQ(ReadAll(QString::fromStdString(In(dir, name))), "keep me") << name;
+    }
+}
+
+TEST(SystemPrinter, EachPrintCommandGetsAFileOfItsOwn) {
+    QTemporaryDir dir;
+    SystemPrinter printer(dir.path().toStdString(), NoPrinter);
+    for (int print = 0; print < 2; ++print) {
+        printer.BeginPrint(1, "familie.kal");
+        DrawPages(printer, "Orvalo1", 1);
+        EXPECT_EQ(printer.EndPrint().result, PdfResult::Written);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"familie-2.pdf", "familie.pdf"}));
 }
 
 TEST(SystemPrinter, WithoutAPrinterThePdfPageFitsTheProduct) {
@@ -67,36 +171,22 @@ TEST(SystemPrinter, WithoutAPrinterThePdfPageFitsTheProduct) {
                          Case{4, "/MediaBox [0 0 595.000000 842.000000]"}}) {
         SCOPED_TRACE(c.kind);
         QTemporaryDir dir;
-        SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
-        printer.SetFallbackKind(c.kind);
+        SystemPrinter printer(dir.path().toStdString(), NoPrinter);
+        printer.BeginPrint(c.kind, "seiten.kal");
         DrawPages(printer, "Orvalo1", 1);
-        ASSERT_EQ(printer.PdfFilesWritten().size(), 1u);
-        const QByteArray bytes = ReadAll(QString::fromStdString(printer.PdfFilesWritten()[0]));
+        const PdfPrintOutcome outcome = printer.EndPrint();
+        ASSERT_EQ(outcome.result, PdfResult::Written);
+        const QByteArray bytes = ReadAll(QString::fromStdString(outcome.path));
         const qsizetype at = bytes.indexOf("/MediaBox");
         ASSERT_GE(at, 0);
         EXPECT_TRUE(bytes.mid(at, 64).startsWith(c.mediaBox)) << bytes.mid(at, 64).toStdString();
     }
 }
 
-TEST(SystemPrinter, AnExistingFileIsNeverOverwritten) {
+TEST(SystemPrinter, APrintWithoutADrawingWritesNoFile) {
     QTemporaryDir dir;
-    const QString taken = QDir(dir.path()).filePath("Orvalo1.pdf");
-    {
-        QFile f(taken);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("keep me");
-    }
-    SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
-    DrawPages(printer, "Orvalo1", 1);
-    EXPECT_EQ(ReadAll(taken), "keep me");
-    ASSERT_EQ(printer.PdfFilesWritten().size(), 1u);
-    EXPECT_EQ(printer.PdfFilesWritten()[0],
-              QDir(dir.path()).filePath("Orvalo1-2.pdf").toStdString());
-}
-
-TEST(SystemPrinter, AJobWithoutADrawingWritesNoFile) {
-    QTemporaryDir dir;
-    SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
+    SystemPrinter printer(dir.path().toStdString(), NoPrinter);
+    printer.BeginPrint(1, "leer.kal");
     {
         std::unique_ptr<SpoolJob> job = printer.BeginDocument("Orvalo4");
         job->Canvas().SetFont("times new roman", 50, 400, 0);
@@ -105,20 +195,21 @@ TEST(SystemPrinter, AJobWithoutADrawingWritesNoFile) {
         job->Canvas().EndPage();
         job->EndDocument();
     }
-    EXPECT_TRUE(printer.PdfFilesWritten().empty());
+    EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(SystemPrinter, MonthlyCalendarRunLeavesNoEmptyTrailingJobFile) {
+TEST(SystemPrinter, MonthlyCalendarRestartsLandInTheOneFile) {
     // Kind 4 restarts the spool job after every page; the job opened after the last page
-    // draws nothing and must not become a file.
+    // draws nothing and adds no page.
     QTemporaryDir dir;
-    SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
+    SystemPrinter printer(dir.path().toStdString(), NoPrinter);
     Document doc;
     doc.table.SetSlot(slot::kCalendarKind, "4");
     PrintJob job;
     job.PrintMode = true;
     RecordingServices services;
+    printer.BeginPrint(4, "monat.kal");
     RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, [](PrintRun& run, int) {
         for (int page = 0; page < 3; ++page) {
             run.Line(0, 0, 1000, 1000);
@@ -126,9 +217,95 @@ TEST(SystemPrinter, MonthlyCalendarRunLeavesNoEmptyTrailingJobFile) {
             run.PageTurn();
         }
     });
-    const QDir d(dir.path());
-    EXPECT_EQ(d.entryList(QDir::Files), (QStringList{"Orvalo1.pdf", "Orvalo2.pdf", "Orvalo3.pdf"}));
+    const PdfPrintOutcome outcome = printer.EndPrint();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"monat.pdf"});
+    EXPECT_EQ(outcome.pages, 3);
+    EXPECT_EQ(PdfPages(QString::fromStdString(outcome.path)), 3);
     EXPECT_EQ(services.progress.back(), "3 Seiten gedruckt");
+}
+
+TEST(SystemPrinter, AbortedPrintLeavesNoFile) {
+    QTemporaryDir dir;
+    SystemPrinter printer(dir.path().toStdString(), NoPrinter);
+    printer.BeginPrint(1, "abbruch.kal");
+    DrawPages(printer, "Orvalo1", 2);
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(In(dir, "abbruch.pdf"))));
+    printer.AbortPrint();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
+}
+
+TEST(SystemPrinter, NoFreeNameIsAFailureAndTouchesNoFile) {
+    QTemporaryDir dir;
+    for (const char* name : {"voll.pdf", "voll-2.pdf", "voll-3.pdf"})
+        WriteFile(In(dir, name), "keep me");
+    SystemPrinter printer(dir.path().toStdString(), NoPrinter, 3);
+    printer.BeginPrint(1, "voll.kal");
+    DrawPages(printer, "Orvalo1", 1);
+    const PdfPrintOutcome outcome = printer.EndPrint();
+    EXPECT_EQ(outcome.result, PdfResult::Failed);
+    EXPECT_EQ(outcome.failure, PdfFailure::NoFreeName);
+    EXPECT_EQ(outcome.path, In(dir, "voll.pdf"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    for (const char* name : {"voll.pdf", "voll-2.pdf", "voll-3.pdf"})
+        EXPECT_EQ(ReadAll(QString::fromStdString(In(dir, name))), "keep me");
+}
+
+TEST(SystemPrinter, AReadOnlyFolderIsAFailure) {
+    ScratchMount mount("size=64k,ro");
+    if (!mount.Mounted()) ORVALO_SKIP_MISSING_PART("cannot mount a read-only tmpfs (needs root)");
+    SystemPrinter printer(mount.Path(), NoPrinter);
+    printer.BeginPrint(1, "familie.kal");
+    DrawPages(printer, "Orvalo1", 1);
+    const PdfPrintOutcome outcome = printer.EndPrint();
+    EXPECT_EQ(outcome.result, PdfResult::Failed);
+    EXPECT_EQ(outcome.failure, PdfFailure::CannotCreate);
+    EXPECT_EQ(outcome.path, mount.Path() + "/familie.pdf");
+}
+
+TEST(SystemPrinter, AFullDiskIsAFailureAndLeavesNoBrokenFile) {
+    ScratchMount mount("size=64k");
+    if (!mount.Mounted()) ORVALO_SKIP_MISSING_PART("cannot mount a small tmpfs (needs root)");
+    ASSERT_TRUE(FillBut(mount.Path(), 8 * 1024));
+    SystemPrinter printer(mount.Path(), NoPrinter);
+    printer.BeginPrint(1, "familie.kal");
+    DrawTextPages(printer, 60);
+    const PdfPrintOutcome outcome = printer.EndPrint();
+    EXPECT_EQ(outcome.result, PdfResult::Failed);
+    EXPECT_EQ(outcome.failure, PdfFailure::Incomplete);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(mount.Path() + "/familie.pdf")));
+}
+
+// The user stops a print without a printer on its 30th page, in its second spool job: the
+// one PDF of the whole print goes, and nothing is reported as written.
+TEST(SystemPrinter, CancelledPrintRemovesItsOnePdf) {
+    class CancelOnPage30 final : public JobServices {
+      public:
+        void SetProgressText(std::string_view text) override { last = text; }
+        void ShowSpoolWindow(bool) override {}
+        void SetBusyCursor(bool) override {}
+        int Alert(AlertKind, std::string_view, int, std::string_view) override { return 1; }
+        bool CancelRequested() override { return ++pages == 30; }
+        int pages = 0;
+        std::string last;
+    } services;
+    QTemporaryDir dir;
+    SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
+    Document doc;
+    doc.table.SetSlot(slot::kCalendarKind, "2");
+    PrintJob job;
+    job.PrintMode = true;
+    printer.BeginPrint(2, "abbruch.kal");
+    RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, [](PrintRun& run, int) {
+        for (int page = 0; page < 100; ++page) {
+            run.Line(0, 0, 1000, 1000);
+            run.EndPrintedPage();
+        }
+    });
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
+    EXPECT_EQ(services.last, "Druck abgebrochen");
+    EXPECT_TRUE(job.Cancelled);
 }
 
 TEST(SinglePdfPrinter, AllJobsGoIntoOneFileEachOnNewPages) {
@@ -165,6 +342,17 @@ TEST(SinglePdfPrinter, NothingDrawnWritesNothingAndAnUnwritablePathFails) {
                             VirtualPrinterPage(1, 300));
     DrawPages(broken, "Orvalo1", 1);
     EXPECT_EQ(broken.Finish(), PdfResult::Failed);
+}
+
+TEST(SinglePdfPrinter, AFullDiskFailsAndRemovesTheCutFile) {
+    ScratchMount mount("size=64k");
+    if (!mount.Mounted()) ORVALO_SKIP_MISSING_PART("cannot mount a small tmpfs (needs root)");
+    ASSERT_TRUE(FillBut(mount.Path(), 8 * 1024));
+    const std::string path = mount.Path() + "/out.pdf";
+    SinglePdfPrinter printer(path, VirtualPrinterPage(1, 300));
+    DrawTextPages(printer, 60);
+    EXPECT_EQ(printer.Finish(), PdfResult::Failed);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
 }  // namespace

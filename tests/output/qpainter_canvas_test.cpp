@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "output/cell_font.h"
-#include "output/trace_canvas.h"
+#include "output/cell_font_measurer.h"
+#include "output/recording_canvas.h"
 
 namespace orvalo {
 namespace {
@@ -164,11 +165,12 @@ TEST(QPainterCanvas, PenWidthIsInDevicePixels) {
     EXPECT_EQ(box.left(), 10);
 }
 
-TEST(QPainterCanvas, TraceMeasuresLikeThePrintedCanvas) {
+TEST(QPainterCanvas, RecordingMeasuresLikeThePrintedCanvas) {
     Surface s;
     QPainterCanvas painted(s.image, s.info);
-    std::string out;
-    TraceCanvas traced(s.info, out);
+    Recording recording;
+    CellFontMeasurer measurer;
+    RecordingCanvas traced(recording, s.info, measurer);
     for (const int weight : {400, 700, 800}) {
         painted.SetFont("times new roman", 37, weight, 0);
         traced.SetFont("times new roman", 37, weight, 0);

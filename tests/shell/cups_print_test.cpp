@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell/scripted_dialogs.h"
+#include "shell/window_job_services.h"
 #include "support/required_parts.h"
 
 namespace orvalo {
@@ -234,7 +235,9 @@ TEST(CupsPrint, PocketAndWallCalendarReachTheQueue) {
         program.DispatchPending();
     }
     EXPECT_EQ(printer.PrinterJobs(), 3);  // pocket calendar once, wall calendar per sheet side
-    EXPECT_TRUE(printer.PdfFilesWritten().empty());
+    EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
+    for (const auto& entry : fs::directory_iterator(work))
+        EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
 
     const std::vector<fs::path> pdfs = cups.FinishedPdfs(3);
     fs::current_path(old);
@@ -260,6 +263,46 @@ TEST(CupsPrint, PocketAndWallCalendarReachTheQueue) {
         EXPECT_LT(ink, 0.6);
         EXPECT_FALSE(Output("pdftotext '" + pdf.string() + "' - 2>/dev/null").empty());
     }
+    fs::remove_all(work);
+}
+
+// "Druck abbrechen" on page 30 of a long print: the first spool job (pages 1 to 24) has
+// gone to the queue and is printed, the open one is aborted and never reaches the printer.
+TEST(CupsPrint, CancelledPrintAbortsTheOpenSpoolJob) {
+    CupsServer cups;
+    std::string why;
+    if (!cups.Start(why)) ORVALO_SKIP_MISSING_PART("no CUPS server for the test: " << why);
+
+    const fs::path work =
+        fs::temp_directory_path() / ("orvalo_cups_cancel_" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    ScriptedDialogs dialogs;
+    dialogs.cancelAtCheck = 30;
+    SystemPrinter printer(work.string());
+    {
+        WindowJobServices services(dialogs);
+        Document doc;
+        doc.table.SetSlot(slot::kCalendarKind, "2");
+        PrintJob job;
+        job.PrintMode = true;
+        RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, [](PrintRun& run, int) {
+            for (int page = 0; page < 100; ++page) {
+                run.Line(0, 0, 1000, 1000);
+                run.EndPrintedPage();
+            }
+        });
+        EXPECT_TRUE(job.Cancelled);
+    }
+    EXPECT_EQ(printer.PrinterJobs(), 2);
+    EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
+    const std::vector<fs::path> pdfs = cups.FinishedPdfs(1);
+    // Give an aborted job that slipped through the time to show up.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const std::vector<fs::path> later = cups.FinishedPdfs(1);
+    ASSERT_EQ(later.size(), 1u) << cups.Log();
+    EXPECT_EQ(PdfPages(later[0]), 24);
+    EXPECT_EQ(pdfs, later);
     fs::remove_all(work);
 }
 

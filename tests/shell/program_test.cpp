@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "calendar/holiday_window.h"
+#include "output/cell_font_measurer.h"
 #include "output/print_command.h"
 #include "output/printer_settings_window.h"
-#include "output/trace_canvas.h"
+#include "output/recording_canvas.h"
+#include "output/system_printer.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
 
@@ -49,12 +53,11 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
     return lines;
 }
 
-int CountLinesStartingWith(const std::string& trace, std::string_view prefix) {
-    int n = 0;
-    std::istringstream in(trace);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0) ++n;
-    return n;
+// Whether a text holding part was printed.
+bool Printed(const Recording& recording, std::string_view part) {
+    const std::vector<TextOp> texts = recording.AllTexts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const TextOp& t) { return t.text.find(part) != std::string::npos; });
 }
 
 // Each test runs in a fresh current directory of its own, as the program looks up its start
@@ -79,9 +82,9 @@ class ProgramTest : public ::testing::Test {
         fs::copy_file(fs::path(ORVALO_TEST_DATA) / "shell" / name, dir_ / as);
     }
 
-    bool Start() {
+    bool Start(const std::string& startFile = {}) {
         program_ = std::make_unique<Program>(dialogs_, hookup_);
-        return program_->Start();
+        return program_->Start(startFile);
     }
     void Run() { program_->DispatchPending(); }
     Program& program() { return *program_; }
@@ -102,8 +105,9 @@ class ProgramTest : public ::testing::Test {
 
     fs::path old_, dir_;
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
-    std::string trace_;
-    TracePrinter printer_{DeviceInfo{827, 1169, 210, 297, 100, 100}, trace_};
+    Recording printed_;
+    CellFontMeasurer measurer_;
+    RecordingPrinter printer_{printed_, DeviceInfo{827, 1169, 210, 297, 100, 100}, measurer_};
     PrinterHookup hookup_{&printer_, nullptr, nullptr};
     std::unique_ptr<Program> program_;
 };
@@ -146,12 +150,13 @@ TEST_F(ProgramTest, WithoutStartDocumentAsksBeforeTheWindowAndCancelLeavesAllEmp
     for (int n = 1; n <= 30; ++n) EXPECT_EQ(Slot(n), "") << n;
     EXPECT_EQ(CheckedKindRadios(), (mw_kinds{351}));
 
-    // The first command reads the window back: kind 1. Saving proposes the mask.
+    // The first command reads the window back: kind 1. Saving proposes no name: the mask in
+    // the name field would be taken for one.
     dialogs_.Click(kMain, main_window::kSave);
     Run();
     EXPECT_EQ(Slot(slot::kCalendarKind), "1");
     ASSERT_EQ(dialogs_.fileRequests.size(), 2u);
-    EXPECT_EQ(dialogs_.fileRequests[1].proposedName, "*.kal");
+    EXPECT_EQ(dialogs_.fileRequests[1].proposedName, "");
 }
 
 TEST_F(ProgramTest, WithoutStartDocumentThePickedFileIsLoaded) {
@@ -272,6 +277,90 @@ TEST_F(ProgramTest, EndWithAFailedSaveKeepsTheProgramRunning) {
     EXPECT_TRUE(fs::is_directory("busy.kal"));
 }
 
+TEST_F(ProgramTest, StartsOnAGivenFileInsteadOfDefaultKal) {
+    Fixture("wall.kal", "default.kal");
+    fs::create_directories(dir_ / "Kalender");
+    Fixture("pocket.kal", "Kalender/familie.kal");
+    const std::string given = (dir_ / "Kalender" / "familie.kal").string();
+    ASSERT_TRUE(Start(given));
+    EXPECT_TRUE(dialogs_.fileRequests.empty());
+    EXPECT_EQ(Text(kMain, 213), "2026");
+    EXPECT_EQ(CheckedKindRadios(), (mw_kinds{353}));
+    EXPECT_EQ(doc().CurrentFileName, given);
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs_.fileRequests[0].proposedName, given);
+}
+
+TEST_F(ProgramTest, AGivenFileThatIsMissingStartsEmptyUnderItsName) {
+    const std::string given = (dir_ / "neu.kal").string();
+    ASSERT_TRUE(Start(given));
+    EXPECT_TRUE(dialogs_.fileRequests.empty());
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].text, "Die Datei wurde nicht gefunden:|" + given);
+    EXPECT_EQ(Slot(slot::kYear), "");
+    dialogs_.fileAnswers = {given};
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    EXPECT_EQ(dialogs_.fileRequests.at(0).proposedName, given);
+    EXPECT_TRUE(fs::is_regular_file(given));
+}
+
+TEST_F(ProgramTest, AGivenFileWithoutKalIsRefusedLikeAPickedOne) {
+    Fixture("pocket.kal", "kalender.txt");
+    Fixture("wall.kal", "default.kal");
+    struct Case {
+        int answer;
+        bool started;
+        size_t selectorsShown;
+    };
+    for (const Case c : {Case{1, true, 1}, Case{2, false, 0}}) {
+        SCOPED_TRACE(c.answer);
+        dialogs_.Reset();
+        dialogs_.alertAnswers = {c.answer};
+        EXPECT_EQ(Start((dir_ / "kalender.txt").string()), c.started);
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);
+        EXPECT_EQ(dialogs_.alerts[0].text,
+                  "Sie müssen eine Datei eröffnen, die mit|der Endung .kal versehen ist.");
+        EXPECT_EQ(dialogs_.fileRequests.size(), c.selectorsShown);
+        EXPECT_EQ(Slot(slot::kYear), "");  // neither the text file nor default.kal
+    }
+}
+
+TEST_F(ProgramTest, SavingGivesTheNameKalAndNeverWritesAPattern) {
+    struct Case {
+        std::vector<std::string> answers;
+        std::string written;  // empty: nothing
+        std::vector<std::string> proposed;
+    };
+    const Case cases[] = {
+        {{"familie"}, "familie.kal", {""}},     {{"familie.2027"}, "familie.2027.kal", {""}},
+        {{"Familie.KAL"}, "Familie.KAL", {""}}, {{"*.kal", "neu"}, "neu.kal", {"", ""}},
+        {{"Kal?nder.kal"}, "", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers.front());
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        dialogs_.Reset();
+        ASSERT_TRUE(Start());
+        dialogs_.fileAnswers.assign(c.answers.begin(), c.answers.end());
+        dialogs_.Click(kMain, main_window::kSave);
+        Run();
+        std::vector<std::string> files, proposed;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, c.written.empty() ? std::vector<std::string>{}
+                                           : std::vector<std::string>{c.written});
+        for (size_t i = 1; i < dialogs_.fileRequests.size(); ++i) {
+            EXPECT_EQ(dialogs_.fileRequests[i].purpose, FileSelectorPurpose::Save);
+            proposed.push_back(dialogs_.fileRequests[i].proposedName);
+        }
+        EXPECT_EQ(proposed, c.proposed);
+        EXPECT_TRUE(dialogs_.alerts.empty());
+    }
+}
+
 // ------------------------------------------------------------------ load and save
 
 TEST_F(ProgramTest, LoadSaveAndProposedNames) {
@@ -309,12 +398,16 @@ TEST_F(ProgramTest, LoadSaveAndProposedNames) {
     Run();
     EXPECT_EQ(Text(kMain, main_window::kDayInfoField), "1.5. Maifest\r\n2.5. Ruhe\r\n3.5. Arbeit");
 
-    // A typed name that does not exist loads nothing and tells nothing.
+    // A typed name that names no file loads nothing, says so, and keeps the document's name.
     dialogs_.fileAnswers = {(dir_ / "neu.kal").string()};
     dialogs_.Click(kMain, main_window::kLoad);
     Run();
     EXPECT_EQ(Text(kMain, 213), "2026");
-    EXPECT_TRUE(dialogs_.alerts.empty());
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Stop);
+    EXPECT_EQ(dialogs_.alerts[0].text,
+              "Die Datei wurde nicht gefunden:|" + (dir_ / "neu.kal").string());
+    EXPECT_EQ(doc().CurrentFileName, other);
 }
 
 TEST_F(ProgramTest, FailedSaveIsToldAndLeavesTheOldFileWhole) {
@@ -444,7 +537,7 @@ TEST_F(ProgramTest, AbbruchKeepsTheTypedSettings) {
     EXPECT_EQ(Slot(slot::kBiorhythm), "an");
     EXPECT_EQ(Slot(slot::kPageFormat), "eigen");
     EXPECT_EQ(doc().ColourPrinting, "aus");
-    EXPECT_EQ(trace_, "");  // nothing printed
+    EXPECT_TRUE(printed_.jobs.empty());  // nothing printed
 
     dialogs_.fileAnswers = {(dir_ / "default.kal").string()};
     dialogs_.Click(kMain, main_window::kSave);
@@ -472,11 +565,11 @@ TEST_F(ProgramTest, PrintingTheWallCalendarRunsTwiceWithOnePromptBetween) {
     dialogs_.Click(kMain, main_window::kPrint);
     Run();
     ASSERT_TRUE(dialogs_.DrawingWindowOpen(kPreview));
-    size_t traceAtPrompt = 0;
+    size_t jobsAtPrompt = 0;
     bool previewOpenAtPrompt = false;
     int weekAtPrompt = -1;
     dialogs_.onAlert = [&](const ScriptedDialogs::AlertRecord&) {
-        traceAtPrompt = trace_.size();
+        jobsAtPrompt = printed_.jobs.size();
         previewOpenAtPrompt = dialogs_.DrawingWindowOpen(kPreview);
         weekAtPrompt = program().job().WeekCounter;
     };
@@ -484,8 +577,8 @@ TEST_F(ProgramTest, PrintingTheWallCalendarRunsTwiceWithOnePromptBetween) {
     Run();
     EXPECT_EQ(AlertsWithText(kSecondSheetPrompt), 1);
     EXPECT_EQ(dialogs_.alerts.back().buttons, " Ok ");
-    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 2);
-    EXPECT_EQ(CountLinesStartingWith(trace_.substr(0, traceAtPrompt), "job "), 1);
+    EXPECT_EQ(printed_.jobs.size(), 2u);
+    EXPECT_EQ(jobsAtPrompt, 1u);
     EXPECT_TRUE(previewOpenAtPrompt);  // closed only before the last run
     EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
     EXPECT_FALSE(program().preview().PreviewOpen());
@@ -507,9 +600,9 @@ TEST_F(ProgramTest, PrintingAnotherKindRunsOnceWithoutPrompt) {
     dialogs_.Click(kSettings, ps::kOk);
     Run();
     EXPECT_EQ(AlertsWithText(kSecondSheetPrompt), 0);
-    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 1);
-    EXPECT_GE(CountLinesStartingWith(trace_, "endpage"), 1);
-    EXPECT_NE(trace_.find("Taschenkalender 2026"), std::string::npos);
+    EXPECT_EQ(printed_.jobs.size(), 1u);
+    EXPECT_GE(printed_.EndPages(), 1);
+    EXPECT_TRUE(Printed(printed_, "Taschenkalender 2026"));
     EXPECT_EQ(Text(kSettings, ps::kStatus), "1 Seiten gedruckt");
 }
 
@@ -524,14 +617,17 @@ TEST_F(ProgramTest, PrintingReadsTheMainWindowAndTheSettingsFirst) {
     Run();
     EXPECT_EQ(Slot(slot::kHeading), "Geändert");
     EXPECT_EQ(doc().CopyCount, "2");
-    EXPECT_NE(trace_.find("Geändert"), std::string::npos);
+    EXPECT_TRUE(Printed(printed_, "Geändert"));
     EXPECT_EQ(doc().FirstMonth, 0);
 }
 
-TEST_F(ProgramTest, ThePrinterIsToldTheProductBeforeEachPrint) {
-    // The PDF stand-in sizes its pages by it: A5 for the planners, A4 for the test page.
-    std::vector<int> told;
-    hookup_.productAboutToPrint = [&told](int kind) { told.push_back(kind); };
+TEST_F(ProgramTest, ThePrinterIsToldTheProductAndTheFileBeforeEachPrint) {
+    // The PDF stand-in sizes its pages by the kind (A5 for the planners, A4 for the test
+    // page) and names its file after the calendar file.
+    std::vector<std::pair<int, std::string>> told;
+    hookup_.printStarting = [&told](int kind, const std::string& file) {
+        told.emplace_back(kind, file);
+    };
     Fixture("pocket.kal", "default.kal");
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, main_window::kPrint);
@@ -540,7 +636,8 @@ TEST_F(ProgramTest, ThePrinterIsToldTheProductBeforeEachPrint) {
     dialogs_.Click(kSettings, ps::kOk);
     dialogs_.Click(kSettings, ps::kTestCorner);
     Run();
-    EXPECT_EQ(told, (std::vector<int>{10, 1}));
+    EXPECT_EQ(told,
+              (std::vector<std::pair<int, std::string>>{{10, "default.kal"}, {1, "default.kal"}}));
 }
 
 TEST_F(ProgramTest, TestCornerPrintsOnePage) {
@@ -549,82 +646,164 @@ TEST_F(ProgramTest, TestCornerPrintsOnePage) {
     Run();
     dialogs_.Click(kSettings, ps::kTestCorner);
     Run();
-    EXPECT_EQ(CountLinesStartingWith(trace_, "job "), 1);
-    EXPECT_NE(trace_.find(kTestCornerLine1), std::string::npos);
+    EXPECT_EQ(printed_.jobs.size(), 1u);
+    EXPECT_TRUE(Printed(printed_, kTestCornerLine1));
     EXPECT_TRUE(dialogs_.IsOpen(kSettings));
 }
 
-TEST_F(ProgramTest, MissingPrinterTellsWhereTheFilesWent) {
-    std::vector<std::vector<std::string>> written = {{"/tmp/x/Orvalo1.pdf"}, {}};
-    hookup_.takeWrittenFiles = [&written] {
-        std::vector<std::string> next =
-            written.empty() ? std::vector<std::string>{} : written.front();
-        if (!written.empty()) written.erase(written.begin());
-        return next;
-    };
-    ASSERT_TRUE(Start());
-    dialogs_.Click(kMain, 353);
-    dialogs_.Click(kMain, main_window::kPrint);
-    Run();
-    dialogs_.Click(kSettings, ps::kOk);
-    dialogs_.Click(kSettings, ps::kOk);
-    Run();
-    ASSERT_EQ(dialogs_.alerts.size(), 1u);  // the second print wrote no file of its own
-    EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Information);
-    EXPECT_NE(dialogs_.alerts[0].text.find("|/tmp/x/Orvalo1.pdf"), std::string::npos);
-}
-
-// A long print without a printer writes many files; the alert keeps within its text limit
-// and its height, never shows a cut-off name, and still names the first and the last file.
-TEST_F(ProgramTest, MissingPrinterNamesFirstAndLastOfManyFiles) {
+TEST_F(ProgramTest, CopyCountOrYearThatCannotBeMeantPrintsNothing) {
     struct Case {
-        std::string dir;
-        int files;
+        const char* copies;
+        const char* year;
+        std::string_view alert;
     };
     const Case cases[] = {
-        {"/home/anna/Dokumente/Kalender für die ganze Familie/", 49},
-        {"/t/", 60},
-        {"/tmp/qa/ex/", 21},
+        {"0", "2027", kCopyCountRefused},   {"abc", "2027", kCopyCountRefused},
+        {"1e9", "2027", kCopyCountRefused}, {"1000", "2027", kCopyCountRefused},
+        {"", "2027", kCopyCountRefused},    {"2", "", kYearRefused},
+        {"2", "abc", kYearRefused},         {"2", "0", kYearRefused},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dir + " " + std::to_string(c.files));
-        std::vector<std::string> paths;
-        for (int i = 0; i < c.files; ++i)
-            paths.push_back(c.dir + "Orvalo" + std::to_string(i == 0 ? 1 : 25 * i) + ".pdf");
-        bool handedOver = false;
-        hookup_.takeWrittenFiles = [&] {
-            if (handedOver) return std::vector<std::string>{};
-            handedOver = true;
-            return paths;
-        };
+        SCOPED_TRACE(std::string(c.copies) + " / " + c.year);
         dialogs_.Reset();
+        printed_ = Recording{};
+        Fixture("wall.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        dialogs_.Type(kMain, main_window::kYearField, c.year);
+        dialogs_.Click(kMain, main_window::kPrint);
+        Run();
+        dialogs_.Type(kSettings, ps::kCopies, c.copies);
+        dialogs_.Click(kSettings, ps::kOk);
+        Run();
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);  // no second-sheet prompt either
+        EXPECT_EQ(dialogs_.alerts[0].text, c.alert);
+        EXPECT_TRUE(printed_.DrewNothing());
+        EXPECT_TRUE(printed_.jobs.empty());
+        EXPECT_TRUE(dialogs_.IsOpen(kSettings));
+        EXPECT_EQ(Text(kSettings, ps::kCopies), c.copies);
+        fs::remove("default.kal");
+    }
+}
+
+TEST_F(ProgramTest, PrintStopsAtThePageWhereDruckAbbrechenWasPressed) {
+    Fixture("pocket.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Type(kSettings, ps::kCopies, "999");
+    dialogs_.cancelAtCheck = 3;
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kStatus), kPrintCancelledText);
+    EXPECT_EQ(printed_.EndPages(), 3);
+    EXPECT_EQ(dialogs_.cancelChecks, 3);
+    EXPECT_FALSE(dialogs_.spoolOpen);
+    EXPECT_TRUE(dialogs_.IsOpen(kSettings));
+    EXPECT_FALSE(program().job().PrintMode);
+}
+
+TEST_F(ProgramTest, MissingPrinterTellsWhatBecameOfTheOnePdf) {
+    struct Case {
+        PrintFileOutcome outcome;
+        AlertKind kind;
+        std::string text;
+        std::string status;
+    };
+    const std::string path = "/home/anna/familie2027.pdf";
+    const std::string none = "Es ist kein Drucker eingerichtet.|";
+    const Case cases[] = {
+        {PrintFileOutcome::Written, AlertKind::Information, none + "Die Seiten stehen in:|" + path,
+         "1 Seiten gedruckt"},
+        {PrintFileOutcome::CannotCreate, AlertKind::Stop,
+         none + "Die PDF-Datei konnte nicht angelegt werden:|" + path, "Nichts gedruckt"},
+        {PrintFileOutcome::NoFreeName, AlertKind::Stop,
+         none + "Für die PDF-Datei ist kein Name mehr frei:|" + path +
+             "|und alle Namen mit angehängter Nummer sind vergeben.",
+         "Nichts gedruckt"},
+        {PrintFileOutcome::Incomplete, AlertKind::Stop,
+         none + "Die PDF-Datei konnte nicht vollständig geschrieben werden:|" + path +
+             "|Die unvollständige Datei wurde gelöscht.",
+         "Nichts gedruckt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs_.Reset();
+        hookup_.printEnded = [&c, &path] { return PrintFileReport{c.outcome, path}; };
         ASSERT_TRUE(Start());
         dialogs_.Click(kMain, 353);
+        dialogs_.Type(kMain, main_window::kYearField, "2027");
         dialogs_.Click(kMain, main_window::kPrint);
         Run();
         dialogs_.Click(kSettings, ps::kOk);
         Run();
         ASSERT_EQ(dialogs_.alerts.size(), 1u);
-        const std::string& text = dialogs_.alerts[0].text;
-        EXPECT_LE(text.size(), static_cast<size_t>(kAlertTextLimit));
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line, '|');) lines.push_back(line);
-        EXPECT_LE(lines.size(), 24u);
-        ASSERT_GE(lines.size(), 5u);
-        EXPECT_EQ(lines[0], "Es ist kein Drucker eingerichtet.");
-        EXPECT_EQ(lines[2], paths.front());
-        EXPECT_EQ(lines.back(), paths.back());
-        const std::string& gap = lines[lines.size() - 2];
-        size_t shown = 0;
-        for (const std::string& line : lines) {
-            if (line.size() > 4 && line.substr(line.size() - 4) == ".pdf") {
-                EXPECT_NE(std::find(paths.begin(), paths.end(), line), paths.end()) << line;
-                ++shown;
-            }
-        }
-        EXPECT_EQ(gap, "… und " + std::to_string(paths.size() - shown) + " weitere, zuletzt:");
+        EXPECT_EQ(dialogs_.alerts[0].kind, c.kind);
+        EXPECT_EQ(dialogs_.alerts[0].text, c.text);
+        EXPECT_EQ(Text(kSettings, ps::kStatus), c.status);
     }
+}
+
+TEST_F(ProgramTest, APrintThatNeededNoFileTellsNothing) {
+    hookup_.printEnded = [] { return PrintFileReport{}; };
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, 353);
+    dialogs_.Type(kMain, main_window::kYearField, "2027");
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    EXPECT_TRUE(dialogs_.alerts.empty());
+}
+
+// The whole way a user takes without a printer: a new calendar saved as "familie", printed
+// as the monthly calendar into one PDF named after it.
+TEST_F(ProgramTest, SavedAsFamilieThenPrintedIntoOnePdfNamedAfterIt) {
+    SystemPrinter system(dir_.string(), [] { return QPrinterInfo(); });
+    hookup_.port = &system;
+    hookup_.printStarting = [&system](int kind, const std::string& file) {
+        system.BeginPrint(kind, file);
+    };
+    std::vector<PdfPrintOutcome> outcomes;
+    hookup_.printEnded = [&system, &outcomes] {
+        outcomes.push_back(system.EndPrint());
+        return PrintFileReport{outcomes.back().result == PdfResult::Written
+                                   ? PrintFileOutcome::Written
+                                   : PrintFileOutcome::None,
+                               outcomes.back().path};
+    };
+    ASSERT_TRUE(Start());        // no default.kal: the selector is cancelled
+    dialogs_.Click(kMain, 354);  // "Monatskalender"
+    dialogs_.Type(kMain, main_window::kYearField, "2027");
+    dialogs_.Type(kMain, main_window::kHeadingField, "Familie");
+    dialogs_.fileAnswers = {"familie"};
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    ASSERT_EQ(dialogs_.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs_.fileRequests[1].purpose, FileSelectorPurpose::Save);
+    EXPECT_EQ(dialogs_.fileRequests[1].proposedName, "");
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "familie.kal"));
+    EXPECT_FALSE(fs::exists(dir_ / "familie"));
+    EXPECT_EQ(doc().CurrentFileName, "familie.kal");
+
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    dialogs_.Click(kSettings, ps::kOk);
+    Run();
+    std::vector<std::string> pdfs;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().filename().string());
+    EXPECT_EQ(pdfs, std::vector<std::string>{"familie.pdf"});
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].pages, 13);
+    const std::string bytes = ReadBytes(dir_ / "familie.pdf");
+    int pages = 0;
+    for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
+         at = bytes.find("/Type /Page\n", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 13);
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].text, "Es ist kein Drucker eingerichtet.|Die Seiten stehen in:|" +
+                                           (dir_ / "familie.pdf").string());
 }
 
 // ------------------------------------------------------------------ holiday window
@@ -671,6 +850,61 @@ TEST_F(ProgramTest, HolidayWindowWritesTheParameterFileAtOnce) {
     EXPECT_FALSE(Checked(kHolidays, 367));
     EXPECT_TRUE(Checked(kHolidays, hw::kFirstOwnDayBox));
     EXPECT_EQ(Text(kHolidays, 201), "Hochzeitstag");
+}
+
+// Picking a state sets its public holidays and nothing else; the user may still change every
+// box, and "Ok" keeps the boxes, the state and the week rule.
+TEST_F(ProgramTest, HolidayWindowStatePresetAndWeekRule) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    // A first start: all nineteen described holidays, none of the added ones, DIN weeks.
+    EXPECT_EQ(Text(kHolidays, hw::kStateChoice), "alle (wie bisher)");
+    for (int id = 370; id <= 372; ++id) EXPECT_FALSE(Checked(kHolidays, id)) << id;
+    EXPECT_TRUE(Checked(kHolidays, hw::kDinWeeksBox));
+
+    dialogs_.Click(kHolidays, 355);  // Ostersonntag off: a day of observance, left alone
+    dialogs_.Type(kHolidays, hw::kStateChoice, "BY Bayern");
+    dialogs_.Click(kHolidays, hw::kStateChoice);
+    Run();
+    const std::set<int> bavarian = {351, 352, 353, 356, 357, 358, 360, 361, 362, 363, 364, 369};
+    for (int id : {351, 352, 353, 356, 357, 358, 360, 361, 362, 363, 364, 365, 369, 370, 371, 372})
+        EXPECT_EQ(Checked(kHolidays, id), bavarian.contains(id)) << id;
+    for (int id : {354, 359, 366, 367, 368}) EXPECT_TRUE(Checked(kHolidays, id)) << id;
+    EXPECT_FALSE(Checked(kHolidays, 355));
+
+    dialogs_.Type(kHolidays, hw::kStateChoice, "SN Sachsen");
+    dialogs_.Click(kHolidays, hw::kStateChoice);
+    Run();
+    EXPECT_FALSE(Checked(kHolidays, 352));
+    EXPECT_TRUE(Checked(kHolidays, 365));
+    EXPECT_TRUE(Checked(kHolidays, 371));
+    dialogs_.Click(kHolidays, 365);  // the user's own change after the preset
+    dialogs_.Click(kHolidays, hw::kDinWeeksBox);
+    dialogs_.Click(kHolidays, hw::kOk);
+    Run();
+    const auto lines = CrLfLines(ReadBytes("kalender.par"));
+    ASSERT_EQ(lines.size(), 200u);
+    EXPECT_EQ(lines[4], "nein");   // Ostersonntag
+    EXPECT_EQ(lines[14], "nein");  // Buß- und Bettag, unticked by hand
+    EXPECT_EQ(lines[19], "nein");  // Frauentag
+    EXPECT_EQ(lines[20], "ja");    // Reformationstag
+    EXPECT_EQ(lines[29], "Montage");
+    EXPECT_EQ(lines[30], "SN");
+
+    // Opened again it shows the stored choice; "alle (wie bisher)" gives the first-start boxes.
+    dialogs_.Click(kMain, main_window::kOptions);
+    Run();
+    EXPECT_EQ(Text(kHolidays, hw::kStateChoice), "SN Sachsen");
+    EXPECT_FALSE(Checked(kHolidays, hw::kDinWeeksBox));
+    dialogs_.Type(kHolidays, hw::kStateChoice, "alle (wie bisher)");
+    dialogs_.Click(kHolidays, hw::kStateChoice);
+    Run();
+    for (int id = 351; id <= 369; ++id) EXPECT_TRUE(Checked(kHolidays, id)) << id;
+    for (int id = 370; id <= 372; ++id) EXPECT_FALSE(Checked(kHolidays, id)) << id;
+    dialogs_.Click(kHolidays, hw::kOk);
+    Run();
+    EXPECT_EQ(CrLfLines(ReadBytes("kalender.par"))[30], "");
 }
 
 TEST_F(ProgramTest, HolidayWindowAbbruchStoresNothing) {
@@ -749,7 +983,7 @@ TEST_F(ProgramTest, AnzeigeAsksForTheZoomAndDrawsTheFirstHalfYear) {
     EXPECT_EQ(d->redraws, 1);
     EXPECT_FALSE(program().job().PrintMode);
     EXPECT_EQ(program().job().SheetSide, 1);
-    EXPECT_TRUE(trace_.empty());  // nothing went to the printer
+    EXPECT_TRUE(printed_.jobs.empty());  // nothing went to the printer
     // Only January to June: 26 Mondays.
     EXPECT_EQ(program().job().WeekCounter, 26);
     const bool hasJanuary = std::any_of(d->texts.begin(), d->texts.end(),
@@ -859,6 +1093,73 @@ TEST_F(ProgramTest, RepaintShowsTheChangedHeading) {
     }));
     EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, 2);
     EXPECT_EQ(dialogs_.alerts.size(), 1u);  // no new zoom question
+}
+
+// Every alert covers the preview, which then asks for a repaint; that must not start the
+// next redraw, or a missing picture would be told for ever.
+TEST_F(ProgramTest, MissingPictureInThePreviewIsToldOncePerAction) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kKindRadioBase + 4);
+    dialogs_.Type(kMain, main_window::kYearField, "2027");
+    dialogs_.Type(kMain, 201, "bilder/fehlt.bmp");
+    const std::string missing = "bilder/fehlt.bmp konnte nicht gefunden werden!";
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Action actions[] = {
+        {"opening", [&] { dialogs_.Click(kMain, main_window::kPreview); }},
+        {"scrolling",
+         [&] {
+             dialogs_.ScrollDrawing(kPreview, ScrollOrientation::Vertical, ScrollAction::LineDown);
+         }},
+        {"uncovering", [&] { dialogs_.Uncover(kPreview); }},
+        {"opening again", [&] { dialogs_.Click(kMain, main_window::kPreview); }},
+    };
+    int redraws = 0;
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        const int before = AlertsWithText(missing);
+        a.run();
+        // Bounded, so that a redraw loop fails instead of hanging.
+        Event e;
+        for (int i = 0; i < 20 && dialogs_.NextEvent(e); ++i) program().Dispatch(e);
+        EXPECT_EQ(AlertsWithText(missing), before + 1);
+        EXPECT_FALSE(dialogs_.PendingEvents());
+        ASSERT_TRUE(dialogs_.DrawingWindowOpen(kPreview));
+        EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, ++redraws);
+        EXPECT_TRUE(dialogs_.FindDrawing(kPreview)->valid);
+    }
+    // The page is drawn all the same, without its picture.
+    const auto& texts = dialogs_.FindDrawing(kPreview)->texts;
+    EXPECT_TRUE(
+        std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "Januar"; }));
+}
+
+TEST_F(ProgramTest, YearThatCannotBeDrawnIsRefusedBeforeThePreview) {
+    for (const char* year : {"", "abc", "0"}) {
+        SCOPED_TRACE(year);
+        dialogs_.Reset();
+        Fixture("wall.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        dialogs_.Type(kMain, main_window::kYearField, year);
+        dialogs_.Click(kMain, main_window::kPreview);
+        Run();
+        ASSERT_EQ(dialogs_.alerts.size(), 1u);  // no zoom question
+        EXPECT_EQ(dialogs_.alerts[0].text, kYearRefused);
+        EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
+        // An open preview whose year is then made unusable turns white, told once.
+        dialogs_.Type(kMain, main_window::kYearField, "2027");
+        dialogs_.Click(kMain, main_window::kPreview);
+        Run();
+        dialogs_.Type(kMain, main_window::kYearField, year);
+        dialogs_.Uncover(kPreview);
+        Run();
+        EXPECT_EQ(AlertsWithText(kYearRefused), 2);
+        EXPECT_TRUE(dialogs_.FindDrawing(kPreview)->texts.empty());
+        EXPECT_FALSE(dialogs_.PendingEvents());
+        fs::remove("default.kal");
+    }
 }
 
 TEST_F(ProgramTest, CloseRequestClosesThePreview) {

@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -19,6 +21,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "calendar/holiday_window.h"
@@ -47,6 +50,8 @@ const char* ClassFor(ControlKind kind) {
         case ControlKind::HScrollBar:
         case ControlKind::VScrollBar:
             return "QScrollBar";
+        case ControlKind::ComboBox:
+            return "QComboBox";
     }
     return "";
 }
@@ -55,6 +60,11 @@ std::string ShownText(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    if (auto* list = qobject_cast<QComboBox*>(w)) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        return items.join(QLatin1Char('|')).toStdString();
+    }
     return {};
 }
 
@@ -107,13 +117,24 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
         QWidget* window = dialogs.WindowWidget(layout.number);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle().toStdString(), layout.caption);
-        EXPECT_EQ(window->size(), QSize(layout.width - kFrameWidth, layout.height - kFrameHeight));
+        // The window draws its own caption and border: no window manager may put buttons
+        // on a frame of its own.
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+        for (const Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+            EXPECT_FALSE(window->windowFlags() & hint) << hint;
+        EXPECT_EQ(window->size(), QSize(layout.width, layout.height));
         EXPECT_EQ(window->pos(), QPoint(layout.x, layout.y));
-        EXPECT_EQ(window->palette().color(QPalette::Window),
+        QWidget* client = dialogs.ClientWidget(layout.number);
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(client->size(), QSize(layout.width - kFrameWidth, layout.height - kFrameHeight));
+        EXPECT_EQ(client->mapTo(window, QPoint(0, 0)),
+                  QPoint(kFrameWidth / 2, kFrameHeight - kFrameWidth / 2));
+        EXPECT_EQ(client->palette().color(QPalette::Window),
                   QColor(layout.background[0], layout.background[1], layout.background[2]));
 
         std::vector<QWidget*> made;
-        for (QObject* child : window->children())
+        for (QObject* child : client->children())
             if (auto* w = qobject_cast<QWidget*>(child)) made.push_back(w);
         ASSERT_EQ(made.size(), layout.controls.size());
         std::vector<QWidget*> tabStops;
@@ -146,6 +167,92 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
                       QApplication::focusWidget() == tabStops.front(),
                   true);
     }
+}
+
+// The holiday window keeps every control where it always stood; the added ones fit beside
+// them inside the grown window without covering anything.
+TEST(QtDialogs, HolidayWindowKeepsItsControlsAndFitsTheAddedOnes) {
+    struct Placed {
+        int id;
+        QRect rect;
+    };
+    std::vector<Placed> kept;
+    const int columnX[3] = {10, 180, 370};
+    for (int k = 1; k <= 19; ++k)
+        kept.push_back({350 + k, QRect(columnX[(k - 1) / 7], 10 + 30 * ((k - 1) % 7),
+                                       k == 8 ? 170 : 160, 25)});
+    for (int y : {230, 270}) {
+        const bool first = y == 230;
+        kept.push_back({first ? 391 : 395, QRect(10, y, 20, 20)});
+        kept.push_back({first ? 201 : 204, QRect(40, y, 170, 20)});
+        kept.push_back({first ? 123 : 127, QRect(240, y, 60, 20)});
+        kept.push_back({first ? 202 : 205, QRect(320, y, 40, 20)});
+        kept.push_back({first ? 124 : 129, QRect(400, y, 60, 20)});
+        kept.push_back({first ? 203 : 206, QRect(470, y, 40, 20)});
+    }
+    kept.push_back({301, QRect(410, 390, 104, 30)});
+    kept.push_back({302, QRect(10, 390, 104, 30)});
+
+    const ScreenSize screen{1024, 768};
+    const WindowSpec layout = HolidayWindowSpec(screen.width);
+    QtDialogs dialogs;
+    dialogs.OpenWindow(layout);
+    dialogs.ShowWindow(layout.number);
+    // The client area, which holds the controls.
+    QWidget* window = dialogs.ClientWidget(layout.number);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->height(), 460 - kFrameHeight);
+    EXPECT_GT(window->width(), 545 - kFrameWidth);
+    // Still on a screen 1024 pixels wide.
+    EXPECT_LE(layout.x + layout.width, screen.width);
+    for (const Placed& p : kept) {
+        QWidget* w = dialogs.ControlWidget(layout.number, p.id);
+        ASSERT_NE(w, nullptr) << p.id;
+        EXPECT_EQ(w->geometry(), p.rect) << p.id;
+    }
+    for (int id : {370, 371, 372, 380, 381, 125})
+        EXPECT_NE(dialogs.ControlWidget(layout.number, id), nullptr) << id;
+    for (const ControlSpec& a : layout.controls) {
+        const QRect ra(a.x, a.y, a.width, a.height);
+        EXPECT_TRUE(window->rect().contains(ra)) << a.id << " \"" << a.text << '"';
+        for (const ControlSpec& b : layout.controls) {
+            if (&a == &b) continue;
+            EXPECT_FALSE(ra.intersects(QRect(b.x, b.y, b.width, b.height)))
+                << a.id << " \"" << a.text << "\" and " << b.id << " \"" << b.text << '"';
+        }
+    }
+    // The state's texts fit the list.
+    auto* list = qobject_cast<QComboBox*>(dialogs.ControlWidget(layout.number, 380));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) {
+        const int textWidth = list->fontMetrics().horizontalAdvance(list->itemText(i));
+        EXPECT_LE(textWidth + 30, list->width()) << list->itemText(i).toStdString();
+    }
+}
+
+// Picking an item is a notification of the list; its text is the chosen item, and a text that
+// is no item leaves the choice as it was.
+TEST(QtDialogs, ComboBoxTellsThePickAndChoosesOnlyItems) {
+    const WindowSpec layout = HolidayWindowSpec(1024);
+    QtDialogs dialogs;
+    dialogs.OpenWindow(layout);
+    dialogs.ShowWindow(layout.number);
+    WindowFields& f = *dialogs.Fields(layout.number);
+    auto* list = qobject_cast<QComboBox*>(dialogs.ControlWidget(layout.number, 380));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(f.Text(380), "alle (wie bisher)");
+    f.SetText(380, "BY Bayern");
+    EXPECT_EQ(f.Text(380), "BY Bayern");
+    f.SetText(380, "Bayern");
+    EXPECT_EQ(f.Text(380), "BY Bayern");
+    EXPECT_TRUE(Queued(dialogs).empty());
+    list->setFocus();
+    Key(list, Qt::Key_Down);
+    const std::vector<Event> events = Queued(dialogs);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].window, layout.number);
+    EXPECT_EQ(events[0].controlId, 380);
+    EXPECT_EQ(f.Text(380), "BE Berlin");
 }
 
 TEST(QtDialogs, MainWindowTabOrderAndFields) {
@@ -346,10 +453,89 @@ TEST(QtDialogs, FileSelectorHasItsCaptionAndOnlyTheMask) {
         dialog->selectFile(QStringLiteral("/tmp/gibt-es-nicht.kal"));
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
-    const std::string chosen = dialogs.FileSelector("*.kal", "");
+    const std::string chosen = dialogs.FileSelector("*.kal", "", FileSelectorPurpose::Open);
     EXPECT_EQ(title, QStringLiteral("Fileselect"));
     EXPECT_EQ(filters, QStringList{QStringLiteral("*.kal")});
     EXPECT_EQ(chosen, "/tmp/gibt-es-nicht.kal");  // a name that does not exist may be typed
+}
+
+// Qt's own texts are German, and saving shows "Speichern" on the selector's button. A typed
+// pattern is no file name: the selector stays open until a name is typed.
+TEST(QtDialogs, FileSelectorIsGermanAndTakesNoPattern) {
+    QtDialogs dialogs;
+    if (!dialogs.GermanQtTextsLoaded())
+        GTEST_FAIL() << "qtbase_de.qm not found (qt6-translations-l10n, scripts/install-deps.sh)";
+    struct Case {
+        FileSelectorPurpose purpose;
+        QString button;
+    };
+    for (const Case& c : {Case{FileSelectorPurpose::Open, QStringLiteral("Öffnen")},
+                          Case{FileSelectorPurpose::Save, QStringLiteral("Speichern")}}) {
+        SCOPED_TRACE(c.button.toStdString());
+        QString button, cancel;
+        bool openAfterPattern = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+                const QString text = b->text().remove(QLatin1Char('&'));
+                if (text == c.button) button = text;
+                if (text == QStringLiteral("Abbrechen")) cancel = text;
+            }
+            dialog->selectFile(QStringLiteral("*.kal"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            openAfterPattern = dialog->isVisible();
+            dialog->selectFile(QStringLiteral("/tmp/familie.kal"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        });
+        const std::string chosen = dialogs.FileSelector("*.kal", "", c.purpose);
+        EXPECT_EQ(button, c.button);
+        EXPECT_EQ(cancel, QStringLiteral("Abbrechen"));
+        EXPECT_TRUE(openAfterPattern);
+        EXPECT_EQ(chosen, "/tmp/familie.kal");
+    }
+}
+
+// The fields' context menu speaks German too.
+TEST(QtDialogs, FieldContextMenuIsGerman) {
+    QtDialogs dialogs;
+    if (!dialogs.GermanQtTextsLoaded())
+        GTEST_FAIL() << "qtbase_de.qm not found (qt6-translations-l10n, scripts/install-deps.sh)";
+    dialogs.OpenWindow(MainWindowSpec({1024, 768}));
+    auto* field =
+        qobject_cast<QLineEdit*>(dialogs.ControlWidget(window::kMain, main_window::kHeadingField));
+    ASSERT_NE(field, nullptr);
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    for (const char* wanted : {"Rückgängig", "Einfügen", "Alles auswählen"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(wanted)))
+            << wanted << ": " << texts.join(", ").toStdString();
+}
+
+// Statics keep their text on one line: " mm" once wrapped out of the 50-pixel shift fields.
+TEST(QtDialogs, StaticsNeverWrapAndTheLongestShiftFits) {
+    QtDialogs dialogs;
+    const WindowSpec layout = PrinterSettingsWindowSpec(1024, 768);
+    dialogs.OpenWindow(layout);
+    dialogs.ShowWindow(layout.number);
+    for (const ControlSpec& c : layout.controls) {
+        if (c.kind != ControlKind::Static) continue;
+        auto* label = qobject_cast<QLabel*>(dialogs.ControlWidget(layout.number, c.id));
+        if (label == nullptr) continue;
+        EXPECT_FALSE(label->wordWrap()) << c.id;
+    }
+    auto* shift = qobject_cast<QLabel*>(
+        dialogs.ControlWidget(layout.number, printer_settings::kHorizontalShift));
+    ASSERT_NE(shift, nullptr);
+    for (const char* text : {"-24 mm", "-10 mm", "25 mm"}) {
+        shift->setText(QString::fromUtf8(text));
+        EXPECT_LE(shift->fontMetrics().horizontalAdvance(shift->text()),
+                  shift->contentsRect().width())
+            << text;
+    }
 }
 
 TEST(QtDialogs, DrawingWindowSurfaceHasTheScreenResolution) {
@@ -403,6 +589,76 @@ TEST(QtDialogs, UncoveredDrawingWindowAsksForARepaint) {
     }
     EXPECT_EQ(repaints(), 1);
     dialogs.CloseDrawingWindow(window::kPreview);
+}
+
+// The box of an alert inside a redraw covers the preview and uncovers it when it closes;
+// neither asks for another redraw, or a redraw that alerts would start itself again. The
+// user's next input makes uncovering count again.
+TEST(QtDialogs, AlertInsideARedrawLeavesNoRepaintBehind) {
+    QtDialogs dialogs;
+    dialogs.OpenDrawingWindow({window::kPreview, 10, 10, 540, 748, "Orvalo Planer 1.02"});
+    QWindow* handle = dialogs.WindowWidget(window::kPreview)->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    auto expose = [handle] {
+        QExposeEvent e{QRegion(0, 0, 200, 100)};
+        QCoreApplication::sendEvent(handle, &e);
+    };
+    auto repaints = [&dialogs] {
+        const std::vector<Event> events = Queued(dialogs);
+        return std::count_if(events.begin(), events.end(),
+                             [](const Event& e) { return e.kind == EventKind::Repaint; });
+    };
+    expose();  // the first exposure of the new window
+    std::unique_ptr<PageCanvas> canvas = dialogs.BeginRedraw(window::kPreview);
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        expose();
+        box->buttons().front()->click();
+    });
+    dialogs.Alert(AlertKind::Exclamation, "bilder/fehlt.bmp konnte nicht gefunden werden!", 1,
+                  " Ok ");
+    expose();  // the closed box uncovers the window
+    canvas.reset();
+    dialogs.EndRedraw(window::kPreview);
+    expose();
+    EXPECT_EQ(repaints(), 0);
+    Key(dialogs.WindowWidget(window::kPreview), Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    expose();
+    EXPECT_EQ(repaints(), 1);
+    dialogs.CloseDrawingWindow(window::kPreview);
+}
+
+// While a spool job is open its band offers "Druck abbrechen"; the button and Escape each
+// ask once, and the band alone takes input.
+TEST(QtDialogs, SpoolWindowCancelsByItsButtonAndByEscape) {
+    QtDialogs dialogs;
+    EXPECT_FALSE(dialogs.TakePrintCancel());
+    dialogs.ShowSpoolWindow(true,
+                            "Die Daten werden zum Druckermanager geleitet - bitte warten Sie!");
+    QWidget* band = QApplication::activeModalWidget();
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->geometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(band->height(), 70);
+    QPushButton* button = nullptr;
+    for (QPushButton* b : band->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Druck abbrechen")) button = b;
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(band->geometry().contains(button->mapToGlobal(button->rect().center())));
+    EXPECT_FALSE(dialogs.TakePrintCancel());
+    button->click();
+    EXPECT_TRUE(dialogs.TakePrintCancel());
+    EXPECT_FALSE(dialogs.TakePrintCancel());
+    Key(button, Qt::Key_Escape);
+    EXPECT_TRUE(dialogs.TakePrintCancel());
+    // A restart of the spool job opens a new band; nothing carries over.
+    Key(button, Qt::Key_Escape);
+    dialogs.ShowSpoolWindow(false, "");
+    dialogs.ShowSpoolWindow(true,
+                            "Die Daten werden zum Druckermanager geleitet - bitte warten Sie!");
+    EXPECT_FALSE(dialogs.TakePrintCancel());
+    dialogs.ShowSpoolWindow(false, "");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "output/job_services.h"
+#include "output/null_job_services.h"
 
 namespace orvalo {
 
 // Job services that write down everything asked of them, one entry each, and answer every
 // alert with its first button.
-class RecordingServices final : public JobServices {
+class RecordingServices final : public NullJobServices {
   public:
     void SetProgressText(std::string_view text) override {
         progress.emplace_back(text);

@@ -1,0 +1,102 @@
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace orvalo {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where the bytes must end up: the file a link points to, else the path itself.
+std::string ResolvedTarget(const std::string& target) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::vector<char> resolved(PATH_MAX + 1);
+    if (realpath(target.c_str(), resolved.data()) == nullptr) return target;
+    return resolved.data();
+}
+
+mode_t CreationMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string target) : target_(ResolvedTarget(target)) {}
+
+OutputFile::~OutputFile() { Discard(); }
+
+bool OutputFile::Fail(std::string_view what) {
+    error_ = std::string(what) + ": " + std::strerror(errno);
+    Discard();
+    return false;
+}
+
+bool OutputFile::Create() {
+    struct stat st {};
+    if (stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error_ = "not a regular file";
+        return false;
+    }
+    std::string name = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
+    fd_ = mkstemp(name.data());
+    if (fd_ < 0) return Fail("cannot create a file beside it");
+    temporary_ = name;
+    if (fchmod(fd_, CreationMode()) != 0) return Fail("cannot set its permissions");
+    return true;
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail("cannot write");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool OutputFile::Commit() {
+    if (fd_ < 0) return false;
+    if (fsync(fd_) != 0) return Fail("cannot write");
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) return Fail("cannot write");
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) return Fail("cannot replace it");
+    temporary_.clear();
+    return true;
+}
+
+void OutputFile::Discard() {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+}  // namespace orvalo

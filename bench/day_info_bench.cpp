@@ -1,0 +1,95 @@
+// A day-info field of 100,000 notes on one day ("11.05. Termin N"). For 1 May each of them
+// holds a "1.05" that is rejected; every other day searches the whole field for nothing. The
+// lookup alone for a whole year, the wall calendar and the day planner printed to PDF, and the
+// wall calendar's preview.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+
+#include "document/day_info.h"
+#include "output/null_job_services.h"
+#include "render/headless_run.h"
+
+namespace orvalo {
+namespace {
+
+constexpr int kNotes = 100000;
+constexpr int kPrintDpi = 600;
+constexpr int kPreviewZoom = 2;
+
+const std::string& Notes() {
+    static const std::string notes = [] {
+        std::string text;
+        for (int n = 1; n <= kNotes; ++n) text += "11.05. Termin " + std::to_string(n) + "\r\n";
+        return text;
+    }();
+    return notes;
+}
+
+Document NotesDocument(CalendarKind kind) {
+    Document doc;
+    doc.table.SetSlot(slot::kYear, "2027");
+    doc.table.SetSlot(slot::kDayInfo, Notes());
+    doc.table.SetSlot(slot::kHeading, "Termine 2027");
+    doc.table.SetSlot(slot::kCalendarKind, std::to_string(static_cast<int>(kind)));
+    return doc;
+}
+
+void BM_LookupWholeYear(benchmark::State& state) {
+    const std::string& notes = Notes();
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 31; ++day) found += DayInfoLookup(notes, day, month).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["text_MB"] = static_cast<double>(notes.size()) / 1e6;
+}
+
+void BM_PrintPdf(benchmark::State& state) {
+    Document doc = NotesDocument(static_cast<CalendarKind>(state.range(0)));
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("notes.pdf").toStdString();
+    NullJobServices services;
+    for (auto _ : state) {
+        const PdfPrint printed = PrintPdf(doc, path, services, HeadlessPrint{kPrintDpi});
+        state.counters["pages"] = printed.pages;
+    }
+}
+
+void BM_WallPreview(benchmark::State& state) {
+    Document doc = NotesDocument(CalendarKind::WallHalfYear);
+    QImage image = PreviewImage();
+    NullJobServices services;
+    for (auto _ : state) {
+        PreviewOntoImage(doc, image, services, HeadlessPreview{kPreviewZoom});
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(BM_LookupWholeYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPdf)
+    ->ArgName("kind")
+    ->Arg(static_cast<int>(CalendarKind::WallHalfYear))
+    ->Arg(static_cast<int>(CalendarKind::PlannerDay))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallPreview)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvalo
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

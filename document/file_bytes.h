@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orvalo {
+
+// The two document files on disk. Only regular files are read or replaced: a device, a FIFO
+// or a directory, also behind a link, is refused before anything is read or written.
+
+enum class FileResult { Ok, Missing, Failed };
+
+// Far above any real calendar (a year of notes is a few hundred KiB), and low enough that a
+// file of that size still loads in a moment.
+inline constexpr std::size_t kLargestDocumentFile = std::size_t{64} << 20;
+
+// Missing when there is no such file (also below something that is no folder); Failed when it
+// is no regular file, larger than kLargestDocumentFile, or cannot be read. bytes stays empty
+// then.
+FileResult ReadFileBytes(const std::string& path, std::string& bytes);
+
+// Replaces the file atomically: the bytes go to a temporary file beside it, which is flushed
+// and checked before it takes the file's place, so a failure (a full disk included) leaves
+// the old file whole and is reported. A target that exists and is no regular file is refused.
+FileResult WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// Whether the path names something (after following links) that is no regular file.
+bool IsNonRegularFile(const std::string& path);
+
+}  // namespace orvalo

@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to the iCalendar and vCard readers, then merges what they found into a
+// day-info text and checks that a second merge changes nothing and every note stays one line.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "import/day_info_merge.h"
+#include "import/note_file_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const orvalo::ImportedFile file = orvalo::ReadNoteBytes(bytes, 2027);
+    for (const orvalo::DayNote& note : file.notes)
+        if (note.text.find_first_of("\r\n") != std::string::npos) std::abort();
+    // Typed lines keep their place and text; imported notes only follow them.
+    const std::string once = orvalo::MergeDayNotes("3.5 Zahnarzt\r\n24.12 Heiligabend", file.notes);
+    if (once.rfind("3.5 Zahnarzt", 0) != 0 ||
+        once.find("\r\n24.12 Heiligabend") == std::string::npos)
+        std::abort();
+    if (orvalo::MergeDayNotes(once, file.notes) != once) std::abort();
+    return 0;
+}

@@ -1,0 +1,140 @@
+#include "import/note_file_import.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <optional>
+
+#include "document/number_text.h"
+#include "import/day_info_merge.h"
+#include "import/icalendar_reader.h"
+#include "import/vcard_reader.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+std::optional<ImportFileKind> KindOf(std::string_view bytes) {
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        bytes.remove_prefix(kByteOrderMark.size());
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::nullopt;
+    bytes.remove_prefix(first);
+    std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (line.size() == 15 && StartsWithNoCase(line, "BEGIN:VCALENDAR"))
+        return ImportFileKind::ICalendar;
+    if (line.size() == 11 && StartsWithNoCase(line, "BEGIN:VCARD")) return ImportFileKind::VCard;
+    return std::nullopt;
+}
+
+// Opened without blocking and checked on the open file itself, so a FIFO or device put in
+// the file's place after a check can neither hang the program nor be read.
+ImportOutcome ReadWhole(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ImportOutcome::Missing : ImportOutcome::NotReadable;
+    struct stat info {};
+    ImportOutcome outcome = ImportOutcome::Read;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        outcome = ImportOutcome::NotReadable;
+    } else if (info.st_size > kMaxImportFileBytes) {
+        outcome = ImportOutcome::TooLarge;
+    } else {
+        char buffer[65536];
+        while (true) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                outcome = ImportOutcome::NotReadable;
+                break;
+            }
+            if (got == 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+            // The file may have grown since it was measured.
+            if (bytes.size() > static_cast<std::size_t>(kMaxImportFileBytes)) {
+                outcome = ImportOutcome::TooLarge;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (outcome != ImportOutcome::Read) bytes.clear();
+    return outcome;
+}
+
+std::string MessageText(const std::string& path, ImportOutcome outcome, int year) {
+    const std::string file = "Die Datei|" + path + "|";
+    switch (outcome) {
+        case ImportOutcome::Missing:
+            return file + "wurde nicht gefunden.";
+        case ImportOutcome::NotReadable:
+            return file + "kann nicht gelesen werden.";
+        case ImportOutcome::TooLarge:
+            return file + "ist zu groß für den Import.";
+        case ImportOutcome::NotCalendarData:
+            return file + "ist keine iCalendar- oder vCard-Datei.";
+        case ImportOutcome::NoYear:
+            return file + "enthält Termine; bitte zuerst ein Kalenderjahr von " +
+                   NumText(kFirstEventYear) + " bis " + NumText(kLastEventYear) + " eintragen.";
+        case ImportOutcome::Read:
+            break;
+    }
+    return file + "enthält keine Termine oder Geburtstage für " + NumText(year) + ".";
+}
+
+}  // namespace
+
+ImportedFile ReadNoteBytes(std::string_view bytes, int year) {
+    ImportedFile file;
+    const std::optional<ImportFileKind> kind = KindOf(bytes);
+    if (!kind) {
+        file.outcome = ImportOutcome::NotCalendarData;
+    } else if (*kind == ImportFileKind::VCard) {
+        file.notes = BirthdayNotes(ReadVCards(bytes), year);
+    } else if (year < kFirstEventYear || year > kLastEventYear) {
+        file.outcome = ImportOutcome::NoYear;
+    } else {
+        file.notes = EventNotes(bytes, year);
+    }
+    return file;
+}
+
+ImportedFile ReadNoteFile(const std::string& path, int year) {
+    std::string bytes;
+    const ImportOutcome outcome = ReadWhole(path, bytes);
+    if (outcome != ImportOutcome::Read) return {outcome, {}};
+    return ReadNoteBytes(bytes, year);
+}
+
+std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
+                                           const std::vector<std::string>& paths) {
+    const int year = TruncToInt(Val(table.Slot(slot::kYear)));
+    std::vector<ImportMessage> messages;
+    std::vector<DayNote> notes;
+    for (const std::string& path : paths) {
+        ImportedFile file = ReadNoteFile(path, year);
+        if (file.outcome != ImportOutcome::Read || file.notes.empty())
+            messages.push_back(
+                {file.outcome != ImportOutcome::Read, MessageText(path, file.outcome, year)});
+        notes.insert(notes.end(), std::make_move_iterator(file.notes.begin()),
+                     std::make_move_iterator(file.notes.end()));
+    }
+    if (notes.empty()) return messages;
+    SortDayNotes(notes);
+    table.SetSlot(slot::kDayInfo, MergeDayNotes(table.Slot(slot::kDayInfo), notes));
+    return messages;
+}
+
+}  // namespace orvalo

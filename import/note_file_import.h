@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/parameter_table.h"
+#include "import/day_note.h"
+
+namespace orvalo {
+
+// Larger files are no calendar export anybody prints from.
+inline constexpr long long kMaxImportFileBytes = 16LL * 1024 * 1024;
+
+enum class ImportFileKind { ICalendar, VCard };
+
+enum class ImportOutcome {
+    Read,
+    Missing,
+    NotReadable,  // not a regular file (a folder, a device, a FIFO, also behind a link), no access
+    TooLarge,
+    NotCalendarData,  // neither BEGIN:VCALENDAR nor BEGIN:VCARD at the start
+    NoYear,           // events need a year the import works in
+};
+
+struct ImportedFile {
+    ImportOutcome outcome = ImportOutcome::Read;
+    std::vector<DayNote> notes;
+};
+
+// Reads one .ics or .vcf file, recognised by its first line, for the year.
+ImportedFile ReadNoteFile(const std::string& path, int year);
+
+// The same for bytes already in memory.
+ImportedFile ReadNoteBytes(std::string_view bytes, int year);
+
+// What the user is told about a file: a refusal or that it held nothing for the year.
+struct ImportMessage {
+    bool refused = false;
+    std::string text;  // "|" separates lines
+};
+
+// Imports every file into the day-info text of the table (slot 14) for the table's year, in
+// one merge; the refused files change nothing. One message per file that was refused or
+// brought nothing.
+std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
+                                           const std::vector<std::string>& paths);
+
+}  // namespace orvalo

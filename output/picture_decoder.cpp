@@ -1,0 +1,43 @@
+#include "output/picture_decoder.h"
+
+#include <cstddef>
+
+#include "output/dib_decoder.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint16_t kDepth = 32;
+
+void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    out[at] = static_cast<std::uint8_t>(v & 0xFF);
+    out[at + 1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
+}
+void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    Put16(out, at, v & 0xFFFF);
+    Put16(out, at + 2, v >> 16);
+}
+
+}  // namespace
+
+DecodedPicture BlankPicture(int width, int height) {
+    DecodedPicture p;
+    if (width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide ||
+        std::int64_t{width} * height > kMaxDibPixels)
+        return p;
+    p.width = width;
+    p.height = height;
+    p.header.assign(kInfoHeaderSize, 0);
+    Put32(p.header, 0, kInfoHeaderSize);
+    Put32(p.header, 4, static_cast<std::uint32_t>(width));
+    // A negative height: the rows run top-down.
+    Put32(p.header, 8, static_cast<std::uint32_t>(-height));
+    Put16(p.header, 12, 1);
+    Put16(p.header, 14, kDepth);
+    p.bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    return p;
+}
+
+}  // namespace orvalo

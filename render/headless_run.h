@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "document/parameter_table.h"
+#include "output/job_services.h"
+#include "output/page_canvas.h"
+#include "output/pdf_printer.h"
+#include "output/printer_port.h"
+#include "output/recording_canvas.h"
+
+namespace orvalo {
+
+// A print without a window: the print command (both sheet sides of the wall calendar,
+// FirstMonth = LastMonth = 0 as the printer settings window leaves them, pictures from a fresh
+// state) or the alignment test page, onto the virtual printer of HeadlessPrinterPage.
+struct HeadlessPrint {
+    int dpi = 600;
+    bool testCorner = false;
+};
+
+// A preview redraw without a window: onto the preview window's surface (540 x 748 pixels of a
+// 96-dpi screen) at zoom 1, 2 or 3 and the given scroll positions.
+struct HeadlessPreview {
+    int zoom = 2;
+    double scrollX = 0;
+    double scrollY = 0;
+};
+
+// The virtual printer's page for the document's product; the test page is A4 whatever the
+// product.
+DeviceInfo HeadlessPrinterPage(const Document& doc, const HeadlessPrint& print);
+
+void PrintHeadless(Document& doc, PrinterPort& printer, JobServices& services,
+                   const HeadlessPrint& print);
+void PreviewHeadless(Document& doc, PageCanvas& canvas, JobServices& services,
+                     const HeadlessPreview& preview);
+
+// The same runs recorded, texts measured as the printers measure them.
+void RecordPrint(Document& doc, Recording& into, JobServices& services, const HeadlessPrint& print);
+void RecordPreview(Document& doc, Recording& into, JobServices& services,
+                   const HeadlessPreview& preview);
+
+// The print into one PDF file at path.
+struct PdfPrint {
+    PdfResult result = PdfResult::Empty;
+    int pages = 0;
+};
+PdfPrint PrintPdf(Document& doc, const std::string& path, JobServices& services,
+                  const HeadlessPrint& print);
+
+// A white image of the preview window's surface, at the screen's 96 dpi.
+QImage PreviewImage();
+// Erases image to white and draws the preview onto it.
+void PreviewOntoImage(Document& doc, QImage& image, JobServices& services,
+                      const HeadlessPreview& preview);
+
+}  // namespace orvalo

@@ -1,0 +1,154 @@
+// orvalo-render meeting bad files: what is no regular file, a full disk, texts holding NUL.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/calendar_file.h"
+#include "support/required_parts.h"
+#include "support/small_file_system.h"
+
+namespace orvalo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// Long enough for a loaded machine; a run that hangs on its input is killed and fails.
+constexpr int kRunTimeoutMs = 60000;
+
+struct Result {
+    bool finished = false;
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+Result Render(const std::vector<std::string>& args) {
+    QProcess p;
+    QStringList list;
+    for (const std::string& a : args) list << QString::fromStdString(a);
+    p.start(ORVALO_RENDER_BIN, list);
+    Result r;
+    r.finished = p.waitForFinished(kRunTimeoutMs);
+    if (!r.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const QByteArray out = p.readAllStandardOutput();
+    r.out = std::string(out.constData(), static_cast<std::size_t>(out.size()));
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RenderFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("orvalo_render_files_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Document doc;
+        doc.table.SetSlot(slot::kYear, "2027");
+        doc.table.SetSlot(slot::kDayInfo, "3.5 Geburtstag Oma");
+        doc.table.SetSlot(slot::kCalendarKind, "1");
+        ASSERT_EQ(SaveCalendarFile(doc, Path("alt.kal")), FileResult::Ok);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(RenderFilesTest, InputsThatAreNoRegularFileAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(Path("rohr.kal").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Path("nullen.kal"));
+    fs::create_symlink("/dev/urandom", Path("zufall.par"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{Path("rohr.kal"), "--days"}, "cannot read calendar file"},
+        {{Path("nullen.kal"), "--days"}, "cannot read calendar file"},
+        {{Path("alt.kal"), "--par", Path("rohr.kal"), "--days"}, "cannot read parameter file"},
+        {{Path("alt.kal"), "--par", Path("zufall.par"), "--days"}, "cannot read parameter file"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Render(c.args);
+        ASSERT_TRUE(r.finished) << c.args[0];
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.args[0];
+    }
+}
+
+TEST_F(RenderFilesTest, SaveOntoNoRegularFileIsRefused) {
+    ASSERT_EQ(::mkfifo(Path("rohr.kal").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", Path("nichts.kal"));
+    for (const char* target : {"rohr.kal", "nichts.kal"}) {
+        const Result r = Render({Path("alt.kal"), "--save", Path(target)});
+        ASSERT_TRUE(r.finished) << target;
+        EXPECT_NE(r.exitCode, 0) << target;
+        EXPECT_NE(r.err.find("no regular file"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(Path("rohr.kal")));
+    EXPECT_TRUE(fs::is_symlink(Path("nichts.kal")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(RenderFilesTest, SaveOntoAFullDiskFailsAndKeepsTheOldFile) {
+    test::SmallFileSystem disk("render");
+    if (!disk.Mounted()) ORVALO_SKIP_MISSING_PART(disk.Reason());
+    fs::copy_file(Path("alt.kal"), disk.Path("OUT.kal"));
+    const std::string old = ReadBytes(disk.Path("OUT.kal"));
+    ASSERT_TRUE(disk.Fill());
+    const Result r = Render({Path("alt.kal"), "--save", disk.Path("OUT.kal")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(disk.Path("OUT.kal")), old);
+    EXPECT_EQ(disk.Names(), (std::vector<std::string>{"OUT.kal", "fill"}));
+}
+
+TEST_F(RenderFilesTest, DaysPrintTextsWithNulWhole) {
+    Document doc;
+    doc.table.SetSlot(slot::kYear, "2027");
+    doc.table.SetSlot(slot::kDayInfo, "1.1 vor\0nach\r\n2.1 zweiter Tag"s);
+    ASSERT_EQ(SaveCalendarFile(doc, Path("nul.kal")), FileResult::Ok);
+    const Result r = Render({Path("nul.kal"), "--days"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("1.1. Fr|Neujahr||vor\0nach|-\n"s), std::string::npos)
+        << r.out.substr(0, 80);
+    EXPECT_NE(r.out.find("2.1. Sa|||zweiter Tag|-\n"), std::string::npos);
+    EXPECT_NE(r.out.find("31.12. Fr|"), std::string::npos);
+}
+
+TEST_F(RenderFilesTest, DaysIntoAFullOutputFail) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) ORVALO_SKIP_MISSING_PART("no /dev/full on this system");
+    std::fclose(full);
+    QProcess p;
+    p.setStandardOutputFile("/dev/full");
+    p.start(ORVALO_RENDER_BIN, {QString::fromStdString(Path("alt.kal")), "--days"});
+    ASSERT_TRUE(p.waitForFinished(kRunTimeoutMs));
+    EXPECT_NE(p.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace orvalo

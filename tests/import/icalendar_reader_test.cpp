@@ -1,0 +1,154 @@
+#include "import/icalendar_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import_fixtures.h"
+
+namespace orvalo {
+namespace {
+
+using Notes = std::vector<DayNote>;
+
+std::string Calendar(const std::string& events) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvalo//Test//DE\r\n" + events +
+           "END:VCALENDAR\r\n";
+}
+
+std::string Event(const std::string& lines) {
+    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
+}
+
+class EventNotesTest : public BerlinTime {};
+
+TEST_F(EventNotesTest, FixturesGiveTheirNotes) {
+    struct Case {
+        const char* file;
+        int year;
+        Notes notes;
+    };
+    const Case cases[] = {
+        {"yearly_birthday.ics", 2027, {{5, 3, "Geburtstag Oma"}}},
+        {"yearly_birthday.ics", 1939, {}},
+        {"weekly_exception.ics",
+         2027,
+         {{1, 5, "19:30 Chorprobe"},
+          {1, 12, "19:30 Chorprobe"},
+          {1, 26, "19:30 Chorprobe"},
+          {2, 2, "19:30 Chorprobe"}}},
+        {"summer_holidays.ics", 2027, {{7, 29, "Sommerferien Bayern (bis 6.9.)"}}},
+        {"summer_holidays.ics", 2028, {}},
+        // 20:30 on the US east coast is 02:30 of the next day in Berlin; the zone is the
+        // file's own, under a name no system knows.
+        {"other_zone.ics", 2027, {{3, 11, "02:30 Anruf bei Tante Erna"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EventNotes(ImportFixture(c.file), c.year), c.notes) << c.file << " " << c.year;
+}
+
+TEST_F(EventNotesTest, EventsOfTheYear) {
+    struct Case {
+        const char* what;
+        std::string events;
+        Notes notes;
+    };
+    const Case cases[] = {
+        {"UTC time into summer time",
+         Event("DTSTART:20270615T220000Z\r\nSUMMARY:Sternschnuppen\r\n"),
+         {{6, 16, "00:00 Sternschnuppen"}}},
+        {"floating time stays",
+         Event("DTSTART:20270615T081500\r\nSUMMARY:Markt\r\n"),
+         {{6, 15, "08:15 Markt"}}},
+        {"system zone by name",
+         Event("DTSTART;TZID=Asia/Tokyo:20270101T050000\r\nSUMMARY:Neujahr Tokio\r\n"),
+         {}},
+        {"system zone into the year",
+         Event("DTSTART;TZID=Asia/Tokyo:20270102T050000\r\nSUMMARY:Tokio\r\n"),
+         {{1, 1, "21:00 Tokio"}}},
+        {"range begun last year starts on 1 January",
+         Event("DTSTART;VALUE=DATE:20261223\r\nDTEND;VALUE=DATE:20270106\r\n"
+               "SUMMARY:Weihnachtsferien\r\n"),
+         {{1, 1, "Weihnachtsferien (bis 5.1.)"}}},
+        {"range into next year",
+         Event("DTSTART;VALUE=DATE:20271223\r\nDTEND;VALUE=DATE:20280108\r\n"
+               "SUMMARY:Weihnachtsferien\r\n"),
+         {{12, 23, "Weihnachtsferien (bis 7.1.)"}}},
+        {"range by duration",
+         Event("DTSTART;VALUE=DATE:20270330\r\nDURATION:P3D\r\nSUMMARY:Zeltlager\r\n"),
+         {{3, 30, "Zeltlager (bis 1.4.)"}}},
+        {"one whole day has no end note",
+         Event("DTSTART;VALUE=DATE:20271003\r\nDTEND;VALUE=DATE:20271004\r\n"
+               "SUMMARY:Tag der Einheit\r\n"),
+         {{10, 3, "Tag der Einheit"}}},
+        {"extra dates and excluded dates",
+         Event("DTSTART;VALUE=DATE:20270301\r\nRDATE;VALUE=DATE:20270315,20270329\r\n"
+               "EXDATE;VALUE=DATE:20270315\r\nSUMMARY:Elternabend\r\n"),
+         {{3, 1, "Elternabend"}, {3, 29, "Elternabend"}}},
+        {"cancelled events and events without a title are left out",
+         Event("DTSTART;VALUE=DATE:20270301\r\nSTATUS:CANCELLED\r\nSUMMARY:Fällt aus\r\n") +
+             Event("DTSTART;VALUE=DATE:20270302\r\n"),
+         {}},
+        {"a moved instance replaces its slot",
+         Event("UID:kegeln\r\nDTSTART:20270104T190000\r\nRRULE:FREQ=MONTHLY;COUNT=3\r\n"
+               "SUMMARY:Kegeln\r\n") +
+             Event("UID:kegeln\r\nRECURRENCE-ID:20270204T190000\r\n"
+                   "DTSTART:20270205T200000\r\nSUMMARY:Kegeln\r\n"),
+         {{1, 4, "19:00 Kegeln"}, {2, 5, "20:00 Kegeln"}, {3, 4, "19:00 Kegeln"}}},
+        {"a changed instance with a rule of its own stays one",
+         Event("UID:turnen\r\nDTSTART:20270104T190000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\n"
+               "SUMMARY:Turnen\r\n") +
+             Event("UID:turnen\r\nRECURRENCE-ID:20270111T190000\r\nDTSTART:20270112T190000\r\n"
+                   "RRULE:FREQ=DAILY\r\nSUMMARY:Turnen\r\n"),
+         {{1, 4, "19:00 Turnen"}, {1, 12, "19:00 Turnen"}}},
+        {"texts keep every character, line breaks become blanks",
+         Event("DTSTART;VALUE=DATE:20270505\r\nSUMMARY:Grillen\\, Bier\\; Würstchen\\nbei "
+               "Jörg – 100 %\r\n"),
+         {{5, 5, "Grillen, Bier; Würstchen bei Jörg – 100 %"}}},
+        {"one note a day, whole days first, then by time",
+         Event("DTSTART:20270707T100000\r\nRRULE:FREQ=HOURLY;COUNT=5\r\nSUMMARY:Aufsicht\r\n") +
+             Event("DTSTART:20270707T080000\r\nSUMMARY:Frühstück\r\n") +
+             Event("DTSTART;VALUE=DATE:20270707\r\nSUMMARY:Sportfest\r\n"),
+         {{7, 7, "Sportfest"}, {7, 7, "08:00 Frühstück"}, {7, 7, "10:00 Aufsicht"}}},
+        {"malformed lines are skipped",
+         Event("DTSTART;VALUE=DATE:20270808\r\nDTEND;VALUE=DATE:kaputt\r\n"
+               "RRULE:FREQ=NIEMALS\r\n;;;::\r\nSUMMARY:Sommerfest\r\n"),
+         {{8, 8, "Sommerfest"}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EventNotes(Calendar(c.events), 2027), c.notes) << c.what;
+}
+
+TEST_F(EventNotesTest, CalendarsOneAfterAnotherInOneFile) {
+    const std::string zoned = "DTSTART;TZID=Europe/Berlin:20270301T100000\r\nSUMMARY:";
+    EXPECT_EQ(EventNotes(Calendar(Event(zoned + "Eins\r\n") + Event(zoned + "Zwei\r\n")) +
+                             Calendar(Event(zoned + "Drei\r\n")),
+                         2027),
+              (Notes{{3, 1, "10:00 Eins"}, {3, 1, "10:00 Zwei"}, {3, 1, "10:00 Drei"}}));
+}
+
+TEST_F(EventNotesTest, RunawayRulesStayBoundedAndQuick) {
+    const std::string rules[] = {
+        "DTSTART:20270101T000000\r\nRRULE:FREQ=SECONDLY\r\n",
+        "DTSTART:19700101T000000\r\nRRULE:FREQ=SECONDLY\r\n",
+        "DTSTART:19700101T000000\r\nRRULE:FREQ=SECONDLY;COUNT=2000000000\r\n",
+        "DTSTART:20270101T000000\r\nRRULE:FREQ=MINUTELY;INTERVAL=1\r\n",
+        "DTSTART;VALUE=DATE:20270101\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\r\n",
+    };
+    for (const std::string& rule : rules)
+        EXPECT_LE(EventNotes(Calendar(Event(rule + "SUMMARY:Flut\r\n")), 2027).size(), 366u)
+            << rule;
+    const Notes daily = EventNotes(
+        Calendar(Event("DTSTART;VALUE=DATE:19000101\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Tag\r\n")),
+        2027);
+    EXPECT_EQ(daily.size(), 365u);
+}
+
+TEST_F(EventNotesTest, NotCalendarDataGivesNothing) {
+    for (const std::string& bytes : {std::string(), std::string("BEGIN:VCALENDAR\r\n"),
+                                     std::string("\xff\xfe\x00", 3), std::string(5000, '\n')})
+        EXPECT_TRUE(EventNotes(bytes, 2027).empty());
+}
+
+}  // namespace
+}  // namespace orvalo

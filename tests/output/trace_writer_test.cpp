@@ -1,0 +1,189 @@
+#include "output/trace_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "output/cell_font.h"
+#include "output/cell_font_measurer.h"
+#include "output/recording_canvas.h"
+#include "support/recording_print.h"
+
+namespace orvalo {
+namespace {
+
+const DeviceInfo kA4At300{2480, 3508, 210, 297, 300, 300};
+
+TEST(TraceWriter, EveryOperationIsOneLine) {
+    Recording rec;
+    CellFontMeasurer measurer;
+    RecordingCanvas canvas(rec, kA4At300, measurer);
+    canvas.SetFont("times new roman", 59, 700, 2700);
+    canvas.PutText(10, -20, "24 \"Hl.\" \\ Abend äöü");
+    canvas.PutText(1, 1, "");  // draws nothing
+    canvas.UseSystemFont();
+    canvas.SetPenWidth(3);
+    canvas.SetColour(0, 0, 192);
+    canvas.DrawLine(1, 2, 3, 4);
+    canvas.DrawFrame(5, 6, 7, 8);
+    canvas.SetFill(41);
+    canvas.DrawFilledBox(9, 10, 11, 12);
+    const DevicePoint triangle[] = {{0, 0}, {10, 0}, {5, -7}};
+    canvas.DrawPolygon(triangle);
+    const std::uint8_t bytes[4] = {};
+    canvas.DrawBitmap(100, 200, -300, 400, DibView{bytes, bytes, 640, 480});
+    canvas.EndPage();
+
+    const int width = CellFont::Create("times new roman", 59, 700, 2700)
+                          .TextWidth(std::string_view("24 \"Hl.\" \\ Abend äöü"));
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(TraceText(rec),
+              "font \"times new roman\" 59 700 2700\n"
+              "text 10 -20 " +
+                  std::to_string(width) +
+                  " \"24 \\\"Hl.\\\" \\\\ Abend äöü\"\n"
+                  "sysfont\n"
+                  "pen 3\n"
+                  "colour 0 0 192\n"
+                  "line 1 2 3 4\n"
+                  "frame 5 6 7 8\n"
+                  "fill 41\n"
+                  "box 9 10 11 12\n"
+                  "polygon 0 0 10 0 5 -7\n"
+                  "bitmap 100 200 -300 400 640 480\n"
+                  "endpage\n");
+    EXPECT_EQ(canvas.TextWidth("24 \"Hl.\" \\ Abend äöü"),
+              CellFont::System(300).TextWidth(std::string_view("24 \"Hl.\" \\ Abend äöü")));
+}
+
+TEST(TraceWriter, TextsAreQuotedWithControlCharactersEscaped) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"Heiligabend", "\"Heiligabend\""},
+        {"Straße äöü €", "\"Straße äöü €\""},
+        {"sagt \"ja\"", "\"sagt \\\"ja\\\"\""},
+        {"C:\\kal", "\"C:\\\\kal\""},
+        {"Zeile 1\r\nZeile 2", "\"Zeile 1\\r\\nZeile 2\""},
+        {"\tein\tgerückt", "\"\\tein\\tgerückt\""},
+        {std::string("\0\x01\x1b\x1f\x7f", 5), "\"\\x00\\x01\\x1B\\x1F\\x7F\""},
+        {"\\n", "\"\\\\n\""},  // a backslash and an n stay two characters
+        {"", "\"\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TraceQuoted(c.text), c.quoted) << c.quoted;
+}
+
+TEST(TraceWriter, ATextWithLineBreaksStaysOnItsLine) {
+    Recording rec;
+    FixedWidthMeasurer measurer(10);
+    RecordingCanvas canvas(rec, kA4At300, measurer);
+    canvas.PutText(1, 2, "5.5 Grillen\r\nGarten\n");
+    canvas.DrawLine(0, 0, 1, 1);
+    rec.AddAlert("Zeile 1|Zeile 2\nZeile 3");
+    const std::string trace = TraceText(rec);
+    EXPECT_EQ(trace,
+              "text 1 2 200 \"5.5 Grillen\\r\\nGarten\\n\"\n"
+              "line 0 0 1 1\n"
+              "alert \"Zeile 1|Zeile 2\\nZeile 3\"\n");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3);
+    EXPECT_EQ(rec.pages[0].texts[0].text, "5.5 Grillen\r\nGarten\n");  // recorded unchanged
+}
+
+TEST(TraceWriter, JobsShowEvenWhenTheyDrawNothing) {
+    Recording rec;
+    FixedWidthMeasurer measurer(10);
+    RecordingPrinter printer(rec, DeviceInfo{1240, 874, 210, 148, 150, 150}, measurer);
+    {
+        auto first = printer.BeginDocument("Orvalo1");
+        first->Canvas().DrawLine(0, 0, 1, 1);
+        first->Canvas().EndPage();
+        first->EndDocument();
+        first->EndDocument();  // once only
+    }
+    auto empty = printer.BeginDocument("Orvalo\"2");
+    EXPECT_EQ(empty->Canvas().Device().heightPx, 874);
+    empty->EndDocument();
+    EXPECT_EQ(TraceText(rec),
+              "job \"Orvalo1\" 1240 874 210 148\nline 0 0 1 1\nendpage\nenddoc\n"
+              "job \"Orvalo\\\"2\" 1240 874 210 148\nenddoc\n");
+    EXPECT_EQ(PageTraceText(rec.pages[0]), "line 0 0 1 1\nendpage\n");
+    EXPECT_EQ(PageTraceText(rec.pages[1]), "");
+}
+
+TEST(TraceWriter, MillimetresKeepTheirFraction) {
+    Recording rec;
+    FixedWidthMeasurer measurer(10);
+    RecordingPrinter printer(rec, DeviceInfo{2400, 3300, 203.2, 279.4, 300, 300}, measurer);
+    printer.BeginDocument("Orvalo1")->EndDocument();
+    EXPECT_EQ(TraceText(rec), "job \"Orvalo1\" 2400 3300 203.2 279.4\nenddoc\n");
+}
+
+TEST(RecordingCanvas, EveryOperationKeepsTheStateItWasDrawnIn) {
+    Recording rec;
+    FixedWidthMeasurer measurer(7);
+    RecordingCanvas canvas(rec, kA4At300, measurer);
+    canvas.PutText(0, 0, "ab");  // the stock font, black
+    canvas.SetFont("Kopf", 50, 800, 1800);
+    canvas.SetColour(255, 0, 0);
+    canvas.SetPenWidth(4);
+    canvas.PutText(5, 6, "abc");
+    canvas.DrawLine(1, 2, 3, 4);
+    canvas.SetFill(0);
+    canvas.DrawFilledBox(1, 1, 9, 9);
+    canvas.DrawFrame(2, 2, 8, 8);
+    canvas.EndPage();
+    canvas.UseSystemFont();
+    canvas.PutText(7, 8, "x");
+
+    ASSERT_EQ(rec.pages.size(), 2u);
+    const RecordedPage& first = rec.pages[0];
+    ASSERT_EQ(first.texts.size(), 2u);
+    EXPECT_EQ(first.texts[0], (TextOp{0, 0, 14, "ab", CanvasFont{}, colour::kBlack}));
+    EXPECT_EQ(first.texts[1],
+              (TextOp{5, 6, 21, "abc", CanvasFont{"Kopf", 50, 800, 1800, false}, colour::kRed}));
+    EXPECT_EQ(first.lines.at(0), (LineOp{1, 2, 3, 4, 4, colour::kRed}));
+    EXPECT_EQ(first.boxes.at(0), (BoxOp{1, 1, 9, 9, 4, 0, colour::kRed}));
+    EXPECT_EQ(first.frames.at(0), (FrameOp{2, 2, 8, 8, 4, colour::kRed}));
+    EXPECT_TRUE(first.ended);
+    // The canvas keeps its state across the page end; only the font changed.
+    const RecordedPage& second = rec.pages[1];
+    EXPECT_EQ(second.texts.at(0), (TextOp{7, 8, 7, "x", CanvasFont{}, colour::kRed}));
+    EXPECT_FALSE(second.ended);
+    EXPECT_EQ(rec.EndPages(), 1);
+}
+
+TEST(RecordingCanvas, SameDrawingComparesOperationsButNotJobsOrAlerts) {
+    Recording rec;
+    FixedWidthMeasurer measurer(10);
+    RecordingPrinter printer(rec, kA4At300, measurer);
+    const auto page = [&](PageCanvas& c, int y) {
+        c.SetPenWidth(2);
+        c.PutText(1, y, "Januar");
+        c.DrawLine(0, y, 5, y);
+        c.EndPage();
+    };
+    auto job = printer.BeginDocument("Orvalo1");
+    page(job->Canvas(), 1);
+    rec.AddAlert("Bitte die zweite Blattseite des Kalenders einlegen!");
+    job->EndDocument();
+    job = printer.BeginDocument("Orvalo2");
+    page(job->Canvas(), 1);
+    page(job->Canvas(), 2);
+    job->EndDocument();
+    ASSERT_EQ(rec.EndPages(), 3);
+    EXPECT_TRUE(SameDrawing(rec.pages[0], rec.pages[1]));
+    EXPECT_FALSE(SameDrawing(rec.pages[1], rec.pages[2]));
+    EXPECT_FALSE(SameDrawing(rec.pages[0], rec.pages[3]));  // the last holds no page
+    EXPECT_EQ(rec.pages[1].alerts,
+              std::vector<std::string>{"Bitte die zweite Blattseite des Kalenders einlegen!"});
+    EXPECT_EQ(rec.TextsOf("Januar", 2).at(0).y, 2);
+    EXPECT_EQ(rec.AllTexts().size(), 3u);
+    EXPECT_FALSE(rec.DrewNothing());
+}
+
+}  // namespace
+}  // namespace orvalo

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/required_parts.h"
+
+namespace orvalo {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool OnPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The real program under a real window manager, started on a calendar file in another
+// folder, as the desktop entry starts it: it shows that file, takes its folder as the current
+// directory, and its windows get no frame of the window manager's, so no minimise, maximise
+// or close buttons either (openbox puts them on every frame it draws).
+TEST(WindowManager, StartsOnTheGivenFileWithoutTitleBarButtons) {
+    for (const char* tool : {"xvfb-run", "xdotool", "xprop", "openbox"})
+        if (!OnPath(tool))
+            ORVALO_SKIP_MISSING_PART(tool << " is not installed (scripts/install-deps.sh)");
+
+    const fs::path dir = fs::temp_directory_path() / ("orvalo_wm_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Kalender");
+    fs::copy(fs::path(ORVALO_SOURCE_DIR) / "examples", dir / "Kalender",
+             fs::copy_options::recursive);
+    fs::rename(dir / "Kalender" / "default.kal", dir / "Kalender" / "familie2027.kal");
+
+    const fs::path script = dir / "drive.sh";
+    std::ofstream(script) << R"SH(#!/bin/bash
+cd "$(dirname "$0")"
+openbox > openbox.log 2>&1 &
+wm=$!
+sleep 1
+"$1" "$PWD/Kalender/familie2027.kal" > program.log 2>&1 &
+pid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02$' | head -1)
+if [ -z "$win" ]; then echo "no window" > result.txt; kill $pid $wm; exit 0; fi
+sleep 1
+xprop -id "$win" _NET_FRAME_EXTENTS > result.txt
+readlink "/proc/$pid/cwd" >> result.txt
+kill $pid $wm
+wait $pid 2>/dev/null
+exit 0
+)SH";
+    fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
+    const std::string command =
+        "env -u QT_QPA_PLATFORM timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' " +
+        script.string() + " " + ORVALO_PLANER_BIN;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    // No file selector came first: the window of the given file was found at once, and
+    // openbox drew no frame (a frame of its own would have a title bar 20 pixels high).
+    EXPECT_EQ(ReadAll(dir / "result.txt"),
+              "_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0\n" + (dir / "Kalender").string() + "\n")
+        << ReadAll(dir / "program.log");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orvalo
