@@ -1,5 +1,6 @@
 #include "import/day_info_merge.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -132,14 +133,18 @@ std::vector<Line> SplitLines(std::string_view text) {
     return lines;
 }
 
-void AddParts(std::string_view note, std::set<std::string, std::less<>>& parts) {
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = note.find(kJoin, from);
-        parts.emplace(note.substr(from, at == std::string_view::npos ? at : at - from));
-        if (at == std::string_view::npos) return;
-        from = at + kJoin.size();
+// Whether note holds entry as a whole entry: from the start or after a "; ", up to the end or
+// a "; ". An entry may hold "; " itself, so splitting the note alone cannot tell.
+bool HoldsEntry(std::string_view note, std::string_view entry) {
+    for (std::size_t at = note.find(entry); at != std::string_view::npos;
+         at = note.find(entry, at + 1)) {
+        const std::size_t after = at + entry.size();
+        const bool starts = at == 0 || (at >= kJoin.size() &&
+                                        note.substr(at - kJoin.size(), kJoin.size()) == kJoin);
+        const bool ends = after == note.size() || note.substr(after, kJoin.size()) == kJoin;
+        if (starts && ends) return true;
     }
+    return false;
 }
 
 }  // namespace
@@ -147,7 +152,8 @@ void AddParts(std::string_view note, std::set<std::string, std::less<>>& parts) 
 std::string MergeDayNotes(std::string_view text, const std::vector<DayNote>& notes) {
     std::vector<Line> lines = SplitLines(text);
     std::map<int, std::vector<std::size_t>> linesOfDate;
-    std::map<int, std::set<std::string, std::less<>>> partsOfDate;
+    std::map<int, std::set<std::string, std::less<>>> importedOfDate;
+    std::map<int, std::vector<std::string_view>> notesOfDate;
     std::map<std::size_t, LeadingDate> dateOfLine;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view content = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
@@ -157,7 +163,7 @@ std::string MergeDayNotes(std::string_view text, const std::vector<DayNote>& not
         dateOfLine[i] = *date;
         const std::string_view note = content.substr(date->noteBegin);
         lines[i].noteEmpty = note.find_first_not_of(" \t") == std::string_view::npos;
-        if (!lines[i].noteEmpty) AddParts(note, partsOfDate[date->key]);
+        if (!lines[i].noteEmpty) notesOfDate[date->key].push_back(note);
     }
 
     // The line that prints for a date: the one the lookup finds, when it is a line of that
@@ -179,7 +185,11 @@ std::string MergeDayNotes(std::string_view text, const std::vector<DayNote>& not
     for (const DayNote& note : notes) {
         if (note.text.empty()) continue;
         const int key = DateKey(note.month, note.day);
-        if (!partsOfDate[key].insert(note.text).second) continue;
+        const std::vector<std::string_view>& typed = notesOfDate[key];
+        if (std::any_of(typed.begin(), typed.end(),
+                        [&](std::string_view n) { return HoldsEntry(n, note.text); }))
+            continue;
+        if (!importedOfDate[key].insert(note.text).second) continue;
         auto target = targets.find(key);
         if (target == targets.end())
             target = targets.emplace(key, targetLine(note.month, note.day)).first;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/qt_text.h"
+
 class QPaintDevice;
 
 namespace orvalo {
@@ -79,9 +81,5 @@ class CellFontCache {
 
     std::vector<Reference> references_;
 };
-
-inline QString ToQString(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 }  // namespace orvalo

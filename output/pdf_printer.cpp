@@ -171,11 +171,11 @@ QPdfWriter* PdfPrintFile::Open() {
     for (int attempt = 1; attempt <= nameLimit_; ++attempt) {
         const QString path = attempt == 1 ? base + QStringLiteral(".pdf")
                                           : base + QStringLiteral("-%1.pdf").arg(attempt);
-        if (attempt == 1) path_ = path.toStdString();
+        if (attempt == 1) path_ = ToStdString(path);
         auto file = std::make_unique<CheckedPdfFile>(path);
         // NewOnly: never replaces a file, even one that appears between test and open.
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            path_ = path.toStdString();
+            path_ = ToStdString(path);
             file_ = std::move(file);
             file_->writer = MakePdfWriter(*file_, page_, base_);
             return file_->writer.get();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/qt_text.h"
 #include "output/system_printer.h"
 #include "shell/program.h"
 #include "shell/qt_dialogs.h"
@@ -20,7 +21,7 @@ constexpr int kStartError = 2;
 
 PrintFileReport ReportOf(const PdfPrintOutcome& outcome) {
     PrintFileReport report;
-    report.path = QFileInfo(QString::fromStdString(outcome.path)).absoluteFilePath().toStdString();
+    report.path = ToStdString(QFileInfo(ToQString(outcome.path)).absoluteFilePath());
     switch (outcome.result) {
         case PdfResult::Empty:
             report.outcome = PrintFileOutcome::None;
@@ -60,13 +61,13 @@ int RunApplication(const char* programName, const std::string& startFile) {
     // as they do beside "default.kal".
     std::string start;
     if (!startFile.empty()) {
-        const QFileInfo given(QString::fromStdString(startFile));
+        const QFileInfo given(ToQString(startFile));
         if (!QDir::setCurrent(given.absolutePath())) {
             std::fprintf(stderr, "orvalo-planer: cannot enter the folder of %s\n",
                          startFile.c_str());
             return kStartError;
         }
-        start = given.absoluteFilePath().toStdString();
+        start = ToStdString(given.absoluteFilePath());
     }
     QApplication::setApplicationName(QStringLiteral("orvalo-planer"));
     QApplication::setApplicationVersion(QStringLiteral(ORVALO_VERSION));

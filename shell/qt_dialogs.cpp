@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "document/number_text.h"
+#include "document/qt_text.h"
 #include "output/qpainter_canvas.h"
 #include "shell/qt_file_drop.h"
 
@@ -49,12 +50,6 @@ constexpr int kSpoolButtonWidth = 130;
 constexpr int kSpoolButtonMargin = 10;
 constexpr int kScreenMargin = 10;
 constexpr int kBarPageStep = 10;
-
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string S(const QString& text) { return text.toStdString(); }
 
 QFont ControlFont(int pixelHeight) {
     QFont font(QString::fromLatin1(kFontFace));
@@ -228,12 +223,12 @@ class QtWindow final : public WindowFields {
         // minimise, maximise and close buttons on any frame of theirs, whatever the window
         // asks (openbox does), so the window draws its caption and border itself.
         w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        w.setWindowTitle(Q(layout.caption));
+        w.setWindowTitle(ToQString(layout.caption));
         SetBackground(w, kBorderColour);
         w.setFixedSize(layout.width, layout.height);
         w.move(layout.x, layout.y);
         constexpr int border = kFrameWidth / 2;
-        auto* caption = new CaptionBar(Q(layout.caption), &w);
+        auto* caption = new CaptionBar(ToQString(layout.caption), &w);
         caption->setGeometry(border, border, layout.width - kFrameWidth,
                              kFrameHeight - kFrameWidth);
         client_ = new QWidget(&w);
@@ -285,37 +280,38 @@ class QtWindow final : public WindowFields {
 
     std::string Text(int id) const override {
         QWidget* c = Control(id);
-        if (auto* e = qobject_cast<QLineEdit*>(c)) return S(e->text());
+        if (auto* e = qobject_cast<QLineEdit*>(c)) return ToStdString(e->text());
         if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
             // The raw text, because the plain one turns no-break spaces into blanks. The
             // document keeps CR LF line breaks; the widget separates its lines otherwise.
             QString t = m->document()->toRawText();
             t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
             t.replace(QChar::LineSeparator, QLatin1Char('\n'));
-            return S(t.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            return ToStdString(t.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
         }
-        if (auto* l = qobject_cast<QLabel*>(c)) return S(l->text());
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) return S(b->text());
-        if (auto* list = qobject_cast<QComboBox*>(c)) return S(list->currentText());
+        if (auto* l = qobject_cast<QLabel*>(c)) return ToStdString(l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) return ToStdString(b->text());
+        if (auto* list = qobject_cast<QComboBox*>(c)) return ToStdString(list->currentText());
         return {};
     }
 
     void SetText(int id, std::string_view text) override {
         QWidget* c = Control(id);
         if (auto* e = qobject_cast<QLineEdit*>(c)) {
-            e->setText(Q(text));
+            e->setText(ToQString(text));
             e->setCursorPosition(0);
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
-            QString t = Q(text);
+            QString t = ToQString(text);
             t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             m->setPlainText(t);
         } else if (auto* l = qobject_cast<QLabel*>(c)) {
-            l->setText(Q(text));
+            l->setText(ToQString(text));
         } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
-            b->setText(Q(text));
+            b->setText(ToQString(text));
         } else if (auto* list = qobject_cast<QComboBox*>(c)) {
-            const int index = list->findText(Q(text));  // only one of the items can be chosen
+            const int index =
+                list->findText(ToQString(text));  // only one of the items can be chosen
             if (index >= 0) list->setCurrentIndex(index);
         }
     }
@@ -352,26 +348,26 @@ class QtWindow final : public WindowFields {
         };
         switch (c.kind) {
             case ControlKind::PushButton: {
-                auto* b = new QPushButton(Q(c.text), parent);
+                auto* b = new QPushButton(ToQString(c.text), parent);
                 b->setAutoDefault(false);
                 b->setFocusPolicy(Qt::ClickFocus);
                 QObject::connect(b, &QPushButton::clicked, b, [b, notify] { notify(b); });
                 return b;
             }
             case ControlKind::RadioButton: {
-                auto* b = new QRadioButton(Q(c.text), parent);
+                auto* b = new QRadioButton(ToQString(c.text), parent);
                 b->setFocusPolicy(Qt::ClickFocus);
                 QObject::connect(b, &QRadioButton::clicked, b, [b, notify] { notify(b); });
                 return b;
             }
             case ControlKind::CheckBox: {
-                auto* b = new QCheckBox(Q(c.text), parent);
+                auto* b = new QCheckBox(ToQString(c.text), parent);
                 b->setFocusPolicy(Qt::ClickFocus);
                 QObject::connect(b, &QCheckBox::clicked, b, [b, notify] { notify(b); });
                 return b;
             }
             case ControlKind::Static: {
-                auto* l = new QLabel(Q(c.text), parent);
+                auto* l = new QLabel(ToQString(c.text), parent);
                 l->setTextFormat(Qt::PlainText);
                 l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 // A static shows its text on one line; a narrow one cuts it off at the right
@@ -408,7 +404,7 @@ class QtWindow final : public WindowFields {
             }
             case ControlKind::ComboBox: {
                 auto* list = new QComboBox(parent);
-                list->addItems(Q(c.text).split(QLatin1Char('|')));
+                list->addItems(ToQString(c.text).split(QLatin1Char('|')));
                 list->setFocusPolicy(Qt::ClickFocus);
                 list->installEventFilter(new WheelBlocker(list));
                 QObject::connect(list, &QComboBox::activated, list,
@@ -534,7 +530,7 @@ class QtDrawingWindow final {
         QWidget& w = *window_;
         w.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-        w.setWindowTitle(Q(layout.caption));
+        w.setWindowTitle(ToQString(layout.caption));
         auto* grid = new QGridLayout(&w);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(0);
@@ -730,7 +726,7 @@ int QtDialogs::Alert(AlertKind kind, std::string_view text, int defaultButton,
                      std::string_view buttons) {
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Orvalo Planer"));
-    QString body = Q(text).left(kAlertTextLimit);
+    QString body = ToQString(text).left(kAlertTextLimit);
     box.setText(body.replace(QLatin1Char('|'), QLatin1Char('\n')));
     switch (kind) {
         case AlertKind::Exclamation:
@@ -750,7 +746,7 @@ int QtDialogs::Alert(AlertKind kind, std::string_view text, int defaultButton,
             break;
     }
     std::vector<QPushButton*> added;
-    for (const QString& label : Q(buttons).split(QLatin1Char('|')))
+    for (const QString& label : ToQString(buttons).split(QLatin1Char('|')))
         added.push_back(box.addButton(label, QMessageBox::AcceptRole));
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(added.size()))
         box.setDefaultButton(added[static_cast<size_t>(defaultButton - 1)]);
@@ -782,9 +778,9 @@ std::string QtDialogs::FileSelector(std::string_view mask, std::string_view prop
     dialog.setFileMode(QFileDialog::AnyFile);  // names that do not exist may be typed
     dialog.setAcceptMode(purpose == FileSelectorPurpose::Save ? QFileDialog::AcceptSave
                                                               : QFileDialog::AcceptOpen);
-    dialog.setNameFilter(Q(mask));
+    dialog.setNameFilter(ToQString(mask));
     dialog.setDirectory(QDir::currentPath());
-    const QString proposed = Q(proposedName);
+    const QString proposed = ToQString(proposedName);
     if (!proposed.isEmpty()) {
         const QFileInfo info(proposed);
         if (proposed.contains(QLatin1Char('/'))) dialog.setDirectory(info.absolutePath());
@@ -792,7 +788,7 @@ std::string QtDialogs::FileSelector(std::string_view mask, std::string_view prop
     }
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? std::string() : S(files.front());
+    return files.isEmpty() ? std::string() : ToStdString(files.front());
 }
 
 QtDrawingWindow* QtDialogs::Drawing(int window) const {
@@ -813,7 +809,7 @@ void QtDialogs::OpenDrawingWindow(const DrawingWindowSpec& layout) {
 bool QtDialogs::DrawingWindowOpen(int window) const { return Drawing(window) != nullptr; }
 
 void QtDialogs::SetDrawingCaption(int window, std::string_view caption) {
-    if (QtDrawingWindow* d = Drawing(window)) d->window().setWindowTitle(Q(caption));
+    if (QtDrawingWindow* d = Drawing(window)) d->window().setWindowTitle(ToQString(caption));
 }
 
 void QtDialogs::SetDrawingScrollRange(int window, ScrollOrientation bar, int min, int max) {
@@ -875,16 +871,16 @@ void QtDialogs::ShowSpoolWindow(bool open, std::string_view text) {
     auto band = std::make_unique<QFrame>(
         nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     band->setFrameShape(QFrame::Box);
-    band->setWindowTitle(Q(text));  // not shown, but names the window to the window system
+    band->setWindowTitle(ToQString(text));  // not shown, but names the window to the window system
     // While it prints only the band takes input: a click elsewhere would start another command.
     band->setWindowModality(Qt::ApplicationModal);
     band->setGeometry(kScreenMargin, kScreenMargin, screen.width - 2 * kScreenMargin, kSpoolHeight);
     // The text stays centred in the band; the button's room is kept free on both sides.
     const int buttonRoom = kSpoolButtonWidth + 2 * kSpoolButtonMargin;
-    auto* label = new QLabel(Q(text), band.get());
+    auto* label = new QLabel(ToQString(text), band.get());
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(buttonRoom, kSpoolBandTop, band->width() - 2 * buttonRoom, kSpoolBandHeight);
-    auto* cancel = new QPushButton(Q(kCancelPrintButton), band.get());
+    auto* cancel = new QPushButton(ToQString(kCancelPrintButton), band.get());
     cancel->setGeometry(band->width() - kSpoolButtonWidth - kSpoolButtonMargin, kSpoolBandTop,
                         kSpoolButtonWidth, kSpoolBandHeight);
     QObject::connect(cancel, &QPushButton::clicked, cancel, [this] { printCancelPressed_ = true; });

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "document/qt_text.h"
+
 namespace orvalo {
 
 namespace {
@@ -14,7 +16,7 @@ std::vector<std::string> LocalFiles(const QMimeData* mime) {
     std::vector<std::string> files;
     if (mime == nullptr || !mime->hasUrls()) return files;
     for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+        if (url.isLocalFile()) files.push_back(ToStdString(url.toLocalFile()));
     return files;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "complain.h"
+#include "document/qt_text.h"
 #include "output/trace_writer.h"
 #include "output_file.h"
 #include "render/headless_run.h"
@@ -32,7 +33,7 @@ bool CannotWrite(const std::string& path, const std::string& why) {
 
 // A whole PDF ends with its trailer; a disk that filled up cut it off before.
 bool PdfEndsWithTrailer(const std::string& path) {
-    QFile file(QString::fromStdString(path));
+    QFile file(ToQString(path));
     if (!file.open(QIODevice::ReadOnly)) return false;
     if (file.size() > kPdfTailBytes) file.seek(file.size() - kPdfTailBytes);
     return file.readAll().contains("%%EOF");

@@ -77,7 +77,9 @@ TEST(MergeDayNotes, MergingTwiceChangesNothing) {
     const Notes notes = {{1, 5, "19:30 Chorprobe"},
                          {5, 3, "Geburtstag Oma (87)"},
                          {7, 29, "Sommerferien (bis 6.9.)"},
-                         {5, 3, "1. Mai-Nachfeier"}};
+                         {5, 3, "1. Mai-Nachfeier"},
+                         // an entry holding the joint itself
+                         {12, 7, "Geburtstag M\xC3\xBCller;;; (42)"}};
     for (const char* typed : {"", "3.5 Zahnarzt\r\n24.12 Heiligabend", "5.1.\r\n"}) {
         const std::string once = MergeDayNotes(typed, notes);
         EXPECT_EQ(MergeDayNotes(once, notes), once) << typed;
