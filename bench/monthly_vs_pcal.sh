@@ -26,7 +26,7 @@ for ((i = 0; i < runs; i++)); do
   ours+=($(((t1 - t0) / 1000)))
   peer+=($(((t2 - t1) / 1000)))
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 m_ours=$(median "${ours[@]}")
 m_peer=$(median "${peer[@]}")
 echo "orvalo-render monthly.kal --pdf: median $((m_ours / 1000)) ms over $runs runs ($(pdfinfo ours.pdf 2>/dev/null | awk '/^Pages/ {print $2}') pages)"

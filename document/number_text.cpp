@@ -60,6 +60,14 @@ std::string NumText(double value) {
     if (!std::isfinite(value)) return "0";
     if (value == 0) return "0";  // also turns -0 into "0"
     char buffer[64];
+    // Whole numbers below 10^15 print as their digits in %.15g; to_chars gives the same far
+    // more cheaply, and day, month and page numbers are nearly all a layout prints.
+    constexpr double kPlainDigitsBelow = 1e15;
+    if (std::abs(value) < kPlainDigitsBelow && std::trunc(value) == value) {
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
+        return std::string(buffer, end);
+    }
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
     return buffer;
 }

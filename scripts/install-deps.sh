@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  fonts-liberation
+  fonts-liberation libfontconfig-dev
   libical-dev pkg-config tzdata
   xvfb xauth xdotool xclip
   poppler-utils

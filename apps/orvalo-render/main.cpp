@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "output/cell_font.h"
 #include "render_options.h"
 #include "render_outputs.h"
+#include "start_up_overlap.h"
 #include "stop_signals.h"
 
 namespace orvalo {
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    const PrivateRuntimeDir runtimeDir;
+    std::optional<PrivateRuntimeDir> runtimeDir(std::in_place);
     std::string error;
     const std::optional<orvalo::RenderOptions> options = orvalo::ParseRenderOptions(args, error);
     if (!options) {
@@ -149,11 +151,16 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
     const bool draws = options->preview || !options->pdf.empty() || !options->trace.empty();
+    orvalo::StartUpOverlap startUp(draws);
     std::unique_ptr<QCoreApplication> app;
     if (draws) {
         app = std::make_unique<QGuiApplication>(qtArgc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, argv);
     }
-    return orvalo::Run(*options);
+    startUp.ApplicationMade(!options->preview && !options->pdf.empty());
+    const int status = orvalo::Run(*options);
+    startUp.Finish();
+    runtimeDir.reset();  // the process ends without running destructors
+    return orvalo::EndProcess(status);
 }

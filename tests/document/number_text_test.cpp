@@ -40,6 +40,15 @@ TEST(NumText, GivesTheShortestForm) {
         {-24, "-24"},
         {0.1 + 0.2, "0.3"},
         {123456789012345, "123456789012345"},
+        // Whole numbers keep their digits up to 15 of them, and take an exponent beyond.
+        {999999999999999, "999999999999999"},
+        {-999999999999999, "-999999999999999"},
+        {1e15, "1e+15"},
+        {-1e15, "-1e+15"},
+        {1234567890123456, "1.23456789012346e+15"},
+        {1e300, "1e+300"},
+        {-0.5, "-0.5"},
+        {2.5e-7, "2.5e-07"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumText(c.value), c.text) << c.value;
     EXPECT_EQ(NumText(std::numeric_limits<double>::quiet_NaN()), "0");
