@@ -5,7 +5,7 @@
 #   bench/photo_pdf_bench.sh [BUILD_DIR] [WORK_DIR]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build/release}
+build=$(cd "${1:-$here/build/release}" && pwd)
 work=${2:-${TMPDIR:-/tmp}/orvalo-photo-bench}
 render=$build/apps/orvalo-render/orvalo-render
 mkdir -p "$work"
