@@ -92,5 +92,3 @@ BENCHMARK(BM_SecondlyRule)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvalo
-
-BENCHMARK_MAIN();
