@@ -5,10 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <string>
 
 #include "document/day_info.h"

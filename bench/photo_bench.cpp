@@ -4,11 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <string>
 
 #include "layouts/layout_for_kind.h"

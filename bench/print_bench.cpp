@@ -4,10 +4,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
