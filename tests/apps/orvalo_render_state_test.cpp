@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/calendar_file.h"
+#include "support/render_process.h"
 #include "tests/calendar/public_holidays_by_law.h"
 
 namespace orvalo {
@@ -18,11 +19,7 @@ namespace {
 
 namespace law = holiday_law;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::RenderRun;
 
 class RenderState : public ::testing::Test {
   protected:
@@ -31,14 +28,7 @@ class RenderState : public ::testing::Test {
     }
 
     Result Run(const std::vector<std::string>& args) const {
-        QProcess p;
-        p.setWorkingDirectory(dir_.path());
-        QStringList list;
-        for (const std::string& a : args) list << QString::fromStdString(a);
-        p.start(ORVALO_RENDER_BIN, list);
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+        return test::RunRender(args, dir_.path().toStdString());
     }
 
     std::string WriteCalendar(int year) const {

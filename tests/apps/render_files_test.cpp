@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/calendar_file.h"
+#include "support/render_process.h"
 #include "support/required_parts.h"
 #include "support/small_file_system.h"
 
@@ -24,30 +25,9 @@ using namespace std::string_literals;
 // Long enough for a loaded machine; a run that hangs on its input is killed and fails.
 constexpr int kRunTimeoutMs = 60000;
 
-struct Result {
-    bool finished = false;
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::RenderRun;
 
-Result Render(const std::vector<std::string>& args) {
-    QProcess p;
-    QStringList list;
-    for (const std::string& a : args) list << QString::fromStdString(a);
-    p.start(ORVALO_RENDER_BIN, list);
-    Result r;
-    r.finished = p.waitForFinished(kRunTimeoutMs);
-    if (!r.finished) {
-        p.kill();
-        p.waitForFinished();
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    const QByteArray out = p.readAllStandardOutput();
-    r.out = std::string(out.constData(), static_cast<std::size_t>(out.size()));
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
+Result Render(const std::vector<std::string>& args) { return test::RunRender(args); }
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "document/calendar_file.h"
+#include "support/render_process.h"
 
 namespace orvalo {
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::RenderRun;
 
 std::string Fixture(const char* name) { return std::string(ORVALO_TEST_DATA) + "/import/" + name; }
 
@@ -27,17 +24,7 @@ struct ImportRun {
         return QDir(dir.path()).filePath(name).toStdString();
     }
     Result Run(const std::vector<std::string>& args) const {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TZ", "Europe/Berlin");
-        p.setProcessEnvironment(env);
-        QStringList list;
-        for (const std::string& a : args) list << QString::fromStdString(a);
-        p.start(ORVALO_RENDER_BIN, list);
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+        return test::RunRender(args, dir.path().toStdString(), {{"TZ", "Europe/Berlin"}});
     }
     std::string Calendar(const char* name, const char* kind) const {
         Document doc;

@@ -21,6 +21,7 @@
 #include "document/calendar_file.h"
 #include "output/trace_writer.h"
 #include "support/recorded_run.h"
+#include "support/render_process.h"
 #include "support/required_parts.h"
 
 namespace orvalo {
@@ -28,11 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::RenderRun;
 
 struct RenderFixture {
     QTemporaryDir dir;
@@ -41,14 +38,7 @@ struct RenderFixture {
     }
 
     Result Run(const std::vector<std::string>& args) const {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        QStringList list;
-        for (const std::string& a : args) list << QString::fromStdString(a);
-        p.start(ORVALO_RENDER_BIN, list);
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+        return test::RunRender(args, dir.path().toStdString());
     }
 
     // A calendar of a leap year with a note and the biorhythm switched on.
