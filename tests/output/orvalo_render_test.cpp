@@ -20,6 +20,7 @@
 
 #include "document/calendar_file.h"
 #include "output/trace_writer.h"
+#include "support/file_text.h"
 #include "support/recorded_run.h"
 #include "support/render_process.h"
 #include "support/required_parts.h"
@@ -204,12 +205,7 @@ class SmallDisk {
     std::string why_;
 };
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadAll;
 
 void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

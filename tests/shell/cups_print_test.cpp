@@ -18,6 +18,7 @@
 #include "shell/program.h"
 #include "shell/scripted_dialogs.h"
 #include "shell/window_job_services.h"
+#include "support/file_text.h"
 #include "support/required_parts.h"
 
 namespace orvalo {
@@ -26,12 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace ps = printer_settings;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadAll;
 
 std::string Output(const std::string& command) {
     std::string out;

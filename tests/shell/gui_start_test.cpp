@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/calendar_file.h"
+#include "support/file_text.h"
 #include "support/required_parts.h"
 
 namespace orvalo {
@@ -15,16 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool OnPath(const std::string& tool) {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using test::OnPath;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadAll;
 
 // The real program on a virtual display, started in a copy of examples/: its main window must
 // come up at once (no file selector) with the example calendar in its fields. The year and

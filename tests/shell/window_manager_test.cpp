@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/file_text.h"
 #include "support/required_parts.h"
 
 namespace orvalo {
@@ -14,16 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool OnPath(const std::string& tool) {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using test::OnPath;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadAll;
 
 // The real program under a real window manager, started on a calendar file in another
 // folder, as the desktop entry starts it: it shows that file, takes its folder as the current

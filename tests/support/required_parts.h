@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace orvalo::test {
@@ -13,6 +14,11 @@ namespace orvalo::test {
 inline bool AllPartsRequired() {
     const char* value = std::getenv("ORVALO_REQUIRE_ALL_TESTS");
     return value != nullptr && std::string_view(value) == "1";
+}
+
+// Whether a command of that name is on the PATH.
+inline bool OnPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace orvalo::test
