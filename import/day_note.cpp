@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "document/text_file.h"
+
 namespace orvalo {
 
 void SortDayNotes(std::vector<DayNote>& notes) {
@@ -12,17 +14,7 @@ void SortDayNotes(std::vector<DayNote>& notes) {
 }
 
 std::string OneLineText(std::string_view text) {
-    std::string line;
-    line.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            line += ' ';
-        } else {
-            line += c;
-        }
-    }
+    const std::string line = SingleLine(text);
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     const std::size_t last = line.find_last_not_of(" \t");

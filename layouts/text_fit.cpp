@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "document/text_file.h"
+
 namespace orvalo {
 
 namespace {
@@ -25,20 +27,7 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 }  // namespace
 
-std::string OneLine(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string OneLine(std::string_view text) { return SingleLine(text); }
 
 std::string FitToRoom(PageCanvas& canvas, std::string_view text, int room) {
     if (text.empty() || canvas.TextWidth(text) <= room) return std::string(text);
