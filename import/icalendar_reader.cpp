@@ -30,6 +30,50 @@ struct IteratorFree {
     void operator()(icalrecur_iterator* i) const { icalrecur_iterator_free(i); }
 };
 
+// libical expands a zone's rules into every change from the zone's start up to the year asked
+// for and keeps them all, so a rule that changes far more often than any real zone (every
+// second, every day of a year) grows that without bound. Such a zone is not used.
+constexpr int kMaxZoneObservances = 1000;
+constexpr int kMaxZoneDates = 10000;
+constexpr int kMaxZoneChangesPerYear = 64;
+constexpr int kMaxWeekdaysInMonth = 5;
+
+template <std::size_t N>
+int ListLength(const short (&list)[N]) {
+    int n = 0;
+    while (n < static_cast<int>(N) && list[n] != ICAL_RECURRENCE_ARRAY_MAX) ++n;
+    return n;
+}
+
+bool ZoneIsSafe(icaltimezone* zone) {
+    icalcomponent* definition = icaltimezone_get_component(zone);
+    if (definition == nullptr) return true;
+    int observances = 0;
+    int dates = 0;
+    int changesPerYear = 0;
+    for (icalcomponent* c = icalcomponent_get_first_component(definition, ICAL_ANY_COMPONENT);
+         c != nullptr; c = icalcomponent_get_next_component(definition, ICAL_ANY_COMPONENT)) {
+        if (++observances > kMaxZoneObservances) return false;
+        dates += icalcomponent_count_properties(c, ICAL_RDATE_PROPERTY);
+        if (dates > kMaxZoneDates) return false;
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+             p != nullptr; p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (rule.freq != ICAL_YEARLY_RECURRENCE || rule.interval < 1) return false;
+            if (ListLength(rule.by_second) > 0 || ListLength(rule.by_minute) > 0 ||
+                ListLength(rule.by_hour) > 0 || ListLength(rule.by_year_day) > 0 ||
+                ListLength(rule.by_week_no) > 0)
+                return false;
+            const int months = std::max(1, ListLength(rule.by_month));
+            const int days = std::max(
+                {1, ListLength(rule.by_day) * kMaxWeekdaysInMonth, ListLength(rule.by_month_day)});
+            changesPerYear += months * days;
+            if (changesPerYear > kMaxZoneChangesPerYear) return false;
+        }
+    }
+    return true;
+}
+
 // The zone a date-time property names with TZID: the calendar's own VTIMEZONE first, then
 // the system's zone of that name. UTC times carry their zone already.
 icaltimetype WithZone(icaltimetype time, icalproperty* property, icalcomponent* calendar) {
@@ -39,6 +83,7 @@ icaltimetype WithZone(icaltimetype time, icalproperty* property, icalcomponent* 
     const char* name = icalparameter_get_tzid(tzid);
     if (name == nullptr) return time;
     icaltimezone* zone = icalcomponent_get_timezone(calendar, name);
+    if (zone != nullptr && !ZoneIsSafe(zone)) zone = nullptr;
     if (zone == nullptr) zone = icaltimezone_get_builtin_timezone(name);
     if (zone == nullptr) zone = icaltimezone_get_builtin_timezone_from_tzid(name);
     if (zone != nullptr) time.zone = zone;
