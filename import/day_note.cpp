@@ -15,8 +15,20 @@ void SortDayNotes(std::vector<DayNote>& notes) {
 
 std::string OneLineText(std::string_view text) {
     const std::string line = SingleLine(text);
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
+    // A note's leading no-break spaces would be taken for the separator after its date when
+    // the day-info text is read again, so the note would no longer be found there.
+    constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+    std::size_t first = 0;
+    while (first < line.size()) {
+        if (line[first] == ' ' || line[first] == '\t') {
+            ++first;
+        } else if (std::string_view(line).substr(first, kNoBreakSpace.size()) == kNoBreakSpace) {
+            first += kNoBreakSpace.size();
+        } else {
+            break;
+        }
+    }
+    if (first == line.size()) return {};
     const std::size_t last = line.find_last_not_of(" \t");
     return line.substr(first, last - first + 1);
 }
