@@ -77,12 +77,18 @@ bool OutputFile::Write(std::string_view bytes) {
     return true;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::Commit(bool (*stillWanted)()) {
     if (fd_ < 0) return false;
     if (fsync(fd_) != 0) return Fail("cannot write");
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) return Fail("cannot write");
+    // Writing a large output takes a while; a stop asked for meanwhile must still win.
+    if (stillWanted != nullptr && !stillWanted()) {
+        error_ = "stopped";
+        Discard();
+        return false;
+    }
     if (rename(temporary_.c_str(), target_.c_str()) != 0) return Fail("cannot replace it");
     temporary_.clear();
     return true;

@@ -22,8 +22,9 @@ class OutputFile {
     // Appends bytes; false when not all of them could be written.
     bool Write(std::string_view bytes);
     // Puts the temporary file's contents on the disk and renames it onto the target; false
-    // (temporary file removed) when that fails.
-    bool Commit();
+    // (temporary file removed) when that fails, or when stillWanted, asked last before the
+    // rename, says the output is no longer wanted.
+    bool Commit(bool (*stillWanted)() = nullptr);
     // Removes the temporary file.
     void Discard();
 

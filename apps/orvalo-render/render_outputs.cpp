@@ -39,11 +39,13 @@ bool PdfEndsWithTrailer(const std::string& path) {
     return file.readAll().contains("%%EOF");
 }
 
+bool NotStopped() { return StopSignal() == 0; }
+
 bool WriteWhole(const std::string& path, std::string_view bytes) {
     OutputFile file(path);
-    if (!file.Create() || !file.Write(bytes) || !file.Commit())
-        return CannotWrite(path, file.Error());
-    return true;
+    if (file.Create() && file.Write(bytes) && file.Commit(NotStopped)) return true;
+    // Stopped: no message; the run ends with its signal's status.
+    return NotStopped() && CannotWrite(path, file.Error());
 }
 
 bool WritePdf(Document doc, const RenderOptions& o) {
@@ -64,7 +66,7 @@ bool WritePdf(Document doc, const RenderOptions& o) {
             break;
     }
     if (!PdfEndsWithTrailer(file.TemporaryPath())) return CannotWrite(o.pdf, "incomplete");
-    if (!file.Commit()) return CannotWrite(o.pdf, file.Error());
+    if (!file.Commit(NotStopped)) return NotStopped() && CannotWrite(o.pdf, file.Error());
     return true;
 }
 

@@ -136,14 +136,16 @@ echo "alerts $shown preview ${preview:+open}" > result.txt
     EXPECT_EQ(result.substr(0, result.find('\n')), "alerts 1 preview open") << result;
 }
 
-// "Drucken" with 999 copies and no printer: "Druck abbrechen", and then Escape in a second
-// print, stop it at a page end; the band goes, no further file appears, and the PDF being
-// written is gone (every file left is a whole PDF).
+// "Drucken" with 999 copies of the day planner and no printer: "Druck abbrechen", and then
+// Escape in a second print, stop it at a page end; the band goes, no further file appears, and
+// the PDF being written is gone (every file left is a whole PDF). The day planner runs long
+// enough in one go; the wall calendar would stop at its second-sheet question first.
 TEST(GuiStart, PrintStopsByDruckAbbrechenAndByEscape) {
     std::string skip;
     const std::string result = DriveProgram("cancel", R"SH(
 files() { ls *.pdf 2>/dev/null | wc -l; }
 whole() { for f in *.pdf; do [ -e "$f" ] || continue; pdfinfo "$f" >/dev/null 2>&1 || echo broken; done; }
+click "$win" 350 112                   # Terminplaner - 1 Tag/Seite
 for how in button escape; do
   click "$win" 230 425                 # Drucken
   s=$(timeout 10 xdotool search --sync --onlyvisible --name '^Druckereinstellung$' | head -1)
