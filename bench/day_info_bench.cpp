@@ -1,7 +1,7 @@
 // A day-info field of 100,000 notes on one day ("11.05. Termin N"). For 1 May each of them
 // holds a "1.05" that is rejected; every other day searches the whole field for nothing. The
-// lookup alone for a whole year, the wall calendar and the day planner printed to PDF, and the
-// wall calendar's preview.
+// lookup alone for a whole year, date by date and by the one-pass index the products use, the
+// wall calendar and the day planner printed to PDF, and the wall calendar's preview.
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +49,14 @@ void BM_LookupWholeYear(benchmark::State& state) {
     state.counters["text_MB"] = static_cast<double>(notes.size()) / 1e6;
 }
 
+void BM_IndexWholeYear(benchmark::State& state) {
+    const std::string& notes = Notes();
+    for (auto _ : state) {
+        const DayInfoIndex index(notes);
+        benchmark::DoNotOptimize(index.Note(11, 5).size());
+    }
+}
+
 void BM_PrintPdf(benchmark::State& state) {
     Document doc = NotesDocument(static_cast<CalendarKind>(state.range(0)));
     QTemporaryDir dir;
@@ -71,6 +79,7 @@ void BM_WallPreview(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LookupWholeYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexWholeYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintPdf)
     ->ArgName("kind")
     ->Arg(static_cast<int>(CalendarKind::WallHalfYear))

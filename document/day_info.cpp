@@ -85,6 +85,90 @@ class FormSearch {
 
 }  // namespace
 
+namespace {
+
+// Where the lookup of one date stands while the text is read front to back: the first plain
+// occurrence that is a whole match, else the first whole padded one after the last plain
+// occurrence (a rejected plain match makes the lookup search on behind it).
+struct DateMatches {
+    std::size_t plainAt = std::string_view::npos;
+    std::size_t plainLength = 0;
+    std::size_t paddedAt = std::string_view::npos;
+    std::size_t paddedLength = 0;
+};
+
+// The note behind a date: after the filler, up to the line break; a lone LF counts too, since
+// a file may hold lines separated by LF only.
+std::string NoteAfter(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsDateFiller(text[at])) ++at;
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    return std::string(text.substr(at, end - at));
+}
+
+}  // namespace
+
+DayInfoIndex::DayInfoIndex(std::string_view text) {
+    std::array<std::array<DateMatches, 13>, 32> matches{};
+    const std::size_t n = text.size();
+    const auto plain = [&](int day, int month, std::size_t at, std::size_t length) {
+        DateMatches& m = matches[static_cast<std::size_t>(day)][static_cast<std::size_t>(month)];
+        if (m.plainAt != std::string_view::npos) return;
+        if (IsWholeMatch(text, at, length)) {
+            m.plainAt = at;
+            m.plainLength = length;
+        } else {
+            m.paddedAt = std::string_view::npos;
+        }
+    };
+    const auto padded = [&](int day, int month, std::size_t at, std::size_t length) {
+        DateMatches& m = matches[static_cast<std::size_t>(day)][static_cast<std::size_t>(month)];
+        if (m.paddedAt == std::string_view::npos && IsWholeMatch(text, at, length)) {
+            m.paddedAt = at;
+            m.paddedLength = length;
+        }
+    };
+    const auto digit = [&](std::size_t i) { return i < n && IsDigit(text[i]); };
+    const auto value = [&](std::size_t i) { return text[i] - '0'; };
+    // A month 1 to 12 written without a leading zero at i: its one or two lengths.
+    const auto months = [&](std::size_t i, auto&& found) {
+        if (!digit(i) || text[i] == '0') return;
+        found(value(i), std::size_t{1});
+        if (text[i] == '1' && digit(i + 1) && text[i + 1] <= '2')
+            found(10 + value(i + 1), std::size_t{2});
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!IsNonZeroDigit(text[i])) continue;
+        int day = value(i);
+        std::size_t point = i + 1;
+        if (digit(point)) {
+            day = day * 10 + value(point);
+            ++point;
+        }
+        if (point >= n || text[point] != '.' || day > 31) continue;
+        const std::size_t month = point + 1;
+        months(month, [&](int m, std::size_t length) { plain(day, m, i, month + length - i); });
+        if (month < n && text[month] == '0')
+            months(month + 1,
+                   [&](int m, std::size_t length) { padded(day, m, i, month + 1 + length - i); });
+    }
+    for (std::size_t d = 1; d < notes_.size(); ++d) {
+        for (std::size_t m = 1; m < notes_[d].size(); ++m) {
+            const DateMatches& found = matches[d][m];
+            if (found.plainAt != std::string_view::npos)
+                notes_[d][m] = NoteAfter(text, found.plainAt + found.plainLength);
+            else if (found.paddedAt != std::string_view::npos)
+                notes_[d][m] = NoteAfter(text, found.paddedAt + found.paddedLength);
+        }
+    }
+}
+
+const std::string& DayInfoIndex::Note(int day, int month) const {
+    static const std::string kNone;
+    if (!Covers(day, month)) return kNone;
+    return notes_[static_cast<std::size_t>(day)][static_cast<std::size_t>(month)];
+}
+
 std::string DayInfoLookup(std::string_view dayInfoText, int day, int month) {
     const std::string dayText = NumText(day);
     FormSearch plain(dayInfoText, dayText + "." + NumText(month));
@@ -104,13 +188,7 @@ std::string DayInfoLookup(std::string_view dayInfoText, int day, int month) {
             from = at + 1;
             continue;
         }
-        std::size_t note = at + form->Length();
-        while (note < dayInfoText.size() && IsDateFiller(dayInfoText[note])) ++note;
-        // The note ends at the line break; a lone LF counts too, since a file may hold
-        // lines separated by LF only.
-        std::size_t end = dayInfoText.find_first_of("\r\n", note);
-        if (end == std::string_view::npos) end = dayInfoText.size();
-        return std::string(dayInfoText.substr(note, end - note));
+        return NoteAfter(dayInfoText, at + form->Length());
     }
     return {};
 }

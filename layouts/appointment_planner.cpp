@@ -135,14 +135,13 @@ struct InfoEntry {
 
 // The notes of the month's dates that exist in the year.
 std::vector<InfoEntry> InfoEntries(PrintRun& run, int month) {
-    const std::string& infos = run.doc.table.Slot(slot::kDayInfo);
     CurrentDate date = run.date;
     date.month = month;
     std::vector<InfoEntry> entries;
     for (int d = 1; d <= 31; ++d) {
         date.day = d;
         if (WeekdayText(date).empty()) continue;  // no "30.2." or "31.4."
-        std::string info = DayInfoLookup(infos, d, month);
+        std::string info = run.DayInfo(d, month);
         if (!info.empty()) entries.push_back({d, std::move(info)});
     }
     return entries;
@@ -287,8 +286,7 @@ int DayTextRoom(PrintRun& run, int numberWidth) {
 void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekday) {
     PrintRun& run = p.run;
     if (run.doc.BiorhythmOn()) DrawBiorhythmBars(run, top);
-    const std::string info =
-        DayInfoLookup(run.doc.table.Slot(slot::kDayInfo), day, TruncToInt(run.date.month));
+    const std::string info = run.DayInfo(day, TruncToInt(run.date.month));
     const std::string_view holiday = HolidayName(run.date, run.feasts, run.doc.holidayChoices);
     const std::string_view named = NamedDay(run.date, run.feasts);
     run.Colour(colour::kBlack);

@@ -229,8 +229,7 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, half, column, day);
 
     run.Colour(colour::kBlack);
-    const std::string info =
-        DayInfoLookup(doc.table.Slot(slot::kDayInfo), day, TruncToInt(run.date.month));
+    const std::string info = run.DayInfo(day, TruncToInt(run.date.month));
     const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
     const std::string_view named = NamedDay(run.date, run.feasts);
 

@@ -121,7 +121,7 @@ void DrawMonth(PrintRun& run, int month) {
         run.date.day = d;
         const std::string_view weekday = WeekdayText(run.date);
         if (weekday.empty()) continue;
-        const std::string info = DayInfoLookup(doc.table.Slot(slot::kDayInfo), d, month);
+        const std::string info = run.DayInfo(d, month);
         const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
 
         run.Colour(colour::kBlack);

@@ -107,7 +107,7 @@ void DrawDayLine(PrintRun& run, int month, int d, double so) {
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, so, lineY);
 
     run.Pen(1);
-    const std::string info = DayInfoLookup(doc.table.Slot(slot::kDayInfo), d, month);
+    const std::string info = run.DayInfo(d, month);
     const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
     const std::string_view named = NamedDay(run.date, run.feasts);
     const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();

@@ -123,8 +123,7 @@ int DayTextRoom(PrintRun& run, int band, double textY, bool monday) {
 // One day row of band `band`; the current date is already set and exists.
 void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     const Document& doc = run.doc;
-    const std::string info =
-        DayInfoLookup(doc.table.Slot(slot::kDayInfo), day, TruncToInt(run.date.month));
+    const std::string info = run.DayInfo(day, TruncToInt(run.date.month));
     const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
     const std::string_view named = NamedDay(run.date, run.feasts);
 

@@ -54,6 +54,16 @@ PageCanvas& PrintRun::Canvas() {
     return *nowhere_;
 }
 
+const std::string& PrintRun::DayInfo(int day, int month) {
+    const std::string& text = doc.table.Slot(slot::kDayInfo);
+    if (!DayInfoIndex::Covers(day, month)) {
+        otherDayInfo_ = DayInfoLookup(text, day, month);
+        return otherDayInfo_;
+    }
+    if (!dayInfo_) dayInfo_ = std::make_unique<DayInfoIndex>(text);
+    return dayInfo_->Note(day, month);
+}
+
 int PrintRun::Copies() const {
     // Copies count whole runs from 1 up to the count: 2.5 draws twice, below 1 none.
     if (!(job.copies >= 1)) return 0;

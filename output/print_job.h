@@ -8,6 +8,7 @@
 #include "calendar/biorhythm.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/feast_days.h"
+#include "document/day_info.h"
 #include "document/number_text.h"
 #include "document/parameter_table.h"
 #include "output/job_services.h"
@@ -115,6 +116,9 @@ class PrintRun {
     // "<page>. Seite wird gedruckt - <percent> %".
     void ShowProgress(int percent);
 
+    // The user's note for a date (DayInfoLookup of slot 14); the field is read once per run.
+    const std::string& DayInfo(int day, int month);
+
     // Drawing in tenths of a millimetre through the page mapping.
     void Font(std::string_view face, double heightTenths, int weight, int angle);
     void Text(double x, double y, std::string_view text, double dxDevice = 0, double dyDevice = 0);
@@ -137,6 +141,8 @@ class PrintRun {
     [[noreturn]] void Cancel();
 
     OutputTargets targets_;
+    std::unique_ptr<DayInfoIndex> dayInfo_;
+    std::string otherDayInfo_;
     std::unique_ptr<SpoolJob> spool_;
     std::unique_ptr<PageCanvas> nowhere_;  // the output while there is none
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace orvalo {
@@ -59,9 +61,14 @@ TEST(DayInfoLookup, FindsTheNoteOfTheDay) {
         {"11.05 A\r\n1.05 B\r\n11.5 C", 1, 5, ""},
         {"11.5 A\r\n1.05 B", 1, 5, "B"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(DayInfoLookup(c.text, c.day, c.month), c.note)
             << '"' << c.text << "\" " << c.day << '.' << c.month;
+        if (DayInfoIndex::Covers(c.day, c.month)) {
+            EXPECT_EQ(DayInfoIndex(c.text).Note(c.day, c.month), c.note)
+                << "index: \"" << c.text << "\" " << c.day << '.' << c.month;
+        }
+    }
 }
 
 TEST(DayInfoLookup, ManyRejectedMatchesBeforeTheNote) {
@@ -71,6 +78,10 @@ TEST(DayInfoLookup, ManyRejectedMatchesBeforeTheNote) {
     EXPECT_EQ(DayInfoLookup(field, 11, 5), "Termin 0");
     EXPECT_EQ(DayInfoLookup(field + "1.05 Ziel", 1, 5), "Ziel");
     EXPECT_EQ(DayInfoLookup(field + "1.5 Ziel\r\n1.05 Anderes", 1, 5), "Ziel");
+    const DayInfoIndex index(field + "1.05 Ziel");
+    EXPECT_EQ(index.Note(1, 5), "Ziel");
+    EXPECT_EQ(index.Note(11, 5), "Termin 0");
+    EXPECT_EQ(index.Note(1, 1), "");
 }
 
 TEST(DayInfoLookup, EmptyTextGivesNothingOnAnyDay) {
@@ -100,6 +111,67 @@ TEST(DayInfoLookup, NotesOfAFullFieldGoToTheirOwnDays) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(DayInfoLookup(field, c.day, c.month), c.note) << c.day << '.' << c.month;
+}
+
+// The lookup as plainly as it can be written: each form searched from the start position
+// afresh. Random fields of date characters, long enough to cross the sixteen-position steps,
+// must give the same notes.
+std::string PlainLookup(const std::string& text, int day, int month) {
+    const std::string plain = std::to_string(day) + "." + std::to_string(month);
+    const std::string padded = std::to_string(day) + ".0" + std::to_string(month);
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = text.find(plain, from);
+        std::size_t length = plain.size();
+        if (at == std::string::npos) {
+            at = text.find(padded, from);
+            length = padded.size();
+        }
+        if (at == std::string::npos) return {};
+        const std::size_t after = at + length;
+        const bool digitBefore = at > 0 && text[at - 1] >= '1' && text[at - 1] <= '9';
+        const bool digitAfter = after < text.size() && text[after] >= '0' && text[after] <= '9';
+        if (digitBefore || digitAfter) {
+            from = at + 1;
+            continue;
+        }
+        std::size_t note = after;
+        while (note < text.size() &&
+               std::string_view(". /0123456789").find(text[note]) != std::string_view::npos)
+            ++note;
+        const std::size_t end = text.find_first_of("\r\n", note);
+        return text.substr(note, end == std::string::npos ? std::string::npos : end - note);
+    }
+}
+
+TEST(DayInfoLookup, AgreesWithThePlainSearchOnRandomFields) {
+    std::mt19937 random(20271224);
+    // Pieces of dates and notes, so that both forms, rejected and accepted, come often.
+    const std::string pieces[] = {"1.5",  "1.05", "11.5", "11.05", "21.5", "3.1",   "3.01",
+                                  "13.1", "1.1",  "1.01", "12.12", "2.12", "2.012", "0",
+                                  "1",    "5",    ".",    " ",     "\r\n", "x",     "Termin "};
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> count(0, 60);
+    const int days[] = {1, 2, 3, 5, 11, 12, 13, 21};
+    const int months[] = {1, 5, 12};
+    std::uniform_int_distribution<std::size_t> dayIndex(0, std::size(days) - 1);
+    std::uniform_int_distribution<std::size_t> monthIndex(0, std::size(months) - 1);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int n = count(random); n > 0; --n) text += pieces[piece(random)];
+        const int d = days[dayIndex(random)];
+        const int m = months[monthIndex(random)];
+        ASSERT_EQ(DayInfoLookup(text, d, m), PlainLookup(text, d, m))
+            << '"' << text << "\" " << d << '.' << m;
+        // The index of the same field gives every date as the plain search does.
+        if (round % 20 == 0) {
+            const DayInfoIndex index(text);
+            for (int day = 1; day <= 31; ++day)
+                for (int month = 1; month <= 12; ++month)
+                    ASSERT_EQ(index.Note(day, month), PlainLookup(text, day, month))
+                        << "index: \"" << text << "\" " << day << '.' << month;
+        }
+    }
 }
 
 }  // namespace
