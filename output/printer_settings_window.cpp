@@ -8,7 +8,9 @@ namespace orvalo {
 
 namespace {
 
-constexpr int kWidth = 449;
+// Wide enough that the window's edge does not cut "Biorhythmus einbinden" (it would at 449);
+// the window keeps its place and every control its position.
+constexpr int kWidth = 472;
 constexpr int kHeight = 315;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5

@@ -144,6 +144,9 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
             SCOPED_TRACE("control " + std::to_string(c.id) + " \"" + c.text + "\"");
             EXPECT_STREQ(w->metaObject()->className(), ClassFor(c.kind));
             EXPECT_EQ(w->geometry(), QRect(c.x, c.y, c.width, c.height));
+            // The window's edge cuts no control: what it shows ends inside the client area.
+            EXPECT_LE(c.x + std::min(c.width, w->sizeHint().width()), client->width());
+            EXPECT_LE(c.y + std::min(c.height, w->sizeHint().height()), client->height());
             EXPECT_EQ(w->font().pixelSize(), layout.fontHeight);
             EXPECT_EQ(w->font().family().toLower().toStdString(), "times new roman");
             EXPECT_EQ(ShownText(w), c.text);
