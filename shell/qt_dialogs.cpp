@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTranslator>
 #include <QValidator>
 #include <QWindow>
@@ -862,11 +863,23 @@ void QtDialogs::CloseDrawingWindow(int window) {
 }
 
 void QtDialogs::ShowSpoolWindow(bool open, std::string_view text) {
-    printCancelPressed_ = false;
+    // A spool restart closes the band and opens it again at once. The band stays up through
+    // it, so it does not flicker and a click on "Druck abbrechen" (or Escape) made just then
+    // still counts; it goes when the event loop runs with no spool job open.
     if (!open) {
-        spoolWindow_.reset();
+        if (spoolWindow_ && !spoolClosing_) {
+            spoolClosing_ = true;
+            QTimer::singleShot(0, spoolWindow_.get(), [this] {
+                if (spoolClosing_) CloseSpoolWindow();
+            });
+        }
         return;
     }
+    if (spoolWindow_) {
+        spoolClosing_ = false;
+        return;
+    }
+    printCancelPressed_ = false;
     const ScreenSize screen = Screen();
     auto band = std::make_unique<QFrame>(
         nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -888,6 +901,12 @@ void QtDialogs::ShowSpoolWindow(bool open, std::string_view text) {
     band->activateWindow();  // so that Escape reaches it
     cancel->setFocus();
     spoolWindow_ = std::move(band);
+}
+
+void QtDialogs::CloseSpoolWindow() {
+    spoolClosing_ = false;
+    printCancelPressed_ = false;
+    spoolWindow_.reset();
 }
 
 bool QtDialogs::TakePrintCancel() {

@@ -71,6 +71,7 @@ class QtDialogs final : public DialogServices {
 
   private:
     QtDrawingWindow* Drawing(int window) const;
+    void CloseSpoolWindow();
 
     std::unique_ptr<QTranslator> germanQt_;
     std::map<int, std::unique_ptr<QtWindow>> windows_;
@@ -82,6 +83,7 @@ class QtDialogs final : public DialogServices {
     int alertDepth_ = 0;
     bool exposuresMuted_ = false;
     bool printCancelPressed_ = false;
+    bool spoolClosing_ = false;  // closed by the print, gone when the event loop runs
 };
 
 // Client size of a window of the given outer size: the frame of a captioned window.

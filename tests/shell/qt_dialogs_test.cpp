@@ -654,13 +654,29 @@ TEST(QtDialogs, SpoolWindowCancelsByItsButtonAndByEscape) {
     EXPECT_FALSE(dialogs.TakePrintCancel());
     Key(button, Qt::Key_Escape);
     EXPECT_TRUE(dialogs.TakePrintCancel());
-    // A restart of the spool job opens a new band; nothing carries over.
+    // A restart of the spool job keeps the band, with its button where the user aims, and a
+    // press made just before it.
+    dialogs.ShowSpoolWindow(false, "");
+    dialogs.ShowSpoolWindow(true,
+                            "Die Daten werden zum Druckermanager geleitet - bitte warten Sie!");
+    EXPECT_EQ(QApplication::activeModalWidget(), band);
+    button->click();
+    dialogs.ShowSpoolWindow(false, "");
+    dialogs.ShowSpoolWindow(true,
+                            "Die Daten werden zum Druckermanager geleitet - bitte warten Sie!");
+    EXPECT_EQ(QApplication::activeModalWidget(), band);
+    EXPECT_TRUE(dialogs.TakePrintCancel());
+    // At the print's end the band goes once the event loop runs, and the next print starts
+    // with no press left over.
     Key(button, Qt::Key_Escape);
     dialogs.ShowSpoolWindow(false, "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     dialogs.ShowSpoolWindow(true,
                             "Die Daten werden zum Druckermanager geleitet - bitte warten Sie!");
     EXPECT_FALSE(dialogs.TakePrintCancel());
     dialogs.ShowSpoolWindow(false, "");
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
