@@ -83,10 +83,6 @@ class FormSearch {
     bool searched_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 // Where the lookup of one date stands while the text is read front to back: the first plain
 // occurrence that is a whole match, else the first whole padded one after the last plain
 // occurrence (a rejected plain match makes the lookup search on behind it).
