@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "layouts/picture_bmp_writer.h"
-#include "output/null_job_services.h"
+#include "layouts/picture_run_test.h"
 #include "output/recording_canvas.h"
 
 namespace orvalo {
@@ -18,24 +18,9 @@ namespace {
 
 using picture_test::BmpOptions;
 using picture_test::MakeBmp;
+using picture_test::PictureRunTest;
+using picture_test::ShownAlert;
 using picture_test::WriteFile;
-
-struct ShownAlert {
-    AlertKind kind;
-    std::string text;
-    int defaultButton;
-    std::string buttons;
-};
-
-class AlertRecorder final : public NullJobServices {
-  public:
-    std::vector<ShownAlert> alerts;
-    int Alert(AlertKind kind, std::string_view text, int defaultButton,
-              std::string_view buttons) override {
-        alerts.push_back({kind, std::string(text), defaultButton, std::string(buttons)});
-        return 1;
-    }
-};
 
 // The box of the one-month-a-page calendar, in tenths of a millimetre.
 constexpr PictureBox kMonthlyBox{1700, 1300, 200, 1250};
@@ -56,63 +41,14 @@ std::vector<std::uint8_t> Picture8(int w, int h, std::uint32_t coloursUsed, int 
         w, h, o, [entries](int x, int y) { return static_cast<std::uint32_t>((x + y) % entries); });
 }
 
-class PictureFiles : public ::testing::Test {
+class PictureFiles : public PictureRunTest {
   protected:
-    PictureFiles()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("orvalo-pictures-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::create_directories(dir_);
-        recording_.keepsBitmapBytes = true;
-        StartRun(false);
-    }
-    ~PictureFiles() override {
-        run_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    PictureFiles() : PictureRunTest("orvalo-pictures-") {}
 
-    // Square pixels, one device unit per tenth of a millimetre: mm x 10 reads off directly.
-    void StartRun(bool printing) {
-        run_.reset();
-        job_.PrintMode = printing;
-        run_ =
-            std::make_unique<PrintRun>(doc_, job_, OutputTargets{&*printer_, &*canvas_}, services_);
-        if (printing) run_->OpenSpool();
-        job_.mapping = PageMapping{1, 1, 0, 0};
-    }
-
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        EXPECT_TRUE(WriteFile(PathOf(name), bytes));
-        return PathOf(name);
-    }
     void Load(const std::string& slotText, int month = 1) {
         doc_.table.SetSlot(month, slotText);
         LoadMonthPicture(*run_, pictures_, month);
     }
-    // The preview surface and the printer's page become device; the run starts anew.
-    void UseDevice(DeviceInfo device) {
-        run_.reset();
-        canvas_.emplace(recording_, device, measurer_);
-        printer_.emplace(recording_, device, measurer_);
-        StartRun(job_.PrintMode);
-    }
-    // What the preview and the printer drew, in order.
-    std::vector<BitmapOp> Bitmaps() const { return recording_.AllBitmaps(); }
-    // Forgets what was drawn; an open spool job stays open.
-    void ForgetDrawing() { recording_.pages.assign(1, RecordedPage{}); }
-
-    std::filesystem::path dir_;
-    Document doc_;
-    PrintJob job_;
-    static constexpr DeviceInfo kA4At300{2480, 3508, 210, 297, 300, 300};
-    Recording recording_;
-    FixedWidthMeasurer measurer_{1};
-    std::optional<RecordingCanvas> canvas_{std::in_place, recording_, kA4At300, measurer_};
-    std::optional<RecordingPrinter> printer_{std::in_place, recording_, kA4At300, measurer_};
-    AlertRecorder services_;
-    PictureState pictures_;
-    std::unique_ptr<PrintRun> run_;
 };
 
 TEST_F(PictureFiles, PathGetsTheExtensionUnlessItEndsInBmpOfAnyCase) {

@@ -20,7 +20,7 @@
 
 #include "layouts/picture_bmp_writer.h"
 #include "layouts/picture_files.h"
-#include "output/null_job_services.h"
+#include "layouts/picture_run_test.h"
 #include "output/qt_picture_decoder.h"
 #include "output/recording_canvas.h"
 #include "support/required_parts.h"
@@ -38,15 +38,6 @@ std::uint32_t ColourAt(const BitmapOp& b, int px, int py) {
     return static_cast<std::uint32_t>(b.bits.at(at + 2) << 16 | b.bits.at(at + 1) << 8 |
                                       b.bits.at(at));
 }
-
-class AlertRecorder final : public NullJobServices {
-  public:
-    std::vector<std::string> alerts;
-    int Alert(AlertKind, std::string_view text, int, std::string_view) override {
-        alerts.emplace_back(text);
-        return 1;
-    }
-};
 
 // Counts what the real decoder is asked to do.
 class CountingDecoder final : public PictureDecoder {
@@ -145,46 +136,15 @@ Bytes JpegClaiming(int w, int h) {
     return jpeg;
 }
 
-class PicturePhotos : public ::testing::Test {
+class PicturePhotos : public picture_test::PictureRunTest {
   protected:
-    PicturePhotos()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("orvalo-photos-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::create_directories(dir_);
-        recording_.keepsBitmapBytes = true;
-        pictures_.decoder = &decoder_;
-        StartRun(false);
-    }
+    PicturePhotos() : PictureRunTest("orvalo-photos-") { pictures_.decoder = &decoder_; }
+    // Pictures decoded ahead use the decoder: they go before it does.
     ~PicturePhotos() override {
         run_.reset();
-        std::filesystem::remove_all(dir_);
+        pictures_.decoded.reset();
     }
 
-    void StartRun(bool printing) {
-        run_.reset();
-        job_.PrintMode = printing;
-        run_ =
-            std::make_unique<PrintRun>(doc_, job_, OutputTargets{&*printer_, &*canvas_}, services_);
-        if (printing) run_->OpenSpool();
-        job_.mapping = PageMapping{1, 1, 0, 0};
-    }
-    std::string Write(const std::string& name, const Bytes& bytes) {
-        const std::string path = (dir_ / name).string();
-        EXPECT_TRUE(picture_test::WriteFile(path, bytes));
-        return path;
-    }
-    // The preview surface and the printer's page become device; the run starts anew.
-    void UseDevice(DeviceInfo device) {
-        run_.reset();
-        canvas_.emplace(recording_, device, measurer_);
-        printer_.emplace(recording_, device, measurer_);
-        StartRun(job_.PrintMode);
-    }
-    // What the preview and the printer drew, in order.
-    std::vector<BitmapOp> Bitmaps() const { return recording_.AllBitmaps(); }
-    // Forgets what was drawn; an open spool job stays open.
-    void ForgetDrawing() { recording_.pages.assign(1, RecordedPage{}); }
     // Loads and places one month's picture; the bitmap drawn, if any.
     std::optional<BitmapOp> Place(const std::string& field, int month = 1) {
         ForgetDrawing();
@@ -197,18 +157,7 @@ class PicturePhotos : public ::testing::Test {
         return drawn.back();
     }
 
-    std::filesystem::path dir_;
-    Document doc_;
-    PrintJob job_;
-    static constexpr DeviceInfo kA4At300{2480, 3508, 210, 297, 300, 300};
-    Recording recording_;
-    FixedWidthMeasurer measurer_{1};
-    std::optional<RecordingCanvas> canvas_{std::in_place, recording_, kA4At300, measurer_};
-    std::optional<RecordingPrinter> printer_{std::in_place, recording_, kA4At300, measurer_};
-    AlertRecorder services_;
     CountingDecoder decoder_;
-    PictureState pictures_;
-    std::unique_ptr<PrintRun> run_;
 };
 
 TEST_F(PicturePhotos, PhotosAreFittedLikeABmpOfTheSameProportions) {
@@ -399,11 +348,12 @@ TEST_F(PicturePhotos, HostileFilesAreRefusedOrDrawnPartly) {
         if (c.refused) {
             EXPECT_FALSE(b);
             ASSERT_EQ(services_.alerts.size(), 1u);
-            EXPECT_EQ(services_.alerts[0], path + std::string(kCompressedStart) +
-                                               "welche von diesem Programm nicht unterstützt wird "
-                                               "!|Verwandeln Sie die BMP - Datei mit Ihrem "
-                                               "Zeichenprogramm|in eine unkomprimierte BMP - "
-                                               "Datei!");
+            EXPECT_EQ(services_.alerts[0].text,
+                      path + std::string(kCompressedStart) +
+                          "welche von diesem Programm nicht unterstützt wird "
+                          "!|Verwandeln Sie die BMP - Datei mit Ihrem "
+                          "Zeichenprogramm|in eine unkomprimierte BMP - "
+                          "Datei!");
         } else {
             EXPECT_TRUE(services_.alerts.empty());
             if (b) {
@@ -452,7 +402,7 @@ TEST_F(PicturePhotos, WithoutADecoderOtherFilesGetTheUnreadableAlertAndBmpFilesA
     pictures_.decoder = nullptr;
     EXPECT_FALSE(Place(Write("foto.jpg", Encoded(Marked(64, 48), "jpeg"))));
     ASSERT_EQ(services_.alerts.size(), 1u);
-    EXPECT_NE(services_.alerts[0].find(kCompressedStart), std::string::npos);
+    EXPECT_NE(services_.alerts[0].text.find(kCompressedStart), std::string::npos);
     EXPECT_TRUE(Place(Write("bild.bmp", Bmp24(64, 48))));
 }
 
