@@ -20,57 +20,6 @@ using test::OnPath;
 
 using test::ReadAll;
 
-// The real program on a virtual display, started in a copy of examples/: its main window must
-// come up at once (no file selector) with the example calendar in its fields. The year and
-// heading fields are read back through the clipboard as a user would copy them.
-TEST(GuiStart, MainWindowShowsTheExampleCalendar) {
-    for (const char* tool : {"xvfb-run", "xdotool", "xclip"})
-        if (!OnPath(tool))
-            ORVALO_SKIP_MISSING_PART(tool << " is not installed (scripts/install-deps.sh)");
-
-    const fs::path dir = fs::temp_directory_path() / ("orvalo_gui_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(fs::path(ORVALO_SOURCE_DIR) / "examples", dir, fs::copy_options::recursive);
-    ASSERT_TRUE(fs::exists(dir / "default.kal"));
-    Document expected;
-    ASSERT_EQ(LoadCalendarFile(expected, (dir / "default.kal").string()), FileResult::Ok);
-    ASSERT_FALSE(expected.table.Slot(slot::kYear).empty());
-
-    const fs::path script = dir / "drive.sh";
-    std::ofstream(script) << R"SH(#!/bin/bash
-cd "$(dirname "$0")"
-"$1" > program.log 2>&1 &
-pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02$' | head -1)
-if [ -z "$win" ]; then echo "no window" > result.txt; kill $pid; exit 0; fi
-read_field() {
-  xdotool mousemove --window "$win" "$1" "$2" click 1
-  sleep 0.3
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard
-}
-year=$(read_field 143 42)
-heading=$(read_field 463 42)
-printf '%s\n%s\n' "$year" "$heading" > result.txt
-kill $pid
-wait $pid 2>/dev/null
-exit 0
-)SH";
-    fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
-    // The test itself runs offscreen; the program must use the virtual display.
-    const std::string command =
-        "env -u QT_QPA_PLATFORM timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' " +
-        script.string() + " " + ORVALO_PLANER_BIN;
-    ASSERT_EQ(std::system(command.c_str()), 0);
-
-    const std::string result = ReadAll(dir / "result.txt");
-    EXPECT_EQ(result,
-              expected.table.Slot(slot::kYear) + "\n" + expected.table.Slot(slot::kHeading) + "\n")
-        << ReadAll(dir / "program.log");
-    fs::remove_all(dir);
-}
-
 // Runs drive.sh (written into a copy of examples/) beside the real program on a virtual
 // display; the script leaves its findings in result.txt. Empty when the tools are missing.
 std::string DriveProgram(const std::string& name, const std::string& body, std::string& skip) {
@@ -109,6 +58,34 @@ exit 0
     std::string result = ReadAll(dir / "result.txt") + ReadAll(dir / "program.log");
     fs::remove_all(dir);
     return result;
+}
+
+// The real program on a virtual display, started in a copy of examples/: its main window must
+// come up at once (no file selector) with the example calendar in its fields. The year and
+// heading fields are read back through the clipboard as a user would copy them.
+TEST(GuiStart, MainWindowShowsTheExampleCalendar) {
+    Document expected;
+    ASSERT_EQ(LoadCalendarFile(expected, ORVALO_SOURCE_DIR "/examples/default.kal"),
+              FileResult::Ok);
+    ASSERT_FALSE(expected.table.Slot(slot::kYear).empty());
+    std::string skip;
+    const std::string result = DriveProgram("start", R"SH(
+read_field() {
+  xdotool mousemove --window "$win" "$1" "$2" click 1
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard
+}
+year=$(read_field 143 42)
+heading=$(read_field 463 42)
+printf '%s\n%s\n' "$year" "$heading" > result.txt
+)SH",
+                                            skip);
+    if (!skip.empty()) ORVALO_SKIP_MISSING_PART(skip);
+    const std::string want =
+        expected.table.Slot(slot::kYear) + "\n" + expected.table.Slot(slot::kHeading) + "\n";
+    EXPECT_EQ(result.substr(0, want.size()), want) << result;
 }
 
 // A missing picture in the preview is told once for the opening; answering the alert brings
