@@ -35,6 +35,13 @@ std::size_t LeadingNumberLength(std::string_view text) {
 
 }  // namespace
 
+bool IsNumberText(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return !text.empty() && LeadingNumberLength(text) == text.size();
+}
+
 double Val(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;

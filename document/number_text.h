@@ -12,6 +12,10 @@ namespace orvalo {
 // "1e3" -> 1000); 0 when the text does not start with a number. Never fails.
 double Val(std::string_view text);
 
+// Whether the whole text, blanks and tabs around it aside, is one such number ("12", " -3.5 ",
+// "1e3"; not "", "abc", "12abc", "1e").
+bool IsNumberText(std::string_view text);
+
 // Shortest decimal form with at most 15 significant digits, no leading blank, "-" only for
 // negatives, no trailing zeros ("1", "-3", "0.5"). Non-finite values become "0".
 std::string NumText(double value);

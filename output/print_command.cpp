@@ -1,36 +1,12 @@
 #include "output/print_command.h"
 
+#include "document/number_text.h"
+
 namespace orvalo {
 
 namespace {
 
 constexpr double kMaxCopies = 999;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The whole text, blanks around it aside, is one decimal number as Val reads it.
-bool IsNumberText(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        std::size_t exponentDigits = 0;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++exponentDigits;
-        if (exponentDigits == 0) return false;
-    }
-    return i == text.size();
-}
 
 bool IsWallCalendar(const Document& doc) {
     return doc.CalendarKindValue() == static_cast<int>(CalendarKind::WallHalfYear);

@@ -23,6 +23,13 @@ TEST(Val, ReadsTheLeadingNumberAfterBlanks) {
     EXPECT_EQ(Val("-1e400"), -std::numeric_limits<double>::max());
 }
 
+TEST(IsNumberText, TakesOnlyTextsThatAreOneNumberWhole) {
+    for (const char* yes : {"1", "0", " 12 ", "\t-3.5", "+2", ".5", "5.", "1e9", "1E-3", "999"})
+        EXPECT_TRUE(IsNumberText(yes)) << '"' << yes << '"';
+    for (const char* no : {"", " ", "abc", "12abc", "1e", "1e+", ".", "-", "1 2", "1,5", "0x10"})
+        EXPECT_FALSE(IsNumberText(no)) << '"' << no << '"';
+}
+
 TEST(NumText, GivesTheShortestForm) {
     struct Case {
         double value;
