@@ -11,7 +11,6 @@ using little_endian::U32;
 
 namespace {
 
-constexpr int kCoreHeaderSize = 12;
 constexpr int kPaletteDepth = 8;
 constexpr std::uint32_t kFullPalette = 256;
 constexpr std::uint16_t kPaletteVersion = 0x0300;

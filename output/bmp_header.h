@@ -26,6 +26,9 @@ inline std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) {
 }  // namespace little_endian
 
 inline constexpr std::size_t kBmpFileHeaderSize = 14;  // "BM", file size, reserved, pixel offset
+// Sizes of the two header layouts of a bitmap: the old core header and the info header.
+inline constexpr std::uint32_t kCoreHeaderSize = 12;
+inline constexpr std::uint32_t kInfoHeaderSize = 40;
 
 // Whether the bytes begin as a BMP file does ("BM").
 bool StartsAsBmp(std::span<const std::uint8_t> bytes);

@@ -12,8 +12,6 @@ using little_endian::U32;
 
 namespace {
 
-constexpr int kCoreHeaderSize = 12;
-constexpr int kInfoHeaderSize = 40;
 constexpr std::uint32_t kUncompressed = 0;
 
 bool KnownDepth(int bpp) {

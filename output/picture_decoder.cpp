@@ -2,13 +2,13 @@
 
 #include <cstddef>
 
+#include "output/bmp_header.h"
 #include "output/dib_decoder.h"
 
 namespace orvalo {
 
 namespace {
 
-constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint16_t kDepth = 32;
 
 void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
