@@ -98,6 +98,15 @@ class ProgramTest : public ::testing::Test {
             if (Checked(kMain, id)) ids.push_back(id);
         return ids;
     }
+    // The pocket calendar of 2027, printed through the printer settings window's "Ok".
+    void PrintPocketCalendar2027() {
+        dialogs_.Click(kMain, 353);
+        dialogs_.Type(kMain, main_window::kYearField, "2027");
+        dialogs_.Click(kMain, main_window::kPrint);
+        Run();
+        dialogs_.Click(kSettings, printer_settings::kOk);
+        Run();
+    }
     int AlertsWithText(std::string_view text) {
         return static_cast<int>(std::count_if(dialogs_.alerts.begin(), dialogs_.alerts.end(),
                                               [&](const auto& a) { return a.text == text; }));
@@ -730,12 +739,7 @@ TEST_F(ProgramTest, MissingPrinterTellsWhatBecameOfTheOnePdf) {
         dialogs_.Reset();
         hookup_.printEnded = [&c, &path] { return PrintFileReport{c.outcome, path}; };
         ASSERT_TRUE(Start());
-        dialogs_.Click(kMain, 353);
-        dialogs_.Type(kMain, main_window::kYearField, "2027");
-        dialogs_.Click(kMain, main_window::kPrint);
-        Run();
-        dialogs_.Click(kSettings, ps::kOk);
-        Run();
+        PrintPocketCalendar2027();
         ASSERT_EQ(dialogs_.alerts.size(), 1u);
         EXPECT_EQ(dialogs_.alerts[0].kind, c.kind);
         EXPECT_EQ(dialogs_.alerts[0].text, c.text);
@@ -746,12 +750,7 @@ TEST_F(ProgramTest, MissingPrinterTellsWhatBecameOfTheOnePdf) {
 TEST_F(ProgramTest, APrintThatNeededNoFileTellsNothing) {
     hookup_.printEnded = [] { return PrintFileReport{}; };
     ASSERT_TRUE(Start());
-    dialogs_.Click(kMain, 353);
-    dialogs_.Type(kMain, main_window::kYearField, "2027");
-    dialogs_.Click(kMain, main_window::kPrint);
-    Run();
-    dialogs_.Click(kSettings, ps::kOk);
-    Run();
+    PrintPocketCalendar2027();
     EXPECT_TRUE(dialogs_.alerts.empty());
 }
 
