@@ -10,7 +10,7 @@
 #include <string>
 
 #include "document/day_info.h"
-#include "output/null_job_services.h"
+#include "print/null_job_services.h"
 #include "render/headless_run.h"
 
 namespace orvalo {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "layouts/layout_for_kind.h"
-#include "output/null_job_services.h"
-#include "output/print_command.h"
-#include "output/qpainter_canvas.h"
-#include "output/qt_picture_decoder.h"
-#include "output/virtual_page.h"
+#include "platform_qt/qpainter_canvas.h"
+#include "platform_qt/qt_picture_decoder.h"
+#include "print/null_job_services.h"
+#include "print/print_command.h"
+#include "print/virtual_page.h"
 
 namespace orvalo {
 namespace {

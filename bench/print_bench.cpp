@@ -10,7 +10,7 @@
 #include <string>
 
 #include "document/calendar_file.h"
-#include "output/null_job_services.h"
+#include "print/null_job_services.h"
 #include "render/headless_run.h"
 
 namespace orvalo {

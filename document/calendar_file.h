@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/document.h"
 #include "document/file_bytes.h"
-#include "document/parameter_table.h"
 
 namespace orvalo {
 

@@ -8,8 +8,6 @@
 #include <QString>
 #include <cerrno>
 
-#include "document/qt_text.h"
-
 namespace orvalo {
 
 namespace {
@@ -85,7 +83,7 @@ FileResult WriteFileBytes(const std::string& path, std::string_view bytes) {
     // A save through a link to a device would replace the device node itself.
     if (IsNonRegularFile(path)) return FileResult::Failed;
 
-    QSaveFile file(ToQString(path));
+    QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) return FileResult::Failed;
     const auto size = static_cast<qint64>(bytes.size());
     // The device buffers: a full disk shows only in the flush, and commit() does not report

@@ -6,8 +6,6 @@
 #include <QStringEncoder>
 #include <array>
 
-#include "document/qt_text.h"
-
 namespace orvalo {
 
 namespace {
@@ -163,11 +161,11 @@ std::string DecodeFileBytes(std::string_view bytes) {
     if (HasNonAscii(bytes)) {
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         const QString text = utf8.decode(ToBytes(bytes));
-        if (!utf8.hasError()) return ToStdString(text);
+        if (!utf8.hasError()) return text.toStdString();
     } else {
         return std::string(bytes);
     }
-    return ToStdString(DecodeWindows1252(bytes));
+    return DecodeWindows1252(bytes).toStdString();
 }
 
 std::optional<std::string> DecodeFileText(std::string_view bytes) {

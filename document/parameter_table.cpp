@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "document/document.h"
 #include "document/number_text.h"
 
 namespace orvalo {

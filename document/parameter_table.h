@@ -49,43 +49,6 @@ class HolidayChoices {
     std::array<std::string, kEntryCount> entries_{};
 };
 
-// The products, by the value of slot 20.
-enum class CalendarKind : int {
-    WallHalfYear = 1,
-    DeskHalfYear = 2,
-    Pocket = 3,
-    MonthlyPicture = 4,
-    TwoMonthPicture = 5,
-    PlannerWeek = 8,
-    PlannerFourDays = 9,
-    PlannerDay = 10,
-};
-
-// The appointment planners print on A5 landscape; every other product on A4.
-inline bool IsPlannerKind(int kind) { return kind >= static_cast<int>(CalendarKind::PlannerWeek); }
-
-// The whole document state: the table and the values kept beside it.
-struct Document {
-    ParameterTable table;
-    double HorizontalAlignment = 25;
-    double VerticalAlignment = 25;
-    std::string ColourPrinting;  // "an" = on
-    std::string PrintHolidays;   // "an" = on
-    std::string FontName1 = "times new roman";
-    std::string FontName2 = "times new roman";
-    std::string CopyCount = "1";
-    double FirstMonth = 1;
-    double LastMonth = 12;
-    HolidayChoices holidayChoices;
-    std::string CurrentFileName;
-
-    // The number in slot 20, truncated toward zero.
-    int CalendarKindValue() const;
-    bool ColourOn() const { return ColourPrinting == "an"; }
-    bool HolidaysOn() const { return PrintHolidays == "an"; }
-    bool BiorhythmOn() const { return table.Slot(slot::kBiorhythm) == "an"; }
-};
-
 // Fixed texts; months are 1..12, anything else gives the empty text.
 std::string_view MonthName(int month);
 std::string_view MonthMotto(int month);

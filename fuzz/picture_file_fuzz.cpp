@@ -13,8 +13,8 @@
 #include "layouts/picture_files.h"
 #include "output/bmp_header.h"
 #include "output/dib_decoder.h"
-#include "output/qpainter_canvas.h"
-#include "output/qt_picture_decoder.h"
+#include "platform_qt/qpainter_canvas.h"
+#include "platform_qt/qt_picture_decoder.h"
 
 // Fontconfig keeps part of its parsed configuration unreachable for the life of the process;
 // that is no leak of ours.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/print_job.h"
+#include "print/print_job.h"
 
 namespace orvalo {
 

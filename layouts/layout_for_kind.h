@@ -1,7 +1,7 @@
 #pragma once
 
 #include "layouts/picture_files.h"
-#include "output/print_job.h"
+#include "print/print_job.h"
 
 namespace orvalo {
 

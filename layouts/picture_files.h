@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "output/picture_decoder.h"
-#include "output/print_job.h"
+#include "print/print_job.h"
 
 namespace orvalo {
 

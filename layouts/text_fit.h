@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "output/page_canvas.h"
-#include "output/print_job.h"
+#include "print/print_job.h"
 
 namespace orvalo {
 

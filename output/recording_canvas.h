@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "output/colour.h"
 #include "output/page_canvas.h"
-#include "output/print_job.h"
 #include "output/printer_port.h"
 #include "output/text_measurer.h"
 

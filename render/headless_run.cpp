@@ -2,11 +2,11 @@
 
 #include "document/number_text.h"
 #include "layouts/layout_for_kind.h"
-#include "output/cell_font_measurer.h"
-#include "output/print_command.h"
-#include "output/qpainter_canvas.h"
-#include "output/qt_picture_decoder.h"
-#include "output/virtual_page.h"
+#include "platform_qt/cell_font_measurer.h"
+#include "platform_qt/qpainter_canvas.h"
+#include "platform_qt/qt_picture_decoder.h"
+#include "print/print_command.h"
+#include "print/virtual_page.h"
 
 namespace orvalo {
 

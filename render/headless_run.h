@@ -3,12 +3,12 @@
 #include <QImage>
 #include <string>
 
-#include "document/parameter_table.h"
-#include "output/job_services.h"
+#include "document/document.h"
 #include "output/page_canvas.h"
-#include "output/pdf_printer.h"
 #include "output/printer_port.h"
 #include "output/recording_canvas.h"
+#include "platform_qt/pdf_printer.h"
+#include "print/job_services.h"
 
 namespace orvalo {
 

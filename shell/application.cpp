@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "document/qt_text.h"
-#include "output/system_printer.h"
-#include "shell/program.h"
+#include "platform_qt/qt_picture_decoder.h"
+#include "platform_qt/qt_text.h"
+#include "platform_qt/system_printer.h"
 #include "shell/qt_dialogs.h"
+#include "windows/program.h"
 
 namespace orvalo {
 
@@ -82,7 +83,8 @@ int RunApplication(const char* programName, const std::string& startFile) {
         printer.BeginPrint(kind, calendarFile);
     };
     hookup.printEnded = [&printer] { return ReportOf(printer.EndPrint()); };
-    Program program(dialogs, hookup);
+    QtPictureDecoder pictureDecoder;
+    Program program(dialogs, hookup, pictureDecoder);
     if (!program.Start(start)) return 0;
     Event event;
     while (!program.Ended()) {

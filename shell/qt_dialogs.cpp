@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "document/number_text.h"
-#include "document/qt_text.h"
-#include "output/qpainter_canvas.h"
+#include "platform_qt/qpainter_canvas.h"
+#include "platform_qt/qt_text.h"
 #include "shell/qt_file_drop.h"
 
 namespace orvalo {

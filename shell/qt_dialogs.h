@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "shell/dialog_services.h"
+#include "windows/dialog_services.h"
 
 class QTranslator;
 class QWidget;

@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "document/qt_text.h"
+#include "platform_qt/qt_text.h"
 
 namespace orvalo {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "document/parameter_table.h"
+#include "document/document.h"
 
 namespace orvalo {
 

@@ -18,7 +18,7 @@
 #include "day_lines.h"
 #include "document/calendar_file.h"
 #include "import/note_file_import.h"
-#include "output/cell_font.h"
+#include "platform_qt/cell_font.h"
 #include "render_options.h"
 #include "render_outputs.h"
 #include "start_up_overlap.h"

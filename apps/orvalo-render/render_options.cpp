@@ -4,7 +4,7 @@
 
 #include "calendar/state_presets.h"
 #include "document/number_text.h"
-#include "output/print_command.h"
+#include "print/print_command.h"
 
 namespace orvalo {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "complain.h"
-#include "document/qt_text.h"
 #include "output/trace_writer.h"
 #include "output_file.h"
+#include "platform_qt/qt_text.h"
 #include "render/headless_run.h"
 #include "render_services.h"
 #include "stop_signals.h"

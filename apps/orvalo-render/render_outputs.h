@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/parameter_table.h"
+#include "document/document.h"
 #include "render_options.h"
 
 namespace orvalo {

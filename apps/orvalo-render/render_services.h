@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/null_job_services.h"
+#include "print/null_job_services.h"
 #include "stop_signals.h"
 
 namespace orvalo {

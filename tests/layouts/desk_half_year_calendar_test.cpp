@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/biorhythm.h"
+#include "calendar/date_arithmetic.h"
+#include "document/number_text.h"
 #include "output/recording_canvas.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"

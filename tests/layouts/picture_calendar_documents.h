@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "document/parameter_table.h"
+#include "document/document.h"
 
 namespace orvalo::picture_test {
 

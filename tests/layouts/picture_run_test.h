@@ -16,10 +16,10 @@
 
 #include "layouts/picture_bmp_writer.h"
 #include "layouts/picture_files.h"
-#include "output/null_job_services.h"
-#include "output/print_job.h"
 #include "output/recording_canvas.h"
 #include "output/text_measurer.h"
+#include "print/null_job_services.h"
+#include "print/print_job.h"
 
 namespace orvalo::picture_test {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "layouts/appointment_planner.h"
-#include "output/null_job_services.h"
-#include "output/print_job.h"
 #include "output/recording_canvas.h"
+#include "print/null_job_services.h"
+#include "print/print_job.h"
 
 namespace orvalo::planner_test {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "output/cell_font_measurer.h"
 #include "output/recording_canvas.h"
-#include "output/virtual_page.h"
+#include "platform_qt/cell_font_measurer.h"
+#include "print/virtual_page.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_print.h"

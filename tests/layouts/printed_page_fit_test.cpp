@@ -17,12 +17,12 @@
 
 #include "layouts/layout_for_kind.h"
 #include "layouts/picture_files.h"
-#include "output/cell_font.h"
-#include "output/cell_font_measurer.h"
-#include "output/null_job_services.h"
-#include "output/print_command.h"
 #include "output/recording_canvas.h"
-#include "output/virtual_page.h"
+#include "platform_qt/cell_font.h"
+#include "platform_qt/cell_font_measurer.h"
+#include "print/null_job_services.h"
+#include "print/print_command.h"
+#include "print/virtual_page.h"
 
 namespace orvalo {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "document/number_text.h"
-#include "document/parameter_table.h"
 #include "output/recording_canvas.h"
 #include "support/recorded_run.h"
 #include "tests/layouts/planner_runs.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "output/cell_font_measurer.h"
-#include "output/print_command.h"
 #include "output/recording_canvas.h"
-#include "output/virtual_page.h"
+#include "platform_qt/cell_font_measurer.h"
+#include "print/print_command.h"
+#include "print/virtual_page.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_print.h"

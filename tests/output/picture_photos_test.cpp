@@ -21,8 +21,8 @@
 #include "layouts/picture_bmp_writer.h"
 #include "layouts/picture_files.h"
 #include "layouts/picture_run_test.h"
-#include "output/qt_picture_decoder.h"
 #include "output/recording_canvas.h"
+#include "platform_qt/qt_picture_decoder.h"
 #include "support/required_parts.h"
 
 namespace orvalo {

@@ -1,4 +1,4 @@
-#include "output/print_job.h"
+#include "print/print_job.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "output/null_canvas.h"
-#include "output/null_job_services.h"
-#include "output/print_command.h"
 #include "output/recording_canvas.h"
 #include "output/trace_writer.h"
+#include "print/null_job_services.h"
+#include "print/print_command.h"
 #include "support/recording_services.h"
 
 namespace orvalo {

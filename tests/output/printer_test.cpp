@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "output/null_job_services.h"
-#include "output/pdf_printer.h"
-#include "output/print_job.h"
-#include "output/system_printer.h"
-#include "output/virtual_page.h"
+#include "platform_qt/pdf_printer.h"
+#include "platform_qt/system_printer.h"
+#include "print/null_job_services.h"
+#include "print/print_job.h"
+#include "print/virtual_page.h"
 #include "support/recording_services.h"
 #include "support/required_parts.h"
 

@@ -1,4 +1,4 @@
-#include "output/qpainter_canvas.h"
+#include "platform_qt/qpainter_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "output/cell_font.h"
-#include "output/cell_font_measurer.h"
 #include "output/recording_canvas.h"
+#include "platform_qt/cell_font.h"
+#include "platform_qt/cell_font_measurer.h"
 
 namespace orvalo {
 namespace {

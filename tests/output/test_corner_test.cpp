@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "output/cell_font_measurer.h"
-#include "output/print_job.h"
 #include "output/recording_canvas.h"
 #include "output/trace_writer.h"
+#include "platform_qt/cell_font_measurer.h"
+#include "print/print_job.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_services.h"

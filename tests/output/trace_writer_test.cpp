@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "output/cell_font.h"
-#include "output/cell_font_measurer.h"
 #include "output/recording_canvas.h"
+#include "platform_qt/cell_font.h"
+#include "platform_qt/cell_font_measurer.h"
 #include "support/recording_print.h"
 
 namespace orvalo {

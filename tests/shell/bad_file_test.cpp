@@ -12,12 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "calendar/holiday_window.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "shell/scripted_dialogs.h"
+#include "platform_qt/qt_picture_decoder.h"
 #include "support/required_parts.h"
 #include "support/small_file_system.h"
+#include "windows/holiday_window.h"
+#include "windows/main_window.h"
+#include "windows/program.h"
+#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {
@@ -47,7 +48,7 @@ class BadFileTest : public ::testing::Test {
         fs::copy_file(fs::path(ORVALO_TEST_DATA) / "shell" / "wall.kal",
                       fs::path(dir) / "default.kal");
         fs::current_path(dir);
-        program_ = std::make_unique<Program>(dialogs_, hookup_);
+        program_ = std::make_unique<Program>(dialogs_, hookup_, decoder_);
         ASSERT_TRUE(program_->Start());
     }
 
@@ -62,6 +63,7 @@ class BadFileTest : public ::testing::Test {
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
     // Nothing here prints.
     PrinterHookup hookup_{nullptr, nullptr, nullptr};
+    QtPictureDecoder decoder_;
     std::unique_ptr<Program> program_;
 };
 

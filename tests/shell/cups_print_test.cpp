@@ -12,14 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "output/printer_settings_window.h"
-#include "output/system_printer.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/window_job_services.h"
+#include "platform_qt/qt_picture_decoder.h"
+#include "platform_qt/system_printer.h"
 #include "support/file_text.h"
 #include "support/required_parts.h"
+#include "windows/main_window.h"
+#include "windows/printer_settings_window.h"
+#include "windows/program.h"
+#include "windows/scripted_dialogs.h"
+#include "windows/window_job_services.h"
 
 namespace orvalo {
 namespace {
@@ -215,7 +216,8 @@ TEST(CupsPrint, PocketAndWallCalendarReachTheQueue) {
     ScriptedDialogs dialogs;
     SystemPrinter printer(work.string());
     {
-        Program program(dialogs, PrinterHookup{&printer, nullptr, nullptr});
+        QtPictureDecoder decoder;
+        Program program(dialogs, PrinterHookup{&printer, nullptr, nullptr}, decoder);
         ASSERT_TRUE(program.Start());
         dialogs.Click(window::kMain, main_window::kPrint);
         program.DispatchPending();

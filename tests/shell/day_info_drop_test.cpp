@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "document/calendar_file.h"
-#include "output/cell_font_measurer.h"
 #include "output/recording_canvas.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
+#include "platform_qt/cell_font_measurer.h"
+#include "platform_qt/qt_picture_decoder.h"
 #include "shell/qt_dialogs.h"
-#include "shell/scripted_dialogs.h"
+#include "windows/main_window.h"
+#include "windows/program.h"
+#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {
@@ -47,7 +48,7 @@ class DayInfoDrop : public ::testing::Test {
         doc.table.SetSlot(slot::kDayInfo, "24.12 Bescherung\r\n3.5 Zahnarzt");
         doc.table.SetSlot(slot::kCalendarKind, "1");
         ASSERT_EQ(SaveCalendarFile(doc, "default.kal"), FileResult::Ok);
-        program_ = std::make_unique<Program>(dialogs_, hookup_);
+        program_ = std::make_unique<Program>(dialogs_, hookup_, decoder_);
         ASSERT_TRUE(program_->Start());
     }
     void TearDown() override {
@@ -67,6 +68,7 @@ class DayInfoDrop : public ::testing::Test {
     CellFontMeasurer measurer_;
     RecordingPrinter printer_{printed_, DeviceInfo{827, 1169, 210, 297, 100, 100}, measurer_};
     PrinterHookup hookup_{&printer_, nullptr, nullptr};
+    QtPictureDecoder decoder_;
     std::unique_ptr<Program> program_;
 };
 

@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "windows/program.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "calendar/holiday_window.h"
-#include "output/cell_font_measurer.h"
-#include "output/print_command.h"
-#include "output/printer_settings_window.h"
 #include "output/recording_canvas.h"
-#include "output/system_printer.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "platform_qt/cell_font_measurer.h"
+#include "platform_qt/qt_picture_decoder.h"
+#include "platform_qt/system_printer.h"
+#include "print/print_command.h"
+#include "windows/holiday_window.h"
+#include "windows/main_window.h"
+#include "windows/printer_settings_window.h"
+#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {
@@ -83,7 +84,7 @@ class ProgramTest : public ::testing::Test {
     }
 
     bool Start(const std::string& startFile = {}) {
-        program_ = std::make_unique<Program>(dialogs_, hookup_);
+        program_ = std::make_unique<Program>(dialogs_, hookup_, decoder_);
         return program_->Start(startFile);
     }
     void Run() { program_->DispatchPending(); }
@@ -118,6 +119,7 @@ class ProgramTest : public ::testing::Test {
     CellFontMeasurer measurer_;
     RecordingPrinter printer_{printed_, DeviceInfo{827, 1169, 210, 297, 100, 100}, measurer_};
     PrinterHookup hookup_{&printer_, nullptr, nullptr};
+    QtPictureDecoder decoder_;
     std::unique_ptr<Program> program_;
 };
 

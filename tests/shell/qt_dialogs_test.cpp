@@ -24,10 +24,10 @@
 #include <memory>
 #include <vector>
 
-#include "calendar/holiday_window.h"
-#include "document/parameter_table.h"
-#include "output/printer_settings_window.h"
-#include "shell/main_window.h"
+#include "document/document.h"
+#include "windows/holiday_window.h"
+#include "windows/main_window.h"
+#include "windows/printer_settings_window.h"
 
 namespace orvalo {
 namespace {

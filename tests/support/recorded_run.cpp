@@ -1,9 +1,9 @@
 #include "support/recorded_run.h"
 
 #include "layouts/layout_for_kind.h"
-#include "output/cell_font_measurer.h"
-#include "output/qt_picture_decoder.h"
-#include "output/virtual_page.h"
+#include "platform_qt/cell_font_measurer.h"
+#include "platform_qt/qt_picture_decoder.h"
+#include "print/virtual_page.h"
 #include "render/headless_run.h"
 
 namespace orvalo {

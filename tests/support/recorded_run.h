@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "document/parameter_table.h"
-#include "output/null_job_services.h"
+#include "document/document.h"
 #include "output/recording_canvas.h"
+#include "print/null_job_services.h"
 
 namespace orvalo {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/null_job_services.h"
+#include "print/null_job_services.h"
 
 namespace orvalo {
 

@@ -1,0 +1,53 @@
+#include "print/print_command.h"
+
+#include "document/number_text.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr double kMaxCopies = 999;
+
+bool IsWallCalendar(const Document& doc) {
+    return doc.CalendarKindValue() == static_cast<int>(CalendarKind::WallHalfYear);
+}
+
+}  // namespace
+
+bool CopyCountAccepted(std::string_view text) {
+    if (!IsNumberText(text)) return false;
+    const double copies = Val(text);
+    return copies >= 1 && copies <= kMaxCopies;
+}
+
+bool YearAccepted(std::string_view text) {
+    return IsNumberText(text) && TruncToInt(Val(text)) != 0;
+}
+
+void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
+                     const Layout& layout, const std::function<void()>& closePreview) {
+    job.WeekCounter = 0;
+    job.PrintMode = true;
+    job.Cancelled = false;
+    if (IsWallCalendar(doc)) {
+        job.SheetSide = 1;
+        RunPrintJob(doc, job, targets, services, layout);
+        job.SheetSide = 2;
+        if (!job.Cancelled) services.Alert(AlertKind::Exclamation, kSecondSheetPrompt, 1, " Ok ");
+    }
+    if (!job.Cancelled) {
+        if (closePreview) closePreview();
+        RunPrintJob(doc, job, targets, services, layout);
+    }
+    job.PrintMode = false;
+}
+
+void RunPreview(Document& doc, PrintJob& job, PageCanvas& canvas, JobServices& services,
+                const Layout& layout) {
+    if (IsWallCalendar(doc)) job.SheetSide = 1;
+    job.WeekCounter = 0;
+    job.PrintMode = false;
+    RunPrintJob(doc, job, OutputTargets{nullptr, &canvas}, services, layout);
+}
+
+}  // namespace orvalo

@@ -1,0 +1,254 @@
+#include "print/print_job.h"
+
+#include <algorithm>
+#include <string>
+
+#include "output/null_canvas.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr int kPagesPerSpoolJob = 25;
+constexpr double kCentredAlignment = 25;   // alignment value without shift
+constexpr double kPreviewScrollStep = 30;  // device units per scroll unit
+constexpr double kStandardWidthMm = 210;
+constexpr double kStandardHeightMm = 297;         // A4 portrait
+constexpr double kStandardPlannerHeightMm = 148;  // A5 landscape of the planners
+
+// Device units per tenth of a millimetre; 0 for a device that reports no size.
+double TenthsScale(int pixels, double millimetres) {
+    if (millimetres <= 0) return 0;
+    return pixels / millimetres / 10;
+}
+
+// Thrown by PageTurn when the user cancels and caught by RunPrintJob: the layouts need no
+// check of their own between pages.
+struct PrintCancelled {};
+
+int DeviceUnits(double value) {
+    return std::clamp(TruncToInt(value), -kDeviceCoordinateLimit, kDeviceCoordinateLimit);
+}
+
+}  // namespace
+
+int PageMapping::X(double tenths, double deviceAdjust) const {
+    return DeviceUnits(tenths * hScale + hOffset + deviceAdjust);
+}
+int PageMapping::Y(double tenths, double deviceAdjust) const {
+    return DeviceUnits(tenths * vScale + vOffset + deviceAdjust);
+}
+int PageMapping::FontHeight(double tenths) const { return DeviceUnits(tenths * vScale); }
+
+PrintRun::PrintRun(Document& d, PrintJob& j, OutputTargets targets, JobServices& s)
+    : doc(d), job(j), services(s), targets_(targets), nowhere_(std::make_unique<NullCanvas>()) {}
+
+PrintRun::~PrintRun() {
+    // A run left early (an exception in a layout) still finishes its spool job.
+    if (spool_) spool_->EndDocument();
+}
+
+PageCanvas& PrintRun::Canvas() {
+    if (spool_) return spool_->Canvas();
+    if (!Printing() && targets_.preview != nullptr) return *targets_.preview;
+    return *nowhere_;
+}
+
+const std::string& PrintRun::DayInfo(int day, int month) {
+    const std::string& text = doc.table.Slot(slot::kDayInfo);
+    if (!DayInfoIndex::Covers(day, month)) {
+        otherDayInfo_ = DayInfoLookup(text, day, month);
+        return otherDayInfo_;
+    }
+    if (!dayInfo_) dayInfo_ = std::make_unique<DayInfoIndex>(text);
+    return dayInfo_->Note(day, month);
+}
+
+int PrintRun::Copies() const {
+    // Copies count whole runs from 1 up to the count: 2.5 draws twice, below 1 none.
+    if (!(job.copies >= 1)) return 0;
+    return TruncToInt(job.copies);
+}
+
+void PrintRun::EndPage() {
+    if (Printing()) Canvas().EndPage();
+}
+
+void PrintRun::EndPrintedPage() {
+    EndPage();
+    PageTurn();
+}
+
+void PrintRun::PageTurn() {
+    if (!Printing()) return;
+    // Page 0 is the start of the run, not the end of a page.
+    if (job.PageCounter >= 1 && services.CancelRequested()) Cancel();
+    ++job.PageCounter;
+    const bool everyPageAJob =
+        doc.CalendarKindValue() == static_cast<int>(CalendarKind::MonthlyPicture);
+    if (job.PageCounter % kPagesPerSpoolJob == 0 || (everyPageAJob && job.PageCounter > 1)) {
+        CloseSpool();
+        OpenSpool();
+        ApplyOwnFormat();
+    }
+    job.ProgressPercent = 0;
+    services.SetProgressText(NumText(job.PageCounter) + ". Seite wird gedruckt ");
+}
+
+void PrintRun::Cancel() {
+    if (spool_) {
+        spool_->Abort();
+        spool_.reset();
+    }
+    services.ShowSpoolWindow(false);
+    job.Cancelled = true;
+    throw PrintCancelled{};
+}
+
+void PrintRun::ShowProgress(int percent) {
+    job.ProgressPercent = percent;
+    if (!Printing()) return;
+    services.SetProgressText(NumText(job.PageCounter) + ". Seite wird gedruckt - " +
+                             NumText(job.ProgressPercent) + " %");
+}
+
+void PrintRun::Font(std::string_view face, double heightTenths, int weight, int angle) {
+    Canvas().SetFont(face, job.mapping.FontHeight(heightTenths), weight, angle);
+}
+
+void PrintRun::Text(double x, double y, std::string_view text, double dxDevice, double dyDevice) {
+    Canvas().PutText(job.mapping.X(x, dxDevice), job.mapping.Y(y, dyDevice), text);
+}
+
+int PrintRun::Width(std::string_view text) { return Canvas().TextWidth(text); }
+
+void PrintRun::Line(double x1, double y1, double x2, double y2) {
+    const PageMapping& m = job.mapping;
+    Canvas().DrawLine(m.X(x1), m.Y(y1), m.X(x2), m.Y(y2));
+}
+
+void PrintRun::Frame(double x1, double y1, double x2, double y2) {
+    const PageMapping& m = job.mapping;
+    Canvas().DrawFrame(m.X(x1), m.Y(y1), m.X(x2), m.Y(y2));
+}
+
+void PrintRun::Box(double x1, double y1, double x2, double y2) {
+    const PageMapping& m = job.mapping;
+    Canvas().DrawFilledBox(m.X(x1), m.Y(y1), m.X(x2), m.Y(y2));
+}
+
+void PrintRun::Pen(int width) { Canvas().SetPenWidth(width); }
+
+void PrintRun::Colour(Rgb c) {
+    if (!c.IsBlack() && !doc.ColourOn()) return;
+    Canvas().SetColour(c.r, c.g, c.b);
+}
+
+void PrintRun::OpenSpool() {
+    if (spool_) CloseSpool();
+    services.ShowSpoolWindow(true);
+    if (targets_.printer != nullptr)
+        spool_ = targets_.printer->BeginDocument("Orvalo" + NumText(job.PageCounter));
+    const DeviceInfo device = Canvas().Device();
+    PageMapping& m = job.mapping;
+    m.hScale = TenthsScale(device.widthPx, device.widthMm);
+    m.vScale = TenthsScale(device.heightPx, device.heightMm);
+    m.hOffset = (doc.HorizontalAlignment - kCentredAlignment) * m.hScale * 10;
+    m.vOffset = (doc.VerticalAlignment - kCentredAlignment) * m.vScale * 10;
+}
+
+void PrintRun::CloseSpool() {
+    if (spool_) {
+        spool_->EndDocument();
+        spool_.reset();
+    }
+    services.ShowSpoolWindow(false);
+}
+
+void PrintRun::ApplyOwnFormat() {
+    const ParameterTable& t = doc.table;
+    if (t.Slot(slot::kPageFormat) != "eigen") return;
+    const double w = Val(t.Slot(slot::kOwnWidth));
+    const double h = Val(t.Slot(slot::kOwnHeight));
+    if (!(w > 0 && h > 0)) return;
+    const double referenceHeight =
+        IsPlannerKind(doc.CalendarKindValue()) ? kStandardPlannerHeightMm : kStandardHeightMm;
+    job.mapping.hScale = job.mapping.hScale * w / kStandardWidthMm;
+    job.mapping.vScale = job.mapping.vScale * h / referenceHeight;
+}
+
+void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
+                 const Layout& layout) {
+    PrintRun run(doc, job, targets, services);
+    job.PageCounter = 0;
+    run.PageTurn();
+
+    const ParameterTable& t = doc.table;
+    if (doc.BiorhythmOn()) {
+        job.birthday = {Val(t.Slot(slot::kBirthDay)), Val(t.Slot(slot::kBirthMonth)),
+                        Val(t.Slot(slot::kBirthYear))};
+    }
+
+    if (run.Printing()) {
+        run.OpenSpool();
+        run.ApplyOwnFormat();
+        job.copies = Val(doc.CopyCount);
+    } else {
+        job.copies = 1;
+        job.mapping.hScale = job.previewHScale;
+        job.mapping.vScale = job.previewVScale;
+        job.mapping.hOffset = -kPreviewScrollStep * job.PreviewScrollX;
+        job.mapping.vOffset = -kPreviewScrollStep * job.PreviewScrollY;
+        services.ClearPreview();
+        services.SetBusyCursor(true);
+    }
+
+    run.date.year = Val(t.Slot(slot::kYear));
+    run.feasts = ComputeFeastTable(run.date);
+
+    if (!run.Printing()) {
+        doc.FirstMonth = 1;
+        doc.LastMonth = 12;
+    }
+
+    try {
+        if (layout) layout(run, doc.CalendarKindValue());
+    } catch (const PrintCancelled&) {
+        services.SetProgressText(kPrintCancelledText);
+        job.PageCounter = 0;
+        return;
+    }
+
+    if (run.Printing()) {
+        run.CloseSpool();
+        services.SetProgressText(NumText(job.PageCounter - 1) + " Seiten gedruckt");
+        job.PageCounter = 0;
+    } else {
+        services.SetBusyCursor(false);
+        services.MarkPreviewValid();
+    }
+}
+
+void PrintTestCorner(Document& doc, PrintJob& job, PrinterPort& printer, JobServices& services) {
+    // The test page is always printed: whatever mode the job is in, this run prints.
+    const bool wasPrinting = job.PrintMode;
+    job.PrintMode = true;
+    {
+        PrintRun run(doc, job, OutputTargets{&printer, nullptr}, services);
+        run.OpenSpool();
+        PageCanvas& canvas = run.Canvas();
+        canvas.UseSystemFont();
+        canvas.SetPenWidth(1);
+        run.Line(200, 200, 400, 200);
+        run.Line(200, 200, 200, 400);
+        const PageMapping& m = job.mapping;
+        const int textX = TruncToInt(500 * m.hScale);
+        canvas.PutText(textX, TruncToInt(500 * m.vScale), kTestCornerLine1);
+        canvas.PutText(textX, TruncToInt(600 * m.vScale), kTestCornerLine2);
+        canvas.EndPage();
+        run.CloseSpool();
+    }
+    job.PrintMode = wasPrinting;
+}
+
+}  // namespace orvalo

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "calendar/biorhythm.h"
+#include "calendar/date_arithmetic.h"
+#include "calendar/feast_days.h"
+#include "document/day_info.h"
+#include "document/document.h"
+#include "document/number_text.h"
+#include "output/colour.h"
+#include "output/page_canvas.h"
+#include "output/printer_port.h"
+#include "print/job_services.h"
+
+namespace orvalo {
+
+// Device coordinates stay within this distance of the origin, far beyond any page (a metre at
+// 4800 dpi is 189,000 units) and far inside int, so a device can compute sizes and
+// differences of any two of them: an alignment of "-1e8" must not overflow anything.
+inline constexpr int kDeviceCoordinateLimit = 1 << 22;
+
+// Tenths of a millimetre to device units, point by point.
+struct PageMapping {
+    double hScale = 1;  // device units per tenth of a millimetre
+    double vScale = 1;
+    double hOffset = 0;  // device units added after scaling
+    double vOffset = 0;
+
+    // trunc(x * hScale + hOffset + deviceAdjust): a layout that centres or right-aligns a text
+    // passes the (negative) width part as deviceAdjust, so it is subtracted before truncation.
+    int X(double tenths, double deviceAdjust = 0) const;
+    int Y(double tenths, double deviceAdjust = 0) const;
+    // trunc(h * vScale), without offset.
+    int FontHeight(double tenths) const;
+    // Each result is held within +-kDeviceCoordinateLimit.
+};
+
+// The values of the print job that outlive one run: the print command and the preview set
+// them, the layouts read and advance them.
+struct PrintJob {
+    bool PrintMode = false;
+    int SheetSide = 1;
+    int WeekCounter = 0;
+    double PreviewScrollX = 0;
+    double PreviewScrollY = 0;
+    // Set by the preview window: pixels per millimetre x zoom / 15.
+    double previewHScale = 1;
+    double previewVScale = 1;
+    Birthday birthday;
+
+    // Of the current run.
+    PageMapping mapping;
+    double copies = 0;
+    int PageCounter = 0;
+    double ProgressPercent = 0;
+    // Set when the user stopped the print; the print command then runs nothing more.
+    bool Cancelled = false;
+};
+
+inline constexpr std::string_view kPrintCancelledText = "Druck abgebrochen";
+
+// Where a run draws: the printer while printing, the preview surface otherwise.
+struct OutputTargets {
+    PrinterPort* printer = nullptr;
+    PageCanvas* preview = nullptr;
+};
+
+// One run of RunPrintJob as the layouts see it.
+class PrintRun {
+  public:
+    PrintRun(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services);
+    ~PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+
+    Document& doc;
+    PrintJob& job;
+    JobServices& services;
+    CurrentDate date;
+    FeastTable feasts;
+
+    // The current output; it changes when the spool job restarts, so never keep it.
+    PageCanvas& Canvas();
+    bool Printing() const { return job.PrintMode; }
+    // How many times the layout draws the product (0 when below 1).
+    int Copies() const;
+
+    // At the end of every page a layout calls EndPage() and then PageTurn(). Both do nothing
+    // in the preview, which ends no page, so layouts may call them unconditionally. When the
+    // user has asked to stop, PageTurn aborts the open spool job and leaves the layout (by an
+    // exception that RunPrintJob catches), so a print stops at the end of a page.
+    void EndPage();
+    void PageTurn();
+    // Both of them: the end of a printed page, nothing in the preview.
+    void EndPrintedPage();
+    // Sets ProgressPercent and, while printing, the progress text
+    // "<page>. Seite wird gedruckt - <percent> %".
+    void ShowProgress(int percent);
+
+    // The user's note for a date (DayInfoLookup of slot 14); the field is read once per run.
+    const std::string& DayInfo(int day, int month);
+
+    // Drawing in tenths of a millimetre through the page mapping.
+    void Font(std::string_view face, double heightTenths, int weight, int angle);
+    void Text(double x, double y, std::string_view text, double dxDevice = 0, double dyDevice = 0);
+    int Width(std::string_view text);
+    void Line(double x1, double y1, double x2, double y2);
+    void Frame(double x1, double y1, double x2, double y2);
+    void Box(double x1, double y1, double x2, double y2);
+    void Pen(int width);
+    // Skips every colour but black when colour printing is off.
+    void Colour(Rgb c);
+
+    // Spool handling (printing only). OpenSpool names the job "Orvalo<PageCounter>" and sets
+    // the mapping from the printer's resolution and the alignment; ApplyOwnFormat then scales
+    // it to the own page format when the document asks for one.
+    void OpenSpool();
+    void CloseSpool();
+    void ApplyOwnFormat();
+
+  private:
+    [[noreturn]] void Cancel();
+
+    OutputTargets targets_;
+    std::unique_ptr<DayInfoIndex> dayInfo_;
+    std::string otherDayInfo_;
+    std::unique_ptr<SpoolJob> spool_;
+    std::unique_ptr<PageCanvas> nowhere_;  // the output while there is none
+};
+
+// The layout of a kind; kinds without one draw nothing.
+using Layout = std::function<void(PrintRun& run, int kind)>;
+
+// One printing or preview run of the document's product. Printing when job.PrintMode is set
+// (onto targets.printer), otherwise the preview onto targets.preview with the scales
+// job.previewHScale/VScale and the scroll positions of the job. A print the user cancels
+// ends with job.Cancelled set and the progress text kPrintCancelledText.
+void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
+                 const Layout& layout);
+
+// The one-page alignment test: an L whose corner sits 2 cm from the top and the left, moved
+// by the alignment, and two lines of instructions that the alignment does not move.
+void PrintTestCorner(Document& doc, PrintJob& job, PrinterPort& printer, JobServices& services);
+
+inline constexpr std::string_view kTestCornerLine1 = "Testecke 2 cm von oben und 2 cm von links";
+inline constexpr std::string_view kTestCornerLine2 = "Bei verschobenem Ausdruck neu ausrichten!";
+
+}  // namespace orvalo

@@ -1,0 +1,51 @@
+#include "print/virtual_page.h"
+
+#include "document/document.h"
+#include "document/number_text.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kPageWidthMm = 210;
+constexpr double kA4HeightMm = 297;
+constexpr double kA5LandscapeHeightMm = 148;
+constexpr int kScreenDpi = 96;
+constexpr int kPreviewWidthPx = 540;
+constexpr int kPreviewHeightPx = 748;
+constexpr double kZoomDivisor = 15;
+
+int Pixels(double mm, int dpi) { return FloorToInt(mm / kMmPerInch * dpi + 0.5); }
+
+}  // namespace
+
+DeviceInfo VirtualPrinterPage(int kind, int dpi) {
+    const double heightMm = IsPlannerKind(kind) ? kA5LandscapeHeightMm : kA4HeightMm;
+    DeviceInfo d;
+    d.widthMm = kPageWidthMm;
+    d.heightMm = heightMm;
+    d.widthPx = Pixels(kPageWidthMm, dpi);
+    d.heightPx = Pixels(heightMm, dpi);
+    d.logPixelsX = dpi;
+    d.logPixelsY = dpi;
+    return d;
+}
+
+DeviceInfo PreviewWindowSurface() {
+    DeviceInfo d;
+    d.widthPx = kPreviewWidthPx;
+    d.heightPx = kPreviewHeightPx;
+    d.widthMm = kPreviewWidthPx * kMmPerInch / kScreenDpi;
+    d.heightMm = kPreviewHeightPx * kMmPerInch / kScreenDpi;
+    d.logPixelsX = kScreenDpi;
+    d.logPixelsY = kScreenDpi;
+    return d;
+}
+
+double PreviewScale(int pixels, double millimetres, int zoom) {
+    if (millimetres <= 0) return 0;
+    return pixels / millimetres * zoom / kZoomDivisor;
+}
+
+}  // namespace orvalo

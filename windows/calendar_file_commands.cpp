@@ -1,0 +1,125 @@
+#include "windows/calendar_file_commands.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "document/calendar_file.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr std::string_view kWrongExtension =
+    "Sie müssen eine Datei eröffnen, die mit|der Endung .kal versehen ist.";
+constexpr std::string_view kWrongExtensionButtons = " wird gemacht | Programm beenden";
+constexpr int kEndProgramButton = 2;
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view FileNamePart(std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// A pattern such as "*.kal" is a filter, not a name to write.
+bool HoldsWildcard(std::string_view path) {
+    return FileNamePart(path).find_first_of("*?") != std::string_view::npos;
+}
+
+bool WrongExtensionEnds(DialogServices& dialogs) {
+    return dialogs.Alert(AlertKind::Exclamation, kWrongExtension, 1, kWrongExtensionButtons) ==
+           kEndProgramButton;
+}
+
+}  // namespace
+
+bool HasCalendarExtension(std::string_view path) {
+    constexpr std::string_view kExtension = ".kal";
+    if (path.size() < kExtension.size()) return false;
+    const std::string_view tail = path.substr(path.size() - kExtension.size());
+    for (size_t i = 0; i < kExtension.size(); ++i)
+        if (Lower(tail[i]) != kExtension[i]) return false;
+    return true;
+}
+
+std::string WithCalendarExtension(std::string_view path) {
+    std::string named(path);
+    if (!HasCalendarExtension(named)) named += ".kal";
+    return named;
+}
+
+LoadOutcome LoadCalendarCommand(Document& doc, DialogServices& dialogs, LoadSource source,
+                                std::string_view startFile) {
+    std::string path;
+    if (source == LoadSource::StartDocument) {
+        // The name as it was given or found: file names are case-sensitive here.
+        path = std::string(startFile);
+    } else {
+        for (;;) {
+            path = dialogs.FileSelector(kCalendarMask, "", FileSelectorPurpose::Open);
+            if (path.empty() || HasCalendarExtension(path)) break;
+            if (WrongExtensionEnds(dialogs)) return LoadOutcome::EndProgram;
+        }
+        // A cancelled selector leaves the document, and so the name it came from, as it was.
+        if (path.empty()) return LoadOutcome::Continue;
+    }
+    const FileResult loaded = LoadCalendarFile(doc, path);
+    if (loaded == FileResult::Missing) {
+        // A typed name that names no file: the document stays as it was, and so its name.
+        dialogs.Alert(AlertKind::Stop, "Die Datei wurde nicht gefunden:|" + path, 1, " Ok ");
+        return LoadOutcome::Continue;
+    }
+    doc.CurrentFileName = path;
+    if (loaded == FileResult::Failed) {
+        dialogs.Alert(AlertKind::Stop, "Die Datei konnte nicht vollständig gelesen werden:|" + path,
+                      1, " Ok ");
+    }
+    return LoadOutcome::Continue;
+}
+
+LoadOutcome LoadStartDocument(Document& doc, DialogServices& dialogs, std::string_view givenFile) {
+    if (givenFile.empty()) {
+        std::error_code error;
+        const bool found = std::filesystem::is_regular_file(kStartDocumentName, error);
+        return LoadCalendarCommand(doc, dialogs,
+                                   found ? LoadSource::StartDocument : LoadSource::FileSelector);
+    }
+    if (HasCalendarExtension(givenFile)) {
+        const LoadOutcome outcome =
+            LoadCalendarCommand(doc, dialogs, LoadSource::StartDocument, givenFile);
+        // A new calendar started by its name is saved under that name.
+        if (doc.CurrentFileName.empty()) doc.CurrentFileName = std::string(givenFile);
+        return outcome;
+    }
+    // A file of another kind is refused as one picked in the selector would be.
+    if (WrongExtensionEnds(dialogs)) return LoadOutcome::EndProgram;
+    return LoadCalendarCommand(doc, dialogs, LoadSource::FileSelector);
+}
+
+SaveOutcome SaveCalendarCommand(Document& doc, DialogServices& dialogs) {
+    // The whole path, so that the selector opens where the document came from and a save
+    // replaces that file instead of landing beside it. Without a file the name field starts
+    // empty: the mask there would be taken for a name.
+    std::string proposed = doc.CurrentFileName;
+    std::string chosen;
+    for (;;) {
+        chosen = dialogs.FileSelector(kCalendarMask, proposed, FileSelectorPurpose::Save);
+        if (chosen.empty()) return SaveOutcome::Cancelled;
+        if (!HoldsWildcard(chosen)) break;
+        proposed.clear();
+    }
+    // "Laden" takes only names ending in ".kal", so every saved file gets that ending.
+    const std::string path = WithCalendarExtension(chosen);
+    doc.CurrentFileName = path;
+    if (SaveCalendarFile(doc, path) != FileResult::Ok) {
+        dialogs.Alert(AlertKind::Stop,
+                      "Die Datei konnte nicht gespeichert werden:|" + path +
+                          "|Die bisherige Datei ist unverändert.",
+                      1, " Ok ");
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+}  // namespace orvalo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "document/document.h"
+#include "windows/dialog_services.h"
+
+namespace orvalo {
+
+inline constexpr std::string_view kStartDocumentName = "default.kal";
+inline constexpr std::string_view kParameterFileName = "kalender.par";
+inline constexpr std::string_view kCalendarMask = "*.kal";
+
+enum class LoadSource { StartDocument, FileSelector };
+enum class LoadOutcome { Continue, EndProgram };
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// Loads the start document (startFile), or asks for a calendar file until the user picks one
+// ending in ".kal" (any case), cancels, or ends the program from the wrong-extension alert.
+LoadOutcome LoadCalendarCommand(Document& doc, DialogServices& dialogs, LoadSource source,
+                                std::string_view startFile = kStartDocumentName);
+
+// Start-up's load: the file given on the command line, else "default.kal" when it exists,
+// else the file selector. A given file without ".kal" gets the wrong-extension alert first.
+LoadOutcome LoadStartDocument(Document& doc, DialogServices& dialogs, std::string_view givenFile);
+
+// Asks for a name (proposing the file the document came from) and writes the document; a
+// failed write is told to the user and leaves the old file whole. A name without ".kal" gets
+// it; a name holding a wildcard is asked for again.
+SaveOutcome SaveCalendarCommand(Document& doc, DialogServices& dialogs);
+
+// Whether the last four characters are ".kal", regardless of case.
+bool HasCalendarExtension(std::string_view path);
+// path, with ".kal" appended unless it ends so.
+std::string WithCalendarExtension(std::string_view path);
+
+}  // namespace orvalo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "document/calendar_file.h"
+#include "document/parameter_table.h"
+#include "windows/window_fields.h"
+
+namespace orvalo {
+
+namespace holiday_window {
+inline constexpr int kWindowNumber = window::kHolidays;
+inline constexpr int kOk = 301;
+inline constexpr int kCancel = 302;
+// Holiday k (1..19) has check box 350 + k.
+inline constexpr int kHolidayBoxBase = 350;
+inline constexpr int kFirstOwnDayBox = 391;
+inline constexpr int kSecondOwnDayBox = 395;
+// Picking a state in this list sets the holiday boxes to its public holidays.
+inline constexpr int kStateChoice = 380;
+inline constexpr int kStateLabel = 125;
+// Ticked: DIN 1355 / ISO 8601 weeks; unticked: counted Mondays.
+inline constexpr int kDinWeeksBox = 381;
+inline constexpr std::string_view kAllHolidays = "alle (wie bisher)";
+}  // namespace holiday_window
+
+// "Einstellungen", centred horizontally on a screen of the given width.
+WindowSpec HolidayWindowSpec(int screenWidth);
+
+void FillHolidayWindow(WindowFields& fields, const HolidayChoices& choices);
+// The state just picked: ticks and unticks its public holidays, leaving the days of
+// observance and the user days alone; "alle (wie bisher)" ticks the first nineteen boxes.
+void ApplyPickedState(WindowFields& fields);
+// Takes the window's choices and writes them to the parameter file at once.
+FileResult ReadHolidayWindow(const WindowFields& fields, HolidayChoices& choices,
+                             const std::string& parameterFilePath);
+
+}  // namespace orvalo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "document/parameter_table.h"
+#include "windows/dialog_services.h"
+#include "windows/window_fields.h"
+
+namespace orvalo {
+
+namespace main_window {
+inline constexpr int kLoad = 301;
+inline constexpr int kSave = 302;
+inline constexpr int kPrint = 303;
+inline constexpr int kEnd = 305;
+inline constexpr int kPreview = 306;
+inline constexpr int kOptions = 307;
+inline constexpr int kYearField = 213;
+inline constexpr int kDayInfoField = 214;
+inline constexpr int kHeadingField = 215;
+inline constexpr int kBottomLineField = 216;
+// The radio button of a kind is 350 + kind; kinds 5, 6 and 7 have none.
+inline constexpr int kKindRadioBase = 350;
+}  // namespace main_window
+
+// The program's one permanent window, centred on the screen.
+WindowSpec MainWindowSpec(ScreenSize screen);
+
+// Slots 1..16 into fields 201..216 and slot 20 into the radio buttons (kind 1 when empty).
+void FillMainWindow(WindowFields& fields, const ParameterTable& table);
+// The reverse; slot 20 keeps its value when no radio button is checked.
+void ReadMainWindow(const WindowFields& fields, ParameterTable& table);
+
+}  // namespace orvalo

@@ -1,0 +1,111 @@
+#include "windows/printer_settings_window.h"
+
+#include <string>
+
+#include "document/number_text.h"
+
+namespace orvalo {
+
+namespace {
+
+// Wide enough that the window's edge does not cut "Biorhythmus einbinden" (it would at 449);
+// the window keeps its place and every control its position.
+constexpr int kWidth = 472;
+constexpr int kHeight = 315;
+constexpr int kFontHeight = 16;
+constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
+
+ControlSpec Make(int id, ControlKind kind, std::string text, int x, int y, int w, int h) {
+    const bool tab = kind == ControlKind::Edit;  // only the edits take the focus with Tab
+    return {id, kind, std::move(text), x, y, w, h, tab};
+}
+
+std::string OnOff(bool on) { return on ? "an" : "aus"; }
+
+std::string ShiftText(double alignment) { return NumText(alignment - 25) + " mm"; }
+
+}  // namespace
+
+WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight) {
+    using K = ControlKind;
+    namespace ps = printer_settings;
+    WindowSpec layout;
+    layout.number = ps::kWindowNumber;
+    layout.caption = "Druckereinstellung";
+    layout.x = screenWidth / 2 - 225;
+    layout.y = screenHeight / 2 - 157;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.fontHeight = kFontHeight;
+    layout.controls = {
+        Make(ps::kHorizontalBar, K::HScrollBar, "", 250, 20, 100, 20),
+        Make(101, K::Static, "Horizontale Ausrichtung", 80, 20, 170, 30),
+        Make(102, K::Static, "Vertikale Ausrichtung", 180, 50, 170, 30),
+        Make(ps::kVerticalBar, K::VScrollBar, "", 330, 40, 20, 90),
+        Make(ps::kHorizontalShift, K::Static, "10 mm", 365, 20, 50, 20),
+        Make(ps::kVerticalShift, K::Static, "10 mm", 365, 80, 50, 20),
+        Make(ps::kStandardFormat, K::RadioButton, "Format DIN A4", 20, 90, 300, 25),
+        Make(ps::kOwnFormat, K::RadioButton, "eigenes Format", 20, 120, 125, 25),
+        Make(205, K::Edit, "", 150, 120, 30, 20),
+        Make(114, K::Static, "*", 190, 120, 12, 20),
+        Make(206, K::Edit, "", 210, 120, 30, 20),
+        Make(115, K::Static, "mm", 250, 120, 50, 20),
+        Make(ps::kStatus, K::Static, "", 20, 150, 220, 30),
+        Make(109, K::Static, "Seitenanzahl", 20, 190, 80, 30),
+        Make(ps::kCopies, K::Edit, "", 100, 190, 60, 20),
+        Make(ps::kColour, K::CheckBox, "Farbdruck", 290, 160, 180, 20),
+        Make(ps::kHolidays, K::CheckBox, "Feiertage drucken", 290, 190, 180, 20),
+        Make(ps::kBiorhythm, K::CheckBox, "Biorhythmus einbinden", 290, 220, 180, 20),
+        Make(110, K::Static, "Geburtstag", 20, 220, 70, 30),
+        Make(202, K::Edit, "", 100, 220, 20, 20),
+        Make(111, K::Static, "Monat", 130, 220, 40, 30),
+        Make(203, K::Edit, "", 180, 220, 20, 20),
+        Make(112, K::Static, "Jahr", 210, 220, 35, 30),
+        Make(204, K::Edit, "", 242, 220, 35, 20),
+        Make(ps::kTestCorner, K::PushButton, "Testeck 2*2cm", 20, 250, 110, 30),
+        Make(ps::kCancel, K::PushButton, "Abbruch", 160, 250, 110, 30),
+        Make(ps::kOk, K::PushButton, "Ok", 300, 250, 110, 30),
+    };
+    return layout;
+}
+
+void FillPrinterSettings(WindowFields& fields, const Document& doc) {
+    namespace ps = printer_settings;
+    const ParameterTable& t = doc.table;
+    fields.SetText(ps::kCopies, doc.CopyCount);
+    fields.SetText(ps::kHorizontalShift, ShiftText(doc.HorizontalAlignment));
+    fields.SetText(ps::kVerticalShift, ShiftText(doc.VerticalAlignment));
+    fields.SetChecked(ps::kColour, doc.ColourPrinting == "an");
+    fields.SetChecked(ps::kHolidays, doc.PrintHolidays == "an");
+    fields.SetChecked(ps::kBiorhythm, t.Slot(slot::kBiorhythm) == "an");
+    const bool own = t.Slot(slot::kPageFormat) == "eigen";
+    fields.SetChecked(ps::kStandardFormat, !own);
+    fields.SetChecked(ps::kOwnFormat, own);
+    fields.SetText(202, t.Slot(slot::kBirthDay));
+    fields.SetText(203, t.Slot(slot::kBirthMonth));
+    fields.SetText(204, t.Slot(slot::kBirthYear));
+    fields.SetText(205, t.Slot(slot::kOwnWidth));
+    fields.SetText(206, t.Slot(slot::kOwnHeight));
+    fields.SetText(ps::kStandardFormat, Val(t.Slot(slot::kCalendarKind)) > kKindsWithA5
+                                            ? "Format DIN A5"
+                                            : "Format DIN A4");
+}
+
+void ReadPrinterSettings(const WindowFields& fields, Document& doc) {
+    namespace ps = printer_settings;
+    ParameterTable& t = doc.table;
+    doc.CopyCount = fields.Text(ps::kCopies);
+    doc.ColourPrinting = OnOff(fields.Checked(ps::kColour));
+    doc.PrintHolidays = OnOff(fields.Checked(ps::kHolidays));
+    t.SetSlot(slot::kBiorhythm, OnOff(fields.Checked(ps::kBiorhythm)));
+    t.SetSlot(slot::kPageFormat, fields.Checked(ps::kOwnFormat) ? "eigen" : "an");
+    t.SetSlot(slot::kBirthDay, fields.Text(202));
+    t.SetSlot(slot::kBirthMonth, fields.Text(203));
+    t.SetSlot(slot::kBirthYear, fields.Text(204));
+    t.SetSlot(slot::kOwnWidth, fields.Text(205));
+    t.SetSlot(slot::kOwnHeight, fields.Text(206));
+    doc.FirstMonth = 0;
+    doc.LastMonth = 0;
+}
+
+}  // namespace orvalo

@@ -1,0 +1,351 @@
+#include "windows/program.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "document/calendar_file.h"
+#include "document/number_text.h"
+#include "import/note_file_import.h"
+#include "layouts/layout_for_kind.h"
+#include "print/print_command.h"
+#include "windows/calendar_file_commands.h"
+#include "windows/holiday_window.h"
+#include "windows/main_window.h"
+#include "windows/printer_settings_window.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr int kEndButton = 1;
+constexpr int kSaveAndEndButton = 3;
+constexpr int kAlignmentLine = 1;
+constexpr int kAlignmentPage = 10;
+constexpr int kOliveBackground[3] = {192, 192, 0};
+constexpr std::string_view kNoPrinter = "Es ist kein Drucker eingerichtet.|";
+constexpr std::string_view kNothingPrinted = "Nichts gedruckt";
+
+bool FileExists(std::string_view name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(name), error);
+}
+
+}  // namespace
+
+Program::Program(DialogServices& dialogs, PrinterHookup printer, PictureDecoder& pictureDecoder)
+    : dialogs_(dialogs),
+      printer_(std::move(printer)),
+      layout_(LayoutForKind(pictures_)),
+      jobServices_(dialogs),
+      preview_(dialogs, doc_, job_, jobServices_, layout_, [this] { ReadMain(); }) {
+    pictures_.decoder = &pictureDecoder;
+}
+
+bool Program::Start(const std::string& startFile) {
+    // Fonts, legend, copy count, month tables and the alignment 25/25 are the Document's
+    // initial values; the table starts empty.
+    doc_ = Document{};
+    screen_ = dialogs_.Screen();
+    if (LoadStartDocument(doc_, dialogs_, startFile) == LoadOutcome::EndProgram) {
+        EndAtOnce();
+        return false;
+    }
+    doc_.holidayChoices = HolidayChoices{};
+    if (FileExists(kParameterFileName) &&
+        LoadParameterFile(doc_.holidayChoices, std::string(kParameterFileName)) ==
+            FileResult::Failed) {
+        dialogs_.Alert(AlertKind::Stop, "Die Datei kalender.par konnte nicht gelesen werden.", 1,
+                       " Ok ");
+    }
+    dialogs_.OpenWindow(MainWindowSpec(screen_));
+    dialogs_.ShowWindow(window::kMain);
+    FillMain();
+    return true;
+}
+
+void Program::DispatchPending() {
+    Event event;
+    while (!ended_ && dialogs_.NextEvent(event)) Dispatch(event);
+}
+
+void Program::ReadMain() {
+    if (const WindowFields* f = dialogs_.Fields(window::kMain)) ReadMainWindow(*f, doc_.table);
+}
+
+void Program::FillMain() {
+    if (WindowFields* f = dialogs_.Fields(window::kMain)) FillMainWindow(*f, doc_.table);
+}
+
+void Program::Dispatch(const Event& event) {
+    if (ended_) return;
+    // A click on an alignment bar moves it, whatever else the event is.
+    if (event.leftClick) {
+        const ControlRef hit = dialogs_.WindowFromPoint(event.clickPoint);
+        if (hit.window == printer_settings::kWindowNumber &&
+            (hit.id == printer_settings::kHorizontalBar ||
+             hit.id == printer_settings::kVerticalBar))
+            AdjustAlignment(hit.id, event);
+    }
+    if (event.kind == EventKind::Command) {
+        switch (event.window) {
+            case window::kMain:
+                MainWindowCommand(event.controlId);
+                return;
+            case printer_settings::kWindowNumber:
+                PrinterSettingsCommand(event.controlId);
+                return;
+            case holiday_window::kWindowNumber:
+                HolidayWindowCommand(event.controlId);
+                return;
+            default:
+                break;
+        }
+    }
+    if (event.kind == EventKind::FileDrop && event.window == window::kMain &&
+        event.controlId == main_window::kDayInfoField) {
+        ImportDroppedFiles(event.files);
+        return;
+    }
+    if (event.window == window::kPreview) preview_.Handle(event);
+    // Everything else, the close requests of the other windows included, is ignored.
+}
+
+void Program::MainWindowCommand(int id) {
+    switch (id) {
+        case main_window::kLoad:
+            ReadMain();
+            if (LoadCalendarCommand(doc_, dialogs_, LoadSource::FileSelector) ==
+                LoadOutcome::EndProgram) {
+                EndAtOnce();
+                return;
+            }
+            FillMain();
+            break;
+        case main_window::kSave:
+            ReadMain();
+            SaveCalendarCommand(doc_, dialogs_);
+            break;
+        case main_window::kPrint:
+            OpenPrinterSettings();
+            break;
+        case main_window::kEnd:
+            AskEnd();
+            break;
+        case main_window::kPreview:
+            preview_.OpenOrRefresh(screen_);
+            break;
+        case main_window::kOptions:
+            OpenHolidayWindow();
+            break;
+        default:
+            break;  // typing, radio buttons
+    }
+}
+
+// Birthdays and events of .vcf and .ics files join the day-info notes for the year typed in
+// the window; the field shows the result at once.
+void Program::ImportDroppedFiles(const std::vector<std::string>& files) {
+    ReadMain();
+    const std::vector<ImportMessage> messages = ImportNoteFiles(doc_.table, files);
+    if (WindowFields* f = dialogs_.Fields(window::kMain))
+        f->SetText(main_window::kDayInfoField, doc_.table.Slot(slot::kDayInfo));
+    for (const ImportMessage& m : messages)
+        dialogs_.Alert(m.refused ? AlertKind::Stop : AlertKind::Information, m.text, 1, " Ok ");
+}
+
+void Program::OpenPrinterSettings() {
+    namespace ps = printer_settings;
+    ReadMain();
+    dialogs_.OpenWindow(PrinterSettingsWindowSpec(screen_.width, screen_.height));
+    dialogs_.ShowWindow(ps::kWindowNumber);
+    FillPrinterSettings(*dialogs_.Fields(ps::kWindowNumber), doc_);
+    dialogs_.SetScrollRange(ps::kWindowNumber, ps::kHorizontalBar, ps::kAlignmentMin,
+                            ps::kAlignmentMax);
+    dialogs_.SetScrollPos(ps::kWindowNumber, ps::kHorizontalBar,
+                          TruncToInt(doc_.HorizontalAlignment));
+    dialogs_.SetScrollRange(ps::kWindowNumber, ps::kVerticalBar, ps::kAlignmentMin,
+                            ps::kAlignmentMax);
+    dialogs_.SetScrollPos(ps::kWindowNumber, ps::kVerticalBar, TruncToInt(doc_.VerticalAlignment));
+}
+
+void Program::OpenHolidayWindow() {
+    ReadMain();
+    WindowSpec layout = HolidayWindowSpec(screen_.width);
+    std::copy(std::begin(kOliveBackground), std::end(kOliveBackground), layout.background);
+    dialogs_.OpenWindow(layout);
+    dialogs_.ShowWindow(holiday_window::kWindowNumber);
+    FillHolidayWindow(*dialogs_.Fields(holiday_window::kWindowNumber), doc_.holidayChoices);
+}
+
+void Program::PrinterSettingsCommand(int id) {
+    namespace ps = printer_settings;
+    // A notification queued before its window closed has nothing left to act on.
+    if (!dialogs_.IsOpen(ps::kWindowNumber)) return;
+    switch (id) {
+        case ps::kTestCorner:
+            TestCorner();
+            break;
+        case ps::kCancel:
+            ReadPrinterSettings(*dialogs_.Fields(ps::kWindowNumber), doc_);
+            dialogs_.CloseWindow(ps::kWindowNumber);
+            break;
+        case ps::kOk:
+            PrintCommand();
+            break;
+        default:
+            break;
+    }
+}
+
+void Program::HolidayWindowCommand(int id) {
+    if (!dialogs_.IsOpen(holiday_window::kWindowNumber)) return;
+    switch (id) {
+        case holiday_window::kOk: {
+            const FileResult written =
+                ReadHolidayWindow(*dialogs_.Fields(holiday_window::kWindowNumber),
+                                  doc_.holidayChoices, std::string(kParameterFileName));
+            if (written != FileResult::Ok) {
+                dialogs_.Alert(AlertKind::Stop,
+                               "Die Datei kalender.par konnte nicht geschrieben werden.|Die "
+                               "Auswahl gilt nur bis zum Programmende.",
+                               1, " Ok ");
+            }
+            dialogs_.CloseWindow(holiday_window::kWindowNumber);
+            break;
+        }
+        case holiday_window::kCancel:
+            dialogs_.CloseWindow(holiday_window::kWindowNumber);
+            break;
+        case holiday_window::kStateChoice:
+            ApplyPickedState(*dialogs_.Fields(holiday_window::kWindowNumber));
+            break;
+        default:
+            break;
+    }
+}
+
+void Program::PrintCommand() {
+    ReadMain();
+    if (const WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
+        ReadPrinterSettings(*f, doc_);
+    // Refused before anything prints; the settings window stays open for the correction.
+    for (const auto& [accepted, refusal] :
+         {std::pair{CopyCountAccepted(doc_.CopyCount), kCopyCountRefused},
+          std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused}}) {
+        if (!accepted) {
+            dialogs_.Alert(AlertKind::Exclamation, refusal, 1, " Ok ");
+            return;
+        }
+    }
+    StartPrint(doc_.CalendarKindValue());
+    RunPrintCommand(doc_, job_, OutputTargets{printer_.port, nullptr}, jobServices_, layout_,
+                    [this] { preview_.Close(); });
+    EndPrint();
+}
+
+void Program::TestCorner() {
+    if (printer_.port == nullptr) return;
+    // The test page is an A4 page whatever the product.
+    StartPrint(static_cast<int>(CalendarKind::WallHalfYear));
+    PrintTestCorner(doc_, job_, *printer_.port, jobServices_);
+    EndPrint();
+}
+
+void Program::StartPrint(int kind) {
+    if (printer_.printStarting) printer_.printStarting(kind, doc_.CurrentFileName);
+}
+
+void Program::EndPrint() {
+    if (!printer_.printEnded) return;
+    const PrintFileReport report = printer_.printEnded();
+    std::string text(kNoPrinter);
+    switch (report.outcome) {
+        case PrintFileOutcome::None:
+            return;
+        case PrintFileOutcome::Written:
+            dialogs_.Alert(AlertKind::Information, text + "Die Seiten stehen in:|" + report.path, 1,
+                           " Ok ");
+            return;
+        case PrintFileOutcome::CannotCreate:
+            text += "Die PDF-Datei konnte nicht angelegt werden:|" + report.path;
+            break;
+        case PrintFileOutcome::NoFreeName:
+            text += "Für die PDF-Datei ist kein Name mehr frei:|" + report.path +
+                    "|und alle Namen mit angehängter Nummer sind vergeben.";
+            break;
+        case PrintFileOutcome::Incomplete:
+            text += "Die PDF-Datei konnte nicht vollständig geschrieben werden:|" + report.path +
+                    "|Die unvollständige Datei wurde gelöscht.";
+            break;
+    }
+    // The status field must not go on saying the pages were printed.
+    if (WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
+        f->SetText(printer_settings::kStatus, kNothingPrinted);
+    dialogs_.Alert(AlertKind::Stop, text, 1, " Ok ");
+}
+
+void Program::AdjustAlignment(int bar, const Event& event) {
+    namespace ps = printer_settings;
+    WindowFields* fields = dialogs_.Fields(ps::kWindowNumber);
+    if (fields == nullptr) return;
+    ReadPrinterSettings(*fields, doc_);
+    const bool horizontal = bar == ps::kHorizontalBar;
+    double& value = horizontal ? doc_.HorizontalAlignment : doc_.VerticalAlignment;
+    const ScrollOrientation wanted =
+        horizontal ? ScrollOrientation::Horizontal : ScrollOrientation::Vertical;
+    double next = value;
+    if (event.kind == EventKind::Scroll && event.orientation == wanted) {
+        switch (event.action) {
+            case ScrollAction::LineUp:
+                next -= kAlignmentLine;
+                break;
+            case ScrollAction::LineDown:
+                next += kAlignmentLine;
+                break;
+            case ScrollAction::PageUp:
+                next -= kAlignmentPage;
+                break;
+            case ScrollAction::PageDown:
+                next += kAlignmentPage;
+                break;
+            case ScrollAction::ThumbPosition:
+                next = event.thumbPosition;
+                break;
+            case ScrollAction::Other:
+                break;
+        }
+    }
+    value = std::clamp(next, double{ps::kAlignmentMin}, double{ps::kAlignmentMax});
+    dialogs_.SetScrollPos(ps::kWindowNumber, bar, TruncToInt(value));
+    FillPrinterSettings(*fields, doc_);
+}
+
+void Program::AskEnd() {
+    const int answer = dialogs_.Alert(AlertKind::Exclamation, "Programm beenden?", 1,
+                                      " Ende | Abbruch|Daten speichern");
+    if (answer == kEndButton) {
+        Exit();
+    } else if (answer == kSaveAndEndButton) {
+        ReadMain();
+        // A save that failed keeps the program running: ending now would lose the document.
+        if (SaveCalendarCommand(doc_, dialogs_) != SaveOutcome::Failed) Exit();
+    }
+}
+
+void Program::Exit() {
+    dialogs_.CloseWindow(window::kMain);
+    preview_.Close();
+    pictures_.palette.clear();
+    ended_ = true;
+}
+
+void Program::EndAtOnce() {
+    dialogs_.CloseWindow(window::kMain);
+    ended_ = true;
+}
+
+}  // namespace orvalo

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "layouts/picture_files.h"
+#include "output/picture_decoder.h"
+#include "output/printer_port.h"
+#include "print/print_job.h"
+#include "windows/dialog_services.h"
+#include "windows/preview.h"
+#include "windows/window_job_services.h"
+
+namespace orvalo {
+
+// What became of the PDF that stands in for a missing printer during one print command.
+enum class PrintFileOutcome { None, Written, CannotCreate, NoFreeName, Incomplete };
+struct PrintFileReport {
+    PrintFileOutcome outcome = PrintFileOutcome::None;
+    std::string path;  // the file written, or the one that could not be written
+};
+
+// Where the print command and the test corner print.
+struct PrinterHookup {
+    PrinterPort* port = nullptr;
+    // Told before each print command and test page: the product, so a PDF stand-in can size
+    // its pages for it, and the calendar file, after which it names its one file.
+    std::function<void(int kind, const std::string& calendarFile)> printStarting;
+    // Asked after each of them, so the user can be told where the pages went or that they
+    // could not be written.
+    std::function<PrintFileReport()> printEnded;
+};
+
+// The running program: its whole state, start-up, the command dispatcher and the exit. One
+// object per run; every test builds a fresh one.
+class Program {
+  public:
+    // The picture decoder reads the photos of the picture calendars; it outlives the program.
+    Program(DialogServices& dialogs, PrinterHookup printer, PictureDecoder& pictureDecoder);
+
+    // Start-up up to the shown and filled main window, on startFile when one is given (else
+    // on "default.kal"). False when the user ended the program from the wrong-extension alert
+    // on the way.
+    bool Start(const std::string& startFile = {});
+    // The one event handler.
+    void Dispatch(const Event& event);
+    // Hands every pending event to Dispatch until none is left or the program has ended.
+    void DispatchPending();
+    bool Ended() const { return ended_; }
+
+    Document& doc() { return doc_; }
+    PrintJob& job() { return job_; }
+    const Preview& preview() const { return preview_; }
+    ScreenSize screen() const { return screen_; }
+
+  private:
+    void MainWindowCommand(int id);
+    void ImportDroppedFiles(const std::vector<std::string>& files);
+    void PrinterSettingsCommand(int id);
+    void HolidayWindowCommand(int id);
+    void OpenPrinterSettings();
+    void OpenHolidayWindow();
+    void PrintCommand();
+    void TestCorner();
+    void AdjustAlignment(int bar, const Event& event);
+    void AskEnd();
+    void Exit();
+    void EndAtOnce();
+    void StartPrint(int kind);
+    void EndPrint();
+    void ReadMain();
+    void FillMain();
+
+    DialogServices& dialogs_;
+    PrinterHookup printer_;
+    Document doc_;
+    PrintJob job_;
+    PictureState pictures_;
+    Layout layout_;
+    WindowJobServices jobServices_;
+    Preview preview_;
+    ScreenSize screen_;
+    bool ended_ = false;
+};
+
+}  // namespace orvalo
