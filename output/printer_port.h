@@ -24,6 +24,9 @@ class PrinterPort {
   public:
     virtual ~PrinterPort() = default;
     virtual std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) = 0;
+    // True once the current print can no longer be written at all (its file could not be
+    // created), so a print of several runs stops instead of asking for the next sheet.
+    virtual bool OutputLost() const { return false; }
 };
 
 }  // namespace orvalo

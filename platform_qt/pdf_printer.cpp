@@ -214,6 +214,9 @@ PdfPrintOutcome PdfPrintFile::EndPrint() {
     return outcome;
 }
 
+// Drawing began but no file could be made for it.
+bool PdfPrintFile::OutputLost() const { return PrintOpen() && canvas_->Opened() && !file_; }
+
 void PdfPrintFile::AbortPrint() {
     if (!PrintOpen()) return;
     // The canvas stays until the print ends, as spool jobs may still hold it; finished, it

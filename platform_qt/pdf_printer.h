@@ -71,6 +71,7 @@ class PdfPrintFile final : public PrinterPort {
     // EndPrint reports nothing written. Aborting any of its spool jobs does the same.
     void AbortPrint();
     bool PrintOpen() const { return canvas_ != nullptr; }
+    bool OutputLost() const override;
     const DeviceInfo& Page() const { return page_; }
 
   private:

@@ -27,6 +27,7 @@ class SystemPrinter final : public PrinterPort {
     // not the top half of A4 sheets) for the calendar file (its PDF is named after it).
     void BeginPrint(int kind, std::string_view calendarFile);
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
+    bool OutputLost() const override { return fallback_.OutputLost(); }
     // Ends the print command: what became of its PDF; Empty when a printer took every job.
     PdfPrintOutcome EndPrint();
     // Stops the print command; its PDF, when one was begun, is removed.

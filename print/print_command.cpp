@@ -29,13 +29,18 @@ void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobSer
     job.WeekCounter = 0;
     job.PrintMode = true;
     job.Cancelled = false;
+    // Nothing of the first sheet could be written: that is told at the end, and the user is
+    // not asked to insert the second sheet for a print that cannot happen.
+    const auto goOn = [&] {
+        return !job.Cancelled && (targets.printer == nullptr || !targets.printer->OutputLost());
+    };
     if (IsWallCalendar(doc)) {
         job.SheetSide = 1;
         RunPrintJob(doc, job, targets, services, layout);
         job.SheetSide = 2;
-        if (!job.Cancelled) services.Alert(AlertKind::Exclamation, kSecondSheetPrompt, 1, " Ok ");
+        if (goOn()) services.Alert(AlertKind::Exclamation, kSecondSheetPrompt, 1, " Ok ");
     }
-    if (!job.Cancelled) {
+    if (goOn()) {
         if (closePreview) closePreview();
         RunPrintJob(doc, job, targets, services, layout);
     }

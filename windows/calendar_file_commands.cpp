@@ -27,6 +27,16 @@ bool HoldsWildcard(std::string_view path) {
     return FileNamePart(path).find_first_of("*?") != std::string_view::npos;
 }
 
+// Makes the file's folder the current one and gives the file's path from there on; where the
+// folder cannot be entered the path stays as it was.
+std::string EnterFolderOf(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    if (error) return path;
+    std::filesystem::current_path(whole.parent_path(), error);
+    return error ? path : whole.string();
+}
+
 bool WrongExtensionEnds(DialogServices& dialogs) {
     return dialogs.Alert(AlertKind::Exclamation, kWrongExtension, 1, kWrongExtensionButtons) ==
            kEndProgramButton;
@@ -70,12 +80,14 @@ LoadOutcome LoadCalendarCommand(Document& doc, DialogServices& dialogs, LoadSour
         dialogs.Alert(AlertKind::Stop, "Die Datei wurde nicht gefunden:|" + path, 1, " Ok ");
         return LoadOutcome::Continue;
     }
-    doc.CurrentFileName = path;
     if (loaded == FileResult::Failed) {
+        doc.CurrentFileName = path;
         dialogs.Alert(AlertKind::Stop, "Die Datei konnte nicht vollständig gelesen werden:|" + path,
                       1, " Ok ");
+        return LoadOutcome::Continue;
     }
-    return LoadOutcome::Continue;
+    doc.CurrentFileName = source == LoadSource::FileSelector ? EnterFolderOf(path) : path;
+    return LoadOutcome::Loaded;
 }
 
 LoadOutcome LoadStartDocument(Document& doc, DialogServices& dialogs, std::string_view givenFile) {

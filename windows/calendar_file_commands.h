@@ -13,11 +13,15 @@ inline constexpr std::string_view kParameterFileName = "kalender.par";
 inline constexpr std::string_view kCalendarMask = "*.kal";
 
 enum class LoadSource { StartDocument, FileSelector };
-enum class LoadOutcome { Continue, EndProgram };
+// Loaded: a file was read into the document; Continue: the document stayed as it was.
+enum class LoadOutcome { Loaded, Continue, EndProgram };
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // Loads the start document (startFile), or asks for a calendar file until the user picks one
 // ending in ".kal" (any case), cancels, or ends the program from the wrong-extension alert.
+// A file picked in the selector makes its folder the current one, so that its pictures,
+// "kalender.par" and its printout are found and written beside it; the document keeps the
+// file's whole path.
 LoadOutcome LoadCalendarCommand(Document& doc, DialogServices& dialogs, LoadSource source,
                                 std::string_view startFile = kStartDocumentName);
 

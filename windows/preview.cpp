@@ -37,14 +37,23 @@ double Stepped(double value, ScrollAction action, int thumb) {
 
 }  // namespace
 
+int Preview::OnceToldServices::Alert(AlertKind kind, std::string_view text, int defaultButton,
+                                     std::string_view buttons) {
+    if (told_.contains(text)) return defaultButton;
+    told_.emplace(text);
+    return inner_.Alert(kind, text, defaultButton, buttons);
+}
+
 bool Preview::YearRefused() {
     if (YearAccepted(doc_.table.Slot(slot::kYear))) return false;
-    dialogs_.Alert(AlertKind::Exclamation, kYearRefused, 1, " Ok ");
+    onceTold_.Alert(AlertKind::Exclamation, kYearRefused, 1, " Ok ");
     return true;
 }
 
 void Preview::OpenOrRefresh(ScreenSize screen) {
     readMainWindow_();
+    // "Anzeige" is asked anew: what is still wrong is told again.
+    onceTold_.Forget();
     if (YearRefused()) return;
     zoom_ = dialogs_.Alert(AlertKind::Question, "Welche Auflösung ?", 2, "100%|200%|300%");
     zoom_ = std::clamp(zoom_, 1, 3);
@@ -112,7 +121,7 @@ void Preview::Redraw() {
     std::unique_ptr<PageCanvas> canvas = dialogs_.BeginRedraw(window::kPreview);
     if (canvas == nullptr) return;
     // A year that cannot be drawn leaves the page white, once told.
-    if (!YearRefused()) RunPreview(doc_, job_, *canvas, services_, layout_);
+    if (!YearRefused()) RunPreview(doc_, job_, *canvas, onceTold_, layout_);
     canvas.reset();  // the picture is complete once the canvas is gone
     dialogs_.EndRedraw(window::kPreview);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "document/document.h"
 #include "print/print_job.h"
@@ -26,6 +28,8 @@ class Preview {
           services_(services),
           layout_(layout),
           readMainWindow_(std::move(readMainWindow)) {}
+    Preview(const Preview&) = delete;
+    Preview& operator=(const Preview&) = delete;
 
     // "Anzeige": asks for the zoom, opens the window (or brings it to the front), resets the
     // scroll bars and draws; a year that cannot be drawn is refused first.
@@ -44,10 +48,32 @@ class Preview {
     // Tells the user when the year cannot be drawn.
     bool YearRefused();
 
+    // The run's services, but an alert already shown since the preview was opened is not
+    // shown again: every uncovering and scroll step redraws, and a missing picture would
+    // otherwise be told each time.
+    class OnceToldServices final : public JobServices {
+      public:
+        explicit OnceToldServices(JobServices& inner) : inner_(inner) {}
+        void Forget() { told_.clear(); }
+        void SetProgressText(std::string_view text) override { inner_.SetProgressText(text); }
+        void ShowSpoolWindow(bool open) override { inner_.ShowSpoolWindow(open); }
+        void SetBusyCursor(bool busy) override { inner_.SetBusyCursor(busy); }
+        int Alert(AlertKind kind, std::string_view text, int defaultButton,
+                  std::string_view buttons) override;
+        void ClearPreview() override { inner_.ClearPreview(); }
+        void MarkPreviewValid() override { inner_.MarkPreviewValid(); }
+        bool CancelRequested() override { return inner_.CancelRequested(); }
+
+      private:
+        JobServices& inner_;
+        std::set<std::string, std::less<>> told_;
+    };
+
     DialogServices& dialogs_;
     Document& doc_;
     PrintJob& job_;
     JobServices& services_;
+    OnceToldServices onceTold_{services_};
     const Layout& layout_;
     std::function<void()> readMainWindow_;
     bool open_ = false;

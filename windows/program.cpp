@@ -23,6 +23,13 @@ namespace {
 
 constexpr int kEndButton = 1;
 constexpr int kSaveAndEndButton = 3;
+constexpr std::string_view kEndQuestion = "Programm beenden?";
+constexpr std::string_view kUnsavedLine = "|Die Änderungen am Kalender sind nicht gespeichert.";
+constexpr std::string_view kUnsavedBeforeLoad =
+    "Die Änderungen am Kalender sind nicht gespeichert.|Vor dem Laden speichern?";
+constexpr std::string_view kUnsavedButtons = " Speichern | Verwerfen | Abbrechen ";
+constexpr int kSaveFirstButton = 1;
+constexpr int kDiscardButton = 2;
 constexpr int kAlignmentLine = 1;
 constexpr int kAlignmentPage = 10;
 constexpr int kOliveBackground[3] = {192, 192, 0};
@@ -64,6 +71,7 @@ bool Program::Start(const std::string& startFile) {
     dialogs_.OpenWindow(MainWindowSpec(screen_));
     dialogs_.ShowWindow(window::kMain);
     FillMain();
+    MarkSaved();
     return true;
 }
 
@@ -78,6 +86,36 @@ void Program::ReadMain() {
 
 void Program::FillMain() {
     if (WindowFields* f = dialogs_.Fields(window::kMain)) FillMainWindow(*f, doc_.table);
+}
+
+// Taken after the window was filled and read back, so that what the window itself changes in
+// passing (a kind radio button chosen for an unknown kind) does not count as an edit.
+void Program::MarkSaved() { savedFile_ = CalendarFileBytes(WithMainWindow()); }
+
+bool Program::HasUnsavedEdits() { return CalendarFileBytes(WithMainWindow()) != savedFile_; }
+
+// Asking must not itself change the document: a question answered "Abbruch" leaves the
+// typed texts in the window only.
+Document Program::WithMainWindow() {
+    Document current = doc_;
+    if (const WindowFields* f = dialogs_.Fields(window::kMain)) ReadMainWindow(*f, current.table);
+    return current;
+}
+
+bool Program::UnsavedEditsMayGo() {
+    if (!HasUnsavedEdits()) return true;
+    switch (dialogs_.Alert(AlertKind::Question, kUnsavedBeforeLoad, kSaveFirstButton,
+                           kUnsavedButtons)) {
+        case kSaveFirstButton:
+            ReadMain();
+            if (SaveCalendarCommand(doc_, dialogs_) != SaveOutcome::Saved) return false;
+            MarkSaved();
+            return true;
+        case kDiscardButton:
+            return true;
+        default:
+            return false;  // "Abbrechen", Escape or the close button
+    }
 }
 
 void Program::Dispatch(const Event& event) {
@@ -117,17 +155,23 @@ void Program::Dispatch(const Event& event) {
 void Program::MainWindowCommand(int id) {
     switch (id) {
         case main_window::kLoad:
-            ReadMain();
-            if (LoadCalendarCommand(doc_, dialogs_, LoadSource::FileSelector) ==
-                LoadOutcome::EndProgram) {
-                EndAtOnce();
-                return;
+            if (!UnsavedEditsMayGo()) return;
+            switch (LoadCalendarCommand(doc_, dialogs_, LoadSource::FileSelector)) {
+                case LoadOutcome::EndProgram:
+                    EndAtOnce();
+                    return;
+                case LoadOutcome::Loaded:
+                    FillMain();
+                    MarkSaved();
+                    return;
+                case LoadOutcome::Continue:
+                    FillMain();
+                    return;
             }
-            FillMain();
             break;
         case main_window::kSave:
             ReadMain();
-            SaveCalendarCommand(doc_, dialogs_);
+            if (SaveCalendarCommand(doc_, dialogs_) == SaveOutcome::Saved) MarkSaved();
             break;
         case main_window::kPrint:
             OpenPrinterSettings();
@@ -325,14 +369,17 @@ void Program::AdjustAlignment(int bar, const Event& event) {
 }
 
 void Program::AskEnd() {
-    const int answer = dialogs_.Alert(AlertKind::Exclamation, "Programm beenden?", 1,
-                                      " Ende | Abbruch|Daten speichern");
+    std::string question(kEndQuestion);
+    if (HasUnsavedEdits()) question += kUnsavedLine;
+    const int answer =
+        dialogs_.Alert(AlertKind::Exclamation, question, 1, " Ende | Abbruch|Daten speichern");
     if (answer == kEndButton) {
         Exit();
     } else if (answer == kSaveAndEndButton) {
+        // Only a save that happened ends the program: a failed one would lose the document,
+        // and a user who cancelled the file selector wants to be back in the program.
         ReadMain();
-        // A save that failed keeps the program running: ending now would lose the document.
-        if (SaveCalendarCommand(doc_, dialogs_) != SaveOutcome::Failed) Exit();
+        if (SaveCalendarCommand(doc_, dialogs_) == SaveOutcome::Saved) Exit();
     }
 }
 

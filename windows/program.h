@@ -72,6 +72,13 @@ class Program {
     void EndPrint();
     void ReadMain();
     void FillMain();
+    // The document as the calendar file would hold it is what was last loaded or saved.
+    void MarkSaved();
+    bool HasUnsavedEdits();
+    // The document with what the main window holds now, which the next command would read.
+    Document WithMainWindow();
+    // Before the document is replaced: true when it may go (saved, or the user lets it go).
+    bool UnsavedEditsMayGo();
 
     DialogServices& dialogs_;
     PrinterHookup printer_;
@@ -82,6 +89,7 @@ class Program {
     WindowJobServices jobServices_;
     Preview preview_;
     ScreenSize screen_;
+    std::string savedFile_;  // the calendar file's bytes of the last load or save
     bool ended_ = false;
 };
 

@@ -239,7 +239,8 @@ TEST_F(ProgramTest, EndQuestionWithEachButton) {
         {"Ende", 1, false, true, false},
         {"Abbruch", 2, false, false, false},
         {"Daten speichern, name chosen", 3, true, true, true},
-        {"Daten speichern, selector cancelled", 3, false, true, false},
+        // Asked to save, then cancelled: back in the program with the edits.
+        {"Daten speichern, selector cancelled", 3, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,7 +255,8 @@ TEST_F(ProgramTest, EndQuestionWithEachButton) {
         dialogs_.Click(kMain, main_window::kEnd);
         Run();
         ASSERT_EQ(dialogs_.alerts.size(), 1u);
-        EXPECT_EQ(dialogs_.alerts[0].text, "Programm beenden?");
+        EXPECT_EQ(dialogs_.alerts[0].text,
+                  "Programm beenden?|Die Änderungen am Kalender sind nicht gespeichert.");
         EXPECT_EQ(dialogs_.alerts[0].buttons, " Ende | Abbruch|Daten speichern");
         EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Exclamation);
         EXPECT_EQ(dialogs_.alerts[0].defaultButton, 1);
@@ -265,9 +267,11 @@ TEST_F(ProgramTest, EndQuestionWithEachButton) {
             EXPECT_EQ(CrLfLines(ReadBytes("saved.kal"))[17 + 15], "Getippt");
         }
         if (!c.ends) {
-            // Abbruch touches nothing: the typed text is still in the field only.
+            // Back in the program with the typed text; Abbruch has not even read it back.
             EXPECT_EQ(Text(kMain, main_window::kHeadingField), "Getippt");
-            EXPECT_EQ(Slot(slot::kHeading), "Familienkalender 2025");
+            if (c.button == 2) {
+                EXPECT_EQ(Slot(slot::kHeading), "Familienkalender 2025");
+            }
         }
         fs::remove("default.kal");
     }
@@ -403,11 +407,14 @@ TEST_F(ProgramTest, LoadSaveAndProposedNames) {
     EXPECT_EQ(lines[17 + 13], "1.5. Maifest|~2.5. Ruhe|~3.5. Arbeit");
     EXPECT_EQ(lines[17 + 14], "-1");
 
+    // Emptied in the window, then loaded again with the edit let go.
     dialogs_.Type(kMain, main_window::kDayInfoField, "");
+    dialogs_.alertAnswers = {2};
     dialogs_.fileAnswers = {other};
     dialogs_.Click(kMain, main_window::kLoad);
     Run();
     EXPECT_EQ(Text(kMain, main_window::kDayInfoField), "1.5. Maifest\r\n2.5. Ruhe\r\n3.5. Arbeit");
+    dialogs_.alerts.clear();
 
     // A typed name that names no file loads nothing, says so, and keeps the document's name.
     dialogs_.fileAnswers = {(dir_ / "neu.kal").string()};
@@ -1098,8 +1105,9 @@ TEST_F(ProgramTest, RepaintShowsTheChangedHeading) {
 }
 
 // Every alert covers the preview, which then asks for a repaint; that must not start the
-// next redraw, or a missing picture would be told for ever.
-TEST_F(ProgramTest, MissingPictureInThePreviewIsToldOncePerAction) {
+// next redraw, or a missing picture would be told for ever. Scrolling and uncovering redraw
+// without telling it again; "Anzeige" asks anew and tells it once more.
+TEST_F(ProgramTest, MissingPictureInThePreviewIsToldOncePerOpening) {
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, main_window::kKindRadioBase + 4);
     dialogs_.Type(kMain, main_window::kYearField, "2027");
@@ -1108,15 +1116,17 @@ TEST_F(ProgramTest, MissingPictureInThePreviewIsToldOncePerAction) {
     struct Action {
         const char* name;
         std::function<void()> run;
+        int told;
     };
     const Action actions[] = {
-        {"opening", [&] { dialogs_.Click(kMain, main_window::kPreview); }},
+        {"opening", [&] { dialogs_.Click(kMain, main_window::kPreview); }, 1},
         {"scrolling",
          [&] {
              dialogs_.ScrollDrawing(kPreview, ScrollOrientation::Vertical, ScrollAction::LineDown);
-         }},
-        {"uncovering", [&] { dialogs_.Uncover(kPreview); }},
-        {"opening again", [&] { dialogs_.Click(kMain, main_window::kPreview); }},
+         },
+         0},
+        {"uncovering", [&] { dialogs_.Uncover(kPreview); }, 0},
+        {"opening again", [&] { dialogs_.Click(kMain, main_window::kPreview); }, 1},
     };
     int redraws = 0;
     for (const Action& a : actions) {
@@ -1126,7 +1136,7 @@ TEST_F(ProgramTest, MissingPictureInThePreviewIsToldOncePerAction) {
         // Bounded, so that a redraw loop fails instead of hanging.
         Event e;
         for (int i = 0; i < 20 && dialogs_.NextEvent(e); ++i) program().Dispatch(e);
-        EXPECT_EQ(AlertsWithText(missing), before + 1);
+        EXPECT_EQ(AlertsWithText(missing), before + a.told);
         EXPECT_FALSE(dialogs_.PendingEvents());
         ASSERT_TRUE(dialogs_.DrawingWindowOpen(kPreview));
         EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, ++redraws);
@@ -1190,6 +1200,97 @@ TEST_F(ProgramTest, ExitClosesThePreview) {
     EXPECT_TRUE(program().Ended());
     EXPECT_FALSE(dialogs_.DrawingWindowOpen(kPreview));
     EXPECT_FALSE(dialogs_.IsOpen(kMain));
+}
+
+// ------------------------------------------------------------------ unsaved edits
+
+// "Laden" over typed edits asks first; each answer keeps or lets go of them as it says.
+TEST_F(ProgramTest, LoadOverUnsavedEditsAsksFirst) {
+    struct Case {
+        const char* what;
+        int answer;  // 0: no question expected
+        bool typed;
+        bool saveSelectorCancelled;
+        bool loads;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"no edits: no question", 0, false, false, true, false},
+        {"Abbrechen", 3, true, false, false, false},
+        {"Verwerfen", 2, true, false, true, false},
+        {"Speichern", 1, true, false, true, true},
+        {"Speichern, selector cancelled", 1, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.Reset();
+        for (const char* name : {"saved.kal", "default.kal", "other.kal"}) fs::remove(name);
+        Fixture("wall.kal", "default.kal");
+        Fixture("pocket.kal", "other.kal");
+        ASSERT_TRUE(Start());
+        const std::string loadedYear = Text(kMain, main_window::kYearField);
+        if (c.typed) dialogs_.Type(kMain, main_window::kHeadingField, "Getippt");
+        if (c.answer != 0) dialogs_.alertAnswers = {c.answer};
+        if (c.answer == 1) {
+            dialogs_.fileAnswers = {c.saveSelectorCancelled ? "" : (dir_ / "saved.kal").string()};
+            if (!c.saveSelectorCancelled)
+                dialogs_.fileAnswers.push_back((dir_ / "other.kal").string());
+        } else {
+            dialogs_.fileAnswers = {(dir_ / "other.kal").string()};
+        }
+        dialogs_.Click(kMain, main_window::kLoad);
+        Run();
+        if (c.answer == 0) {
+            EXPECT_TRUE(dialogs_.alerts.empty());
+        } else {
+            ASSERT_EQ(dialogs_.alerts.size(), 1u);
+            EXPECT_EQ(
+                dialogs_.alerts[0].text,
+                "Die Änderungen am Kalender sind nicht gespeichert.|Vor dem Laden speichern?");
+            EXPECT_EQ(dialogs_.alerts[0].buttons, " Speichern | Verwerfen | Abbrechen ");
+        }
+        EXPECT_EQ(fs::exists("saved.kal"), c.saves);
+        if (c.saves) {
+            EXPECT_EQ(CrLfLines(ReadBytes("saved.kal"))[17 + 15], "Getippt");
+        }
+        if (c.loads) {
+            EXPECT_EQ(CheckedKindRadios(), (std::vector<int>{353}));
+        } else {
+            EXPECT_EQ(Text(kMain, main_window::kHeadingField), "Getippt");
+            EXPECT_EQ(Text(kMain, main_window::kYearField), loadedYear);
+        }
+    }
+}
+
+// What was just loaded or saved is no unsaved edit: ending asks the plain question.
+TEST_F(ProgramTest, EndAfterSavingAsksThePlainQuestion) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Type(kMain, main_window::kHeadingField, "Getippt");
+    dialogs_.fileAnswers = {(dir_ / "saved.kal").string()};
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    dialogs_.alertAnswers = {2};
+    dialogs_.Click(kMain, main_window::kEnd);
+    Run();
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].text, "Programm beenden?");
+}
+
+// A calendar loaded from another folder finds its pictures and "kalender.par" there, and its
+// printout lands there, as when the program is started on it.
+TEST_F(ProgramTest, LoadingMakesTheCalendarsFolderTheCurrentOne) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    const fs::path elsewhere = dir_ / "anderswo";
+    fs::create_directories(elsewhere);
+    fs::copy_file(fs::path(ORVALO_TEST_DATA) / "shell" / "pocket.kal", elsewhere / "familie.kal");
+    dialogs_.fileAnswers = {(elsewhere / "familie.kal").string()};
+    dialogs_.Click(kMain, main_window::kLoad);
+    Run();
+    EXPECT_EQ(fs::current_path(), elsewhere);
+    EXPECT_EQ(doc().CurrentFileName, (elsewhere / "familie.kal").string());
+    EXPECT_EQ(CheckedKindRadios(), (std::vector<int>{353}));
 }
 
 }  // namespace
