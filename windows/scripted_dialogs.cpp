@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "windows/alert_buttons.h"
+
 namespace orvalo {
 
 namespace {
@@ -313,6 +315,7 @@ int ScriptedDialogs::Alert(AlertKind kind, std::string_view text, int defaultBut
         answer = alertAnswers.front();
         alertAnswers.pop_front();
     }
+    if (answer == kEscapeAnswer) answer = CancellingButton(buttons);
     alerts.push_back(
         {kind, std::string(text), defaultButton, std::string(buttons), answer, OpenWindows()});
     for (const auto& [number, d] : drawings_) {

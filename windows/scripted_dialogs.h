@@ -82,7 +82,7 @@ class ScriptedDialogs final : public DialogServices {
     void Uncover(int window);
 
     // --- answers and records ---
-    std::deque<int> alertAnswers;         // empty: the default button
+    std::deque<int> alertAnswers;         // empty: the default button; kEscapeAnswer: Escape
     std::deque<std::string> fileAnswers;  // empty: cancel
     std::vector<AlertRecord> alerts;
     std::function<void(const AlertRecord&)> onAlert;  // called as each alert is answered

@@ -17,6 +17,7 @@
 #include "platform_qt/qt_picture_decoder.h"
 #include "platform_qt/system_printer.h"
 #include "print/print_command.h"
+#include "windows/alert_buttons.h"
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
@@ -1217,6 +1218,7 @@ TEST_F(ProgramTest, LoadOverUnsavedEditsAsksFirst) {
     const Case cases[] = {
         {"no edits: no question", 0, false, false, true, false},
         {"Abbrechen", 3, true, false, false, false},
+        {"Escape", kEscapeAnswer, true, false, false, false},
         {"Verwerfen", 2, true, false, true, false},
         {"Speichern", 1, true, false, true, true},
         {"Speichern, selector cancelled", 1, true, true, false, false},

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace orvalo {
+
+// The 1-based button that Escape and the title bar's close button stand for in an alert with
+// these buttons ("|" between them): the one that takes the question back ("Abbruch",
+// "Abbrechen", "Nein"), or the only button of a plain message. 0 when the alert has no such
+// button: then only one of its buttons answers it.
+int CancellingButton(std::string_view buttons);
+
+// An answer a scripted alert can be given: the user pressed Escape (or closed the box).
+inline constexpr int kEscapeAnswer = -1;
+
+}  // namespace orvalo
