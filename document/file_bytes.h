@@ -20,9 +20,12 @@ inline constexpr std::size_t kLargestDocumentFile = std::size_t{64} << 20;
 // then.
 FileResult ReadFileBytes(const std::string& path, std::string& bytes);
 
-// Replaces the file atomically: the bytes go to a temporary file beside it, which is flushed
-// and checked before it takes the file's place, so a failure (a full disk included) leaves
-// the old file whole and is reported. A target that exists and is no regular file is refused.
+// Replaces the file atomically: the bytes go to a temporary file beside it, which is synced
+// to the disk and checked before it takes the file's place, so a failure (a full disk
+// included) leaves the old file whole and is reported. A target that exists and is no regular
+// file is refused; an existing file keeps its mode, a new one gets 0666 less the umask. Only
+// when the folder cannot be synced after the swap is the new file in place and the save all
+// the same reported as failed, since it may not outlast a crash.
 FileResult WriteFileBytes(const std::string& path, std::string_view bytes);
 
 // Whether the path names something (after following links) that is no regular file.

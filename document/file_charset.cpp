@@ -1,26 +1,65 @@
 #include "document/file_charset.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <iconv.h>
+
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace orvalo {
 
 namespace {
 
-constexpr char kCodec[] = "windows-1252";
+using UpperHalf = std::array<char32_t, 128>;
 
-// The codes windows-1252 leaves undefined. Qt's decoder maps them onto the C1 controls of the
-// same number and its encoder maps those back; they are handled here all the same, so that a
-// converter backend that rejects them can never lose a byte of a user's file.
-constexpr std::array<unsigned char, 5> kUndefinedCodes = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+// The characters of the bytes 0x80 ... 0xFF, taken from the C library's converter once. The
+// five codes windows-1252 leaves undefined (0x81 0x8D 0x8F 0x90 0x9D), which the converter
+// rejects, stand for the C1 controls of the same number, so every byte of a user's file
+// comes back when it is saved again. Without a converter every byte stands for the character
+// of its own number: files still read and save byte for byte, only a text with a character
+// such as "€" is then written as UTF-8.
+UpperHalf ReadUpperHalf() {
+    UpperHalf half{};
+    for (std::size_t i = 0; i < half.size(); ++i) half[i] = static_cast<char32_t>(0x80 + i);
+    const iconv_t converter = ::iconv_open("UTF-32LE", "CP1252");
+    if (converter == reinterpret_cast<iconv_t>(std::intptr_t{-1})) return half;
+    for (std::size_t i = 0; i < half.size(); ++i) {
+        char in = static_cast<char>(0x80 + i);
+        std::array<unsigned char, 8> out{};
+        char* inAt = &in;
+        char* outAt = reinterpret_cast<char*>(out.data());
+        std::size_t inLeft = 1;
+        std::size_t outLeft = out.size();
+        ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        if (::iconv(converter, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1) ||
+            inLeft != 0 || out.size() - outLeft != 4)
+            continue;
+        char32_t c = 0;
+        for (std::size_t b = 4; b-- > 0;) c = (c << 8) | out[b];
+        half[i] = c;
+    }
+    ::iconv_close(converter);
+    return half;
+}
 
-bool IsUndefinedCode(unsigned char c) {
-    for (unsigned char u : kUndefinedCodes)
-        if (u == c) return true;
-    return false;
+const UpperHalf& Windows1252UpperHalf() {
+    static const UpperHalf half = ReadUpperHalf();
+    return half;
+}
+
+char32_t Windows1252Character(unsigned char byte) {
+    return byte < 0x80 ? byte : Windows1252UpperHalf()[byte - 0x80u];
+}
+
+// Nothing when windows-1252 has no code for the character.
+std::optional<char> Windows1252Code(char32_t c) {
+    if (c < 0x80) return static_cast<char>(c);
+    const UpperHalf& half = Windows1252UpperHalf();
+    // Most of the upper half is Latin-1 and holds its own number.
+    if (c <= 0xFF && half[c - 0x80] == c) return static_cast<char>(c);
+    for (std::size_t i = 0; i < half.size(); ++i)
+        if (half[i] == c) return static_cast<char>(0x80 + i);
+    return std::nullopt;
 }
 
 bool HasNonAscii(std::string_view bytes) {
@@ -29,64 +68,104 @@ bool HasNonAscii(std::string_view bytes) {
     return false;
 }
 
-QByteArray ToBytes(std::string_view text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string FromBytes(const QByteArray& bytes) {
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-QString DecodeWindows1252(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    std::size_t start = 0;
-    auto flush = [&](std::size_t end) {
-        if (end <= start) return;
-        QStringDecoder decoder(kCodec, QStringConverter::Flag::Stateless);
-        const QByteArray run = ToBytes(bytes.substr(start, end - start));
-        text += decoder.isValid() ? decoder.decode(run) : QString::fromLatin1(run);
-    };
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (!IsUndefinedCode(c)) continue;
-        flush(i);
-        text += QChar(static_cast<char16_t>(c));
-        start = i + 1;
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
-    flush(bytes.size());
-    return text;
 }
 
-// ok is false when some character has no windows-1252 code.
-struct Windows1252Bytes {
-    QByteArray bytes;
-    bool ok = false;
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+struct Utf8Character {
+    char32_t value;
+    std::size_t length;
 };
 
-Windows1252Bytes EncodeWindows1252(const QString& text) {
-    Windows1252Bytes result;
-    result.ok = true;
-    qsizetype start = 0;
-    auto flush = [&](qsizetype end) {
-        if (end <= start || !result.ok) return;
-        QStringEncoder encoder(kCodec, QStringConverter::Flag::Stateless);
-        if (!encoder.isValid()) {
-            result.ok = false;
-            return;
-        }
-        result.bytes += encoder.encode(QStringView(text).mid(start, end - start));
-        if (encoder.hasError()) result.ok = false;
-    };
-    for (qsizetype i = 0; i < text.size() && result.ok; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > 0xFF || !IsUndefinedCode(static_cast<unsigned char>(c))) continue;
-        flush(i);
-        result.bytes += static_cast<char>(c);
-        start = i + 1;
+// The character whose UTF-8 form starts at the byte; nothing when no whole, shortest form of
+// a character does (a cut sequence, an overlong form, a surrogate, a value above U+10FFFF).
+std::optional<Utf8Character> Utf8At(std::string_view bytes, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) return Utf8Character{lead, 1};
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1Fu;
+        smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0Fu;
+        smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07u;
+        smallest = 0x10000;
+    } else {
+        return std::nullopt;
     }
-    flush(text.size());
-    return result;
+    if (bytes.size() - at < length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[at + i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        value = (value << 6) | (next & 0x3Fu);
+    }
+    if (value < smallest || value > 0x10FFFF || IsSurrogate(value)) return std::nullopt;
+    return Utf8Character{value, length};
+}
+
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::optional<Utf8Character> c = Utf8At(bytes, at);
+        if (!c) return false;
+        at += c->length;
+    }
+    return true;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The characters of a text in memory. Should it hold bytes that are no UTF-8, each such byte
+// stands for U+FFFD, which windows-1252 cannot hold, so the file becomes UTF-8.
+std::u32string Characters(std::string_view text) {
+    std::u32string characters;
+    characters.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<Utf8Character> c = Utf8At(text, at);
+        characters += c ? c->value : U'\uFFFD';
+        at += c ? c->length : 1;
+    }
+    return characters;
+}
+
+std::optional<std::string> EncodeWindows1252(std::u32string_view characters) {
+    std::string bytes;
+    bytes.reserve(characters.size());
+    for (const char32_t c : characters) {
+        const std::optional<char> code = Windows1252Code(c);
+        if (!code) return std::nullopt;
+        bytes += *code;
+    }
+    return bytes;
+}
+
+std::string EncodeUtf8(std::u32string_view characters) {
+    std::string bytes;
+    bytes.reserve(characters.size());
+    for (const char32_t c : characters) AppendUtf8(bytes, c);
+    return bytes;
 }
 
 // UTF-16 and UTF-32, told by their byte-order mark.
@@ -115,24 +194,6 @@ char32_t Unit(std::string_view bytes, std::size_t at, WideForm form) {
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Nothing when the bytes are cut inside a unit or hold what is no character (a lone
 // surrogate, a value above U+10FFFF).
 std::optional<std::string> DecodeWide(std::string_view bytes, WideForm form) {
@@ -158,14 +219,16 @@ std::optional<std::string> DecodeWide(std::string_view bytes, WideForm form) {
 }  // namespace
 
 std::string DecodeFileBytes(std::string_view bytes) {
-    if (HasNonAscii(bytes)) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString text = utf8.decode(ToBytes(bytes));
-        if (!utf8.hasError()) return text.toStdString();
-    } else {
+    if (!HasNonAscii(bytes)) return std::string(bytes);
+    if (IsUtf8(bytes)) {
+        if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
         return std::string(bytes);
     }
-    return DecodeWindows1252(bytes).toStdString();
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes)
+        AppendUtf8(text, Windows1252Character(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::optional<std::string> DecodeFileText(std::string_view bytes) {
@@ -175,18 +238,13 @@ std::optional<std::string> DecodeFileText(std::string_view bytes) {
 }
 
 EncodedText EncodeFileText(std::string_view text) {
-    // QString::fromUtf8 would drop a leading U+FEFF of the text itself.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                    QStringConverter::Flag::Stateless);
-    const QString unicode = utf8.decode(ToBytes(text));
-    const Windows1252Bytes single = EncodeWindows1252(unicode);
-    if (single.ok) {
-        std::string bytes = FromBytes(single.bytes);
-        if (DecodeFileText(bytes) == text) return {std::move(bytes), FileCharset::Windows1252};
+    // A U+FEFF at the start is a character of the text here, not a mark.
+    const std::u32string characters = Characters(text);
+    if (std::optional<std::string> single = EncodeWindows1252(characters)) {
+        if (DecodeFileText(*single) == text) return {std::move(*single), FileCharset::Windows1252};
     }
-    std::string bytes = FromBytes(unicode.toUtf8());
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    if (bytes.starts_with(kMark)) bytes.insert(0, kMark);
+    std::string bytes = EncodeUtf8(characters);
+    if (bytes.starts_with(kUtf8Mark)) bytes.insert(0, kUtf8Mark);
     return {std::move(bytes), FileCharset::Utf8};
 }
 

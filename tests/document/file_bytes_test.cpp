@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/calendar_file.h"
@@ -191,6 +192,78 @@ TEST_F(FileBytesTest, SaveThroughALinkReplacesTheFileItNames) {
     Document loaded;
     ASSERT_EQ(LoadCalendarFile(loaded, Path("echt.kal")), FileResult::Ok);
     EXPECT_EQ(loaded.table.Slot(slot::kHeading), "Familienkalender");
+}
+
+// Links given as the system stores them: relative to the link's own folder, in chains, or
+// naming a file not yet there. Each save replaces the file at the end, keeps every link and
+// leaves nothing beside them.
+TEST_F(FileBytesTest, SavesFollowEveryKindOfLinkToTheFile) {
+    fs::create_directory(Path("unter"));
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+        std::string saved;                                       // the name saved to
+        std::string replaced;                                    // the file that gets the bytes
+    };
+    const Case cases[] = {
+        {{{"relativ.kal", "echt.kal"}}, "relativ.kal", "echt.kal"},
+        {{{"unter/hoch.kal", "../echt.kal"}}, "unter/hoch.kal", "echt.kal"},
+        {{{"erste.kal", "zweite.kal"},
+          {"zweite.kal", "unter/dritte.kal"},
+          {"unter/dritte.kal", "../echt.kal"}},
+         "erste.kal",
+         "echt.kal"},
+        {{{"absolut.kal", ""}}, "absolut.kal", "echt.kal"},  // "" stands for the full path
+        // A link to nothing creates the file it names, as an editor does.
+        {{{"vorweg.kal", "unter/neu.kal"}}, "vorweg.kal", "unter/neu.kal"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path("echt.kal"), "alt");
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(to.empty() ? Path("echt.kal") : to, Path(name.c_str()));
+        ASSERT_EQ(WriteFileBytes(Path(c.saved.c_str()), "neu"), FileResult::Ok) << c.saved;
+        EXPECT_EQ(ReadBytes(Path(c.replaced.c_str())), "neu") << c.saved;
+        for (const auto& [name, to] : c.links)
+            EXPECT_TRUE(fs::is_symlink(Path(name.c_str()))) << c.saved << " " << name;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_))
+            EXPECT_EQ(entry.path().filename().string().find(".kal."), std::string::npos)
+                << c.saved << " left " << entry.path();
+        for (const auto& [name, to] : c.links) fs::remove(Path(name.c_str()));
+        fs::remove(Path(c.replaced.c_str()));
+    }
+}
+
+// The new file takes the place of the old one: a calendar shared with others must stay
+// readable to them, a private one private, whatever the umask of the saving program.
+TEST_F(FileBytesTest, SavedFilesKeepTheirModeAndNewOnesFollowTheUmask) {
+    struct Case {
+        bool exists;
+        mode_t mode;  // the old file's mode, or the umask for a new file
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {true, 0600, 0600}, {true, 0640, 0640}, {true, 0644, 0644}, {true, 0666, 0666},
+        {true, 0755, 0755}, {false, 022, 0644}, {false, 077, 0600}, {false, 002, 0664},
+    };
+    struct KeepUmask {
+        mode_t saved = ::umask(022);
+        ~KeepUmask() { ::umask(saved); }
+    } keep;
+    for (const Case& c : cases) {
+        const std::string path = Path("rechte.kal");
+        fs::remove(path);
+        if (c.exists) {
+            WriteBytes(path, "alt");
+            ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+            ::umask(077);  // would give 0600 if it were used
+        } else {
+            ::umask(c.mode);
+        }
+        EXPECT_EQ(WriteFileBytes(path, "neu"), FileResult::Ok);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expected) << c.exists << " " << std::oct << c.mode;
+        EXPECT_EQ(ReadBytes(path), "neu");
+    }
 }
 
 TEST(FullDisk, FailedSavesAreToldAndLeaveTheOldFileWhole) {

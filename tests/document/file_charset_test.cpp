@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "support/required_parts.h"
 
 namespace orvalo {
 namespace {
@@ -132,6 +139,129 @@ TEST(FileCharset, EveryWindows1252ByteSurvivesDecodingAndEncoding) {
         const EncodedText encoded = EncodeFileText(DecodeFileBytes(bytes));
         EXPECT_EQ(encoded.bytes, bytes) << code;
         EXPECT_EQ(encoded.charset, FileCharset::Windows1252) << code;
+    }
+}
+
+// Files written by earlier versions, which converted through Qt, must read and save the same.
+// Qt is the reference here; the program itself does without it.
+
+std::string Utf8Of(const QString& text) { return text.toStdString(); }
+
+QByteArray BytesOf(std::string_view bytes) {
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+constexpr char kCodec[] = "windows-1252";
+constexpr unsigned char kUndefinedCodes[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+
+bool IsUndefinedCode(char32_t c) {
+    for (const unsigned char u : kUndefinedCodes)
+        if (u == c) return true;
+    return false;
+}
+
+TEST(FileCharsetAgainstQt, EveryByteReadsAsQtReadsIt) {
+    QStringDecoder qt(kCodec, QStringConverter::Flag::Stateless);
+    if (!qt.isValid()) ORVALO_SKIP_MISSING_PART("Qt has no windows-1252 converter");
+    for (int code = 0; code < 256; ++code) {
+        const std::string byte(1, static_cast<char>(code));
+        const QString expected = qt.decode(BytesOf(byte));
+        ASSERT_FALSE(qt.hasError()) << code;
+        EXPECT_EQ(DecodeFileBytes(byte), Utf8Of(expected)) << code;
+    }
+}
+
+// Every character, one at a time between two letters (so that no byte of it can start a mark
+// or form UTF-8): windows-1252 exactly when Qt has a code for it that reads back as the same
+// character. Qt's encoder is not asked for the five undefined codes: they were always written
+// as their own byte.
+TEST(FileCharsetAgainstQt, EveryCharacterIsWrittenAsQtWritesIt) {
+    QStringEncoder encoder(kCodec, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(kCodec, QStringConverter::Flag::Stateless);
+    if (!encoder.isValid() || !decoder.isValid())
+        ORVALO_SKIP_MISSING_PART("Qt has no windows-1252 converter");
+    int singleByte = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        // QString::fromUcs4 would drop a U+FEFF as a mark.
+        const QString character = QStringView(QChar::fromUcs4(c)).toString();
+        std::optional<std::string> expected;
+        if (IsUndefinedCode(c)) {
+            expected = std::string(1, static_cast<char>(c));
+        } else {
+            // The encoder's error flag outlives resetState(), so only a code that reads back
+            // is confirmed by a fresh one (opening one per character would take minutes).
+            const QByteArray code = encoder.encode(character);
+            if (decoder.decode(code) == character) {
+                QStringEncoder fresh(kCodec, QStringConverter::Flag::Stateless);
+                const QByteArray confirmed = fresh.encode(character);
+                if (!fresh.hasError())
+                    expected = std::string(confirmed.constData(),
+                                           static_cast<std::size_t>(confirmed.size()));
+            }
+        }
+        const std::string text = "x" + Utf8Of(character) + "y";
+        const EncodedText encoded = EncodeFileText(text);
+        if (expected) {
+            ++singleByte;
+            ASSERT_EQ(encoded.charset, FileCharset::Windows1252) << static_cast<unsigned>(c);
+            ASSERT_EQ(encoded.bytes, "x" + *expected + "y") << static_cast<unsigned>(c);
+        } else {
+            ASSERT_EQ(encoded.charset, FileCharset::Utf8) << static_cast<unsigned>(c);
+            ASSERT_EQ(encoded.bytes, text) << static_cast<unsigned>(c);
+        }
+    }
+    // All 256 codes of windows-1252 stand for a character; no other character has one.
+    EXPECT_EQ(singleByte, 256);
+}
+
+// Byte strings around every edge of UTF-8: each lead byte followed by up to three bytes
+// taken from both sides of the continuation range and its sub-ranges (where overlong forms,
+// surrogates and values above U+10FFFF begin).
+std::vector<std::string> Utf8Edges() {
+    const unsigned char followers[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F,
+                                       0xA0, 0xBF, 0xC0, 0xC2, 0xE0, 0xF4, 0xFF};
+    std::vector<std::string> strings;
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        std::vector<std::string> grown = {std::string(1, static_cast<char>(lead))};
+        for (int length = 1; length <= 3; ++length) {
+            std::vector<std::string> next;
+            for (const std::string& s : grown) {
+                strings.push_back(s);
+                for (const unsigned char f : followers) next.push_back(s + static_cast<char>(f));
+            }
+            grown = std::move(next);
+        }
+        strings.insert(strings.end(), grown.begin(), grown.end());
+    }
+    return strings;
+}
+
+TEST(FileCharsetAgainstQt, BytesAreUtf8ExactlyWhenQtDecodesThemWithoutError) {
+    for (const std::string& bytes : Utf8Edges()) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString asUtf8 = utf8.decode(BytesOf(bytes));
+        std::string expected;
+        if (!utf8.hasError()) {
+            expected = Utf8Of(asUtf8);
+        } else {
+            for (const char c : bytes) expected += DecodeFileBytes(std::string(1, c));
+        }
+        ASSERT_EQ(DecodeFileBytes(bytes), expected) << QByteArray(BytesOf(bytes)).toHex().data();
+    }
+}
+
+// A text in memory that is no valid UTF-8 (nothing the program makes, but nothing may crash on
+// it either) is written as Qt repaired it: a U+FFFD for each stray byte.
+TEST(FileCharsetAgainstQt, TextsThatAreNoUtf8AreWrittenAsQtRepairsThem) {
+    for (const std::string& text : Utf8Edges()) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                        QStringConverter::Flag::ConvertInitialBom);
+        const QString repaired = utf8.decode(BytesOf(text));
+        if (!utf8.hasError()) continue;
+        const EncodedText encoded = EncodeFileText(text);
+        ASSERT_EQ(encoded.charset, FileCharset::Utf8) << QByteArray(BytesOf(text)).toHex().data();
+        ASSERT_EQ(encoded.bytes, Utf8Of(repaired)) << QByteArray(BytesOf(text)).toHex().data();
     }
 }
 
