@@ -183,7 +183,7 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
 
 FileResult WriteFileBytes(const std::string& path, std::string_view bytes) {
     // A save through a link to a device would replace the device node itself.
-    if (IsNonRegularFile(path)) return FileResult::Failed;
+    if (path.empty() || IsNonRegularFile(path)) return FileResult::Failed;
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && ::access(path.c_str(), W_OK) != 0) return FileResult::Failed;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -182,6 +183,15 @@ TEST_F(FileBytesTest, SavesReplaceNothingButRegularFiles) {
     for (const auto& entry : fs::directory_iterator(dir_))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names.size(), 6u);
+}
+
+// An empty name is no file in the current folder: nothing is made there.
+TEST_F(FileBytesTest, SaveUnderAnEmptyNameFailsAndLeavesNothing) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    EXPECT_EQ(WriteFileBytes("", "neu"), FileResult::Failed);
+    fs::current_path(before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 6);
 }
 
 TEST_F(FileBytesTest, SaveThroughALinkReplacesTheFileItNames) {
