@@ -110,7 +110,7 @@ TEST_F(RenderEnvironment, AReadOnlyTmpdirChangesNothing) {
     const Result sound = SoundRun({"wand.kal", "--pdf", "wand.pdf"});
     ASSERT_EQ(sound.exitCode, 0) << sound.err;
     QFile::remove(QString::fromStdString(Path("wand.pdf")));
-    const Result r = Run({"wand.kal", "--pdf", "wand.pdf"}, disk.Path(""));
+    const Result r = Run({"wand.kal", "--pdf", "wand.pdf"}, disk.Dir());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, sound.err);
     EXPECT_EQ(Head(Path("wand.pdf"), 5), "%PDF-");

@@ -40,6 +40,7 @@ class SmallFileSystem {
 
     bool Mounted() const { return mounted_; }
     const std::string& Reason() const { return reason_; }
+    std::string Dir() const { return dir_.string(); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     // Writes a file that takes every free block; true when the file system is full then.
