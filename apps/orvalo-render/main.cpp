@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "document/calendar_file.h"
 #include "import/note_file_import.h"
 #include "platform_qt/cell_font.h"
+#include "private_runtime_dir.h"
 #include "render_options.h"
 #include "render_outputs.h"
 #include "start_up_overlap.h"
@@ -100,33 +100,6 @@ int Run(const RenderOptions& o) {
 }  // namespace
 }  // namespace orvalo
 
-namespace {
-
-// Qt asks for a private runtime folder and warns on stderr when the session has none; the
-// tool then brings one of its own, so that it prints nothing but its own messages.
-class PrivateRuntimeDir {
-  public:
-    PrivateRuntimeDir() {
-        if (std::getenv("XDG_RUNTIME_DIR") != nullptr) return;
-        std::string pattern = std::filesystem::temp_directory_path() / "orvalo-render-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) return;
-        path_ = pattern;
-        setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
-    }
-    ~PrivateRuntimeDir() {
-        if (path_.empty()) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    PrivateRuntimeDir(const PrivateRuntimeDir&) = delete;
-    PrivateRuntimeDir& operator=(const PrivateRuntimeDir&) = delete;
-
-  private:
-    std::string path_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args) {
@@ -139,7 +112,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    std::optional<PrivateRuntimeDir> runtimeDir(std::in_place);
+    std::optional<orvalo::PrivateRuntimeDir> runtimeDir(std::in_place);
     std::string error;
     const std::optional<orvalo::RenderOptions> options = orvalo::ParseRenderOptions(args, error);
     if (!options) {

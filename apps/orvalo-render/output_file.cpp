@@ -94,6 +94,24 @@ bool OutputFile::Commit(bool (*stillWanted)()) {
     return true;
 }
 
+std::string OutputFile::WhyUnwritable() {
+    struct stat st {};
+    if (fd_ < 0 || fstat(fd_, &st) != 0) return {};
+    const off_t block = st.st_blksize > 0 ? st.st_blksize : 4096;
+    // A block of its own beyond the end, so that no room left in the file's last block hides
+    // a full disk.
+    const off_t end = (st.st_size + block - 1) / block * block;
+    const std::vector<char> zeros(static_cast<std::size_t>(block), 0);
+    ssize_t n = -1;
+    do {
+        n = pwrite(fd_, zeros.data(), zeros.size(), end);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return std::string("cannot write: ") + std::strerror(errno);
+    // Given back: the file is dropped anyway, but until then it takes no more than it did.
+    if (ftruncate(fd_, st.st_size) != 0) return {};
+    return {};
+}
+
 void OutputFile::Discard() {
     if (fd_ >= 0) {
         close(fd_);

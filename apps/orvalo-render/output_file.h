@@ -27,6 +27,11 @@ class OutputFile {
     bool Commit(bool (*stillWanted)() = nullptr);
     // Removes the temporary file.
     void Discard();
+    // Why bytes that another writer put through TemporaryPath() did not all reach the disk,
+    // asked of the disk itself: one more block written at the end of the temporary file (it
+    // stays open here even when that writer has removed its name) fails the same way, and the
+    // system's text for that failure is returned. Empty when the block could be written.
+    std::string WhyUnwritable();
 
     // Why the last step failed, for a message.
     const std::string& Error() const { return error_; }

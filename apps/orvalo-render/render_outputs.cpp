@@ -61,11 +61,14 @@ bool WritePdf(Document doc, const RenderOptions& o) {
             Complain("nothing was printed, " + o.pdf + " not written");
             return true;
         case PdfResult::Failed:
-            return CannotWrite(o.pdf, "");
+            return CannotWrite(o.pdf, file.WhyUnwritable());
         case PdfResult::Written:
             break;
     }
-    if (!PdfEndsWithTrailer(file.TemporaryPath())) return CannotWrite(o.pdf, "incomplete");
+    if (!PdfEndsWithTrailer(file.TemporaryPath())) {
+        const std::string why = file.WhyUnwritable();
+        return CannotWrite(o.pdf, why.empty() ? "incomplete" : why);
+    }
     if (!file.Commit(NotStopped)) return NotStopped() && CannotWrite(o.pdf, file.Error());
     return true;
 }

@@ -5,6 +5,9 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,6 +107,38 @@ TEST_F(RenderFilesTest, SaveOntoAFullDiskFailsAndKeepsTheOldFile) {
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(disk.Path("OUT.kal")), old);
     EXPECT_EQ(disk.Names(), (std::vector<std::string>{"OUT.kal", "fill"}));
+}
+
+// Every output tells why it could not be written, the PDF as the trace and the image do,
+// whether the disk is full from the start or fills up on the way.
+TEST_F(RenderFilesTest, EveryOutputOntoAFullDiskSaysWhy) {
+    test::SmallFileSystem disk("render_why");
+    if (!disk.Mounted()) ORVALO_SKIP_MISSING_PART(disk.Reason());
+    struct Case {
+        std::vector<std::string> options;  // the target comes last
+        const char* name;
+    };
+    const Case cases[] = {
+        {{"--pdf"}, "wand.pdf"},
+        {{"--trace"}, "wand.txt"},
+        {{"--preview", "--png"}, "wand.png"},
+    };
+    const std::string why = "(cannot write: "s + std::strerror(ENOSPC) + ")";
+    for (const std::uintmax_t room : {std::uintmax_t{0}, std::uintmax_t{8 * 1024}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(room) + " bytes free");
+            ASSERT_TRUE(disk.FillBut(room));
+            std::vector<std::string> args = {Path("alt.kal")};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            args.push_back(disk.Path(c.name));
+            const Result r = Render(args);
+            EXPECT_EQ(r.exitCode, 2) << r.err;
+            EXPECT_NE(r.err.find("cannot write " + disk.Path(c.name) + " " + why),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(disk.Names(), std::vector<std::string>{"fill"});
+        }
+    }
 }
 
 TEST_F(RenderFilesTest, DaysPrintTextsWithNulWhole) {

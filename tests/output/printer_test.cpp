@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "print/virtual_page.h"
 #include "support/recording_services.h"
 #include "support/required_parts.h"
+#include "support/small_file_system.h"
 
 namespace orvalo {
 namespace {
@@ -63,41 +62,6 @@ void DrawTextPages(PrinterPort& printer, int pages) {
         job->Canvas().EndPage();
     }
     job->EndDocument();
-}
-
-// A small file system of its own, mounted for one test: there a full disk and a read-only
-// folder are real, whoever runs the test.
-class ScratchMount {
-  public:
-    explicit ScratchMount(const std::string& options) {
-        if (!dir_.isValid()) return;
-        const std::string command = "mount -t tmpfs -o " + options + " orvalo-test " +
-                                    dir_.path().toStdString() + " 2>/dev/null";
-        mounted_ = std::system(command.c_str()) == 0;
-    }
-    ~ScratchMount() {
-        if (mounted_) std::system(("umount " + dir_.path().toStdString()).c_str());
-    }
-    ScratchMount(const ScratchMount&) = delete;
-    ScratchMount& operator=(const ScratchMount&) = delete;
-
-    bool Mounted() const { return mounted_; }
-    std::string Path() const { return dir_.path().toStdString(); }
-
-  private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
-};
-
-// Fills the mounted file system but for `room` bytes.
-bool FillBut(const std::string& dir, qint64 room) {
-    QFile fill(QString::fromStdString(dir + "/fill"));
-    if (!fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    const QByteArray block(1024, 'x');
-    while (fill.write(block) == block.size()) {
-    }
-    fill.close();
-    return fill.resize(std::max<qint64>(0, fill.size() - room));
 }
 
 TEST(SystemPrinter, WithoutAPrinterOnePrintGoesIntoOnePdfNamedAfterTheCalendar) {
@@ -253,28 +217,29 @@ TEST(SystemPrinter, NoFreeNameIsAFailureAndTouchesNoFile) {
 }
 
 TEST(SystemPrinter, AReadOnlyFolderIsAFailure) {
-    ScratchMount mount("size=64k,ro");
-    if (!mount.Mounted()) ORVALO_SKIP_MISSING_PART("cannot mount a read-only tmpfs (needs root)");
-    SystemPrinter printer(mount.Path(), NoPrinter);
+    test::SmallFileSystem disk("printer_read_only");
+    if (!disk.Mounted()) ORVALO_SKIP_MISSING_PART(disk.Reason());
+    ASSERT_TRUE(disk.MakeReadOnly());
+    SystemPrinter printer(disk.Dir(), NoPrinter);
     printer.BeginPrint(1, "familie.kal");
     DrawPages(printer, "Orvalo1", 1);
     const PdfPrintOutcome outcome = printer.EndPrint();
     EXPECT_EQ(outcome.result, PdfResult::Failed);
     EXPECT_EQ(outcome.failure, PdfFailure::CannotCreate);
-    EXPECT_EQ(outcome.path, mount.Path() + "/familie.pdf");
+    EXPECT_EQ(outcome.path, disk.Path("familie.pdf"));
 }
 
 TEST(SystemPrinter, AFullDiskIsAFailureAndLeavesNoBrokenFile) {
-    ScratchMount mount("size=64k");
-    if (!mount.Mounted()) ORVALO_SKIP_MISSING_PART("cannot mount a small tmpfs (needs root)");
-    ASSERT_TRUE(FillBut(mount.Path(), 8 * 1024));
-    SystemPrinter printer(mount.Path(), NoPrinter);
+    test::SmallFileSystem disk("printer_full");
+    if (!disk.Mounted()) ORVALO_SKIP_MISSING_PART(disk.Reason());
+    ASSERT_TRUE(disk.FillBut(8 * 1024));
+    SystemPrinter printer(disk.Dir(), NoPrinter);
     printer.BeginPrint(1, "familie.kal");
     DrawTextPages(printer, 60);
     const PdfPrintOutcome outcome = printer.EndPrint();
     EXPECT_EQ(outcome.result, PdfResult::Failed);
     EXPECT_EQ(outcome.failure, PdfFailure::Incomplete);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(mount.Path() + "/familie.pdf")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(disk.Path("familie.pdf"))));
 }
 
 // The user stops a print without a printer on its 30th page, in its second spool job: the
@@ -343,10 +308,10 @@ TEST(SinglePdfPrinter, NothingDrawnWritesNothingAndAnUnwritablePathFails) {
 }
 
 TEST(SinglePdfPrinter, AFullDiskFailsAndRemovesTheCutFile) {
-    ScratchMount mount("size=64k");
-    if (!mount.Mounted()) ORVALO_SKIP_MISSING_PART("cannot mount a small tmpfs (needs root)");
-    ASSERT_TRUE(FillBut(mount.Path(), 8 * 1024));
-    const std::string path = mount.Path() + "/out.pdf";
+    test::SmallFileSystem disk("printer_single");
+    if (!disk.Mounted()) ORVALO_SKIP_MISSING_PART(disk.Reason());
+    ASSERT_TRUE(disk.FillBut(8 * 1024));
+    const std::string path = disk.Path("out.pdf");
     SinglePdfPrinter printer(path, VirtualPrinterPage(1, 300));
     DrawTextPages(printer, 60);
     EXPECT_EQ(printer.Finish(), PdfResult::Failed);

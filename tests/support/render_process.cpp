@@ -17,13 +17,15 @@ std::string Bytes(const QByteArray& bytes) {
 }  // namespace
 
 RenderRun RunRender(const std::vector<std::string>& args, const std::string& workingDir,
-                    const std::vector<std::pair<std::string, std::string>>& environment) {
+                    const std::vector<std::pair<std::string, std::string>>& environment,
+                    const std::vector<std::string>& unset) {
     QProcess p;
     if (!workingDir.empty()) p.setWorkingDirectory(QString::fromStdString(workingDir));
-    if (!environment.empty()) {
+    if (!environment.empty() || !unset.empty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const auto& [name, value] : environment)
             env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        for (const std::string& name : unset) env.remove(QString::fromStdString(name));
         p.setProcessEnvironment(env);
     }
     QStringList list;

@@ -15,8 +15,9 @@ struct RenderRun {
 };
 
 // Runs orvalo-render with args in workingDir (empty: the test's own), with the given
-// variables added to the test's environment.
+// variables added to the test's environment and the unset ones taken out of it.
 RenderRun RunRender(const std::vector<std::string>& args, const std::string& workingDir = {},
-                    const std::vector<std::pair<std::string, std::string>>& environment = {});
+                    const std::vector<std::pair<std::string, std::string>>& environment = {},
+                    const std::vector<std::string>& unset = {});
 
 }  // namespace orvalo::test

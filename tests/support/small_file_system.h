@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,7 @@ class SmallFileSystem {
 
     bool Mounted() const { return mounted_; }
     const std::string& Reason() const { return reason_; }
+    std::string Dir() const { return dir_.string(); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     // Writes a file that takes every free block; true when the file system is full then.
@@ -48,6 +50,17 @@ class SmallFileSystem {
         for (int i = 0; i < 1024 && out; ++i) out.write(block.data(), 1024);
         out.flush();
         return !out;
+    }
+
+    // Fills it, then gives back room bytes: a write of more than that fails on the way.
+    bool FillBut(std::uintmax_t room) const {
+        if (!Fill()) return false;
+        const std::filesystem::path fill = dir_ / "fill";
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(fill, error);
+        if (error) return false;
+        std::filesystem::resize_file(fill, size > room ? size - room : 0, error);
+        return !error;
     }
 
     // Mounts it again read-only: no one, root included, may write there then.
