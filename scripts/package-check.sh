@@ -44,6 +44,13 @@ share="$root/usr/share"
 desktop-file-validate "$share/applications/de.orvalo.planer.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$share/metainfo/de.orvalo.planer.metainfo.xml" ||
   fail "AppStream metainfo"
+# The licence, in Debian's machine-readable copyright format and in the AppStream entry alike.
+copyright="$share/doc/orvalo-planer/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's machine-readable format"
+grep -qx 'License: GPL-3.0-or-later' "$copyright" || fail "the copyright file names no GPL-3.0-or-later"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/de.orvalo.planer.metainfo.xml" ||
+  fail "the AppStream entry names another licence"
 grep -qx 'MimeType=application/x-orvalo-kalender;' "$share/applications/de.orvalo.planer.desktop" ||
   fail "the desktop entry does not open calendar files"
 
@@ -80,4 +87,4 @@ cp -r "$top/examples" "$work"
   { cat "$scratch/out.txt" "$scratch/err.txt"; fail "orvalo-render printed messages of others"; }
 pages=$(pdfinfo "$work/pocket.pdf" | awk '/^Pages:/ {print $2}')
 [ "$pages" = 1 ] || fail "the installed orvalo-render wrote $pages pages, not 1"
-echo "package check: lintian, desktop entry, metainfo, file type, icon, manual pages and the installed orvalo-render pass"
+echo "package check: lintian, desktop entry, metainfo, licence, file type, icon, manual pages and the installed orvalo-render pass"
