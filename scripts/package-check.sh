@@ -38,6 +38,9 @@ for needed in qt6-translations-l10n fonts-liberation qt6-qpa-plugins libqt6widge
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-image-formats-plugins ] ||
+  fail "Recommends is not qt6-image-formats-plugins: $(dpkg-deb -f "$deb" Recommends)"
+
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 share="$root/usr/share"
