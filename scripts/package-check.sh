@@ -25,13 +25,17 @@ echo "package: $(basename "$deb")"
 [[ $(basename "$deb") =~ ^orvalo-planer_[0-9][0-9.]*-[0-9]+_[a-z0-9]+\.deb$ ]] ||
   fail "the file name is not name_version-revision_arch.deb"
 
-# Kept warning: initial-upload-closes-no-bugs (the package is not uploaded to Debian, so its
-# changelog closes no bug report).
+# Lintian down to its notes (hardening among them) has nothing to say, but for two tags kept
+# on purpose: initial-upload-closes-no-bugs (the package is not uploaded to Debian, so its
+# changelog closes no bug report) and spelling-error-in-binary (the programs' texts are German,
+# and "Programm" is no misspelt "Program").
 status=0
-lintian --fail-on error --suppress-tags initial-upload-closes-no-bugs "$deb" >"$scratch/lintian.txt" 2>&1 ||
+lintian --display-info --fail-on error,warning,info \
+  --suppress-tags initial-upload-closes-no-bugs,spelling-error-in-binary "$deb" >"$scratch/lintian.txt" 2>&1 ||
   status=$?
 grep -v 'running with root privileges' "$scratch/lintian.txt" || true
-[ $status -eq 0 ] || fail "lintian reports errors"
+[ $status -eq 0 ] || fail "lintian reports errors, warnings or notes"
+echo "lintian: clean"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in qt6-translations-l10n fonts-liberation qt6-qpa-plugins libqt6widgets6; do
