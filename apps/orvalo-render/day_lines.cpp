@@ -1,8 +1,11 @@
 #include "day_lines.h"
 
+#include <optional>
+
 #include "calendar/biorhythm.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/feast_days.h"
+#include "calendar/moon_phases.h"
 #include "document/day_info.h"
 #include "document/number_text.h"
 
@@ -23,6 +26,11 @@ std::string DayLines(const Document& doc) {
     const bool biorhythm = doc.BiorhythmOn();
     const Birthday birthday{Val(t.Slot(slot::kBirthDay)), Val(t.Slot(slot::kBirthMonth)),
                             Val(t.Slot(slot::kBirthYear))};
+    // The moon's phase is a sixth field only when switched on, so that other lines stay as
+    // they were.
+    std::optional<MoonPhaseCalendar> moon;
+    if (MoonPhasesOn(doc.holidayChoices)) moon.emplace(TruncToInt(date.year));
+    const DayInfoIndex notes(t.Slot(slot::kDayInfo));
     std::string out;
     for (int month = 1; month <= kMonths; ++month) {
         for (int day = 1; day <= kLongestMonth; ++day) {
@@ -37,7 +45,7 @@ std::string DayLines(const Document& doc) {
             out += '|';
             out += NamedDay(date, feasts);
             out += '|';
-            out += DayInfoLookup(t.Slot(slot::kDayInfo), day, month);
+            out += notes.Note(day, month);
             out += '|';
             if (biorhythm) {
                 const BiorhythmValues v = Biorhythm(birthday, date);
@@ -47,6 +55,10 @@ std::string DayLines(const Document& doc) {
                 }
             } else {
                 out += '-';
+            }
+            if (moon) {
+                out += '|';
+                out += moon->PhaseOn(day, month);
             }
             out += '\n';
         }
