@@ -9,6 +9,7 @@
 #include "calendar/biorhythm.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/feast_days.h"
+#include "calendar/further_named_days.h"
 #include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "document/number_text.h"
@@ -288,7 +289,7 @@ void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekda
     if (run.doc.BiorhythmOn()) DrawBiorhythmBars(run, top);
     const std::string info = run.DayInfo(day, TruncToInt(run.date.month));
     const std::string_view holiday = HolidayName(run.date, run.feasts, run.doc.holidayChoices);
-    const std::string_view named = NamedDay(run.date, run.feasts);
+    const std::string_view named = NamedDay(run.date, run.feasts, run.doc.holidayChoices);
     run.Colour(colour::kBlack);
     const bool holidaysOn = run.doc.HolidaysOn();
     if (weekday == "So" || (!holiday.empty() && holidaysOn)) {

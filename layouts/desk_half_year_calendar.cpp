@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/further_named_days.h"
 #include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
@@ -231,7 +232,7 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
     run.Colour(colour::kBlack);
     const std::string info = run.DayInfo(day, TruncToInt(run.date.month));
     const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
-    const std::string_view named = NamedDay(run.date, run.feasts);
+    const std::string_view named = NamedDay(run.date, run.feasts, doc.holidayChoices);
 
     const bool sunday = weekday == "So";
     if (sunday || (!holiday.empty() && doc.HolidaysOn())) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "calendar/further_named_days.h"
 #include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
@@ -133,7 +134,7 @@ std::optional<int> DrawMonthGrid(PrintRun& run, int month) {
         run.Pen(1);
         const std::string info = run.DayInfo(d, month);
         const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
-        const std::string_view named = NamedDay(run.date, run.feasts);
+        const std::string_view named = NamedDay(run.date, run.feasts, doc.holidayChoices);
         const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
         run.Colour(colour::kBlack);
 

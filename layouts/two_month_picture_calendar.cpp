@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "calendar/further_named_days.h"
 #include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
@@ -109,7 +110,7 @@ void DrawDayLine(PrintRun& run, int month, int d, double so) {
     run.Pen(1);
     const std::string info = run.DayInfo(d, month);
     const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
-    const std::string_view named = NamedDay(run.date, run.feasts);
+    const std::string_view named = NamedDay(run.date, run.feasts, doc.holidayChoices);
     const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
     run.Colour(colour::kBlack);
 

@@ -5,6 +5,7 @@
 #include "calendar/biorhythm.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/feast_days.h"
+#include "calendar/further_named_days.h"
 #include "calendar/moon_phases.h"
 #include "document/day_info.h"
 #include "document/number_text.h"
@@ -43,7 +44,7 @@ std::string DayLines(const Document& doc) {
             out += '|';
             out += HolidayName(date, feasts, doc.holidayChoices);
             out += '|';
-            out += NamedDay(date, feasts);
+            out += NamedDay(date, feasts, doc.holidayChoices);
             out += '|';
             out += notes.Note(day, month);
             out += '|';

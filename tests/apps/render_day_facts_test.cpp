@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
@@ -23,12 +24,14 @@ class RenderDayFacts : public ::testing::Test {
         return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
     }
 
-    std::string WriteCalendar(int year, const std::string& notes = {}) const {
+    std::string WriteCalendar(int year, const std::string& notes = {},
+                              const std::string& kind = "1") const {
         Document doc;
         doc.table.SetSlot(slot::kYear, std::to_string(year));
-        doc.table.SetSlot(slot::kCalendarKind, "1");
+        doc.table.SetSlot(slot::kCalendarKind, kind);
         doc.table.SetSlot(slot::kDayInfo, notes);
-        const std::string path = Path("k" + std::to_string(year) + ".kal");
+        doc.PrintHolidays = "an";
+        const std::string path = Path("k" + std::to_string(year) + "_" + kind + ".kal");
         EXPECT_EQ(SaveCalendarFile(doc, path), FileResult::Ok);
         return path;
     }
@@ -45,6 +48,20 @@ class RenderDayFacts : public ::testing::Test {
         const Result r = test::RunRender({kal, "--days", "--par", par}, dir_.path().toStdString());
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return r.out;
+    }
+
+    // The texts the product draws, one a line, from its trace.
+    std::string DrawnTexts(const std::string& kal, const std::string& par) const {
+        const std::string trace = Path("trace.txt");
+        const Result r =
+            test::RunRender({kal, "--trace", trace, "--par", par}, dir_.path().toStdString());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        QFile f(QString::fromStdString(trace));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        std::string texts;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("text ")) texts += line.mid(line.indexOf('"')).toStdString() + "\n";
+        return texts;
     }
 
     QTemporaryDir dir_;
@@ -128,6 +145,67 @@ TEST_F(RenderDayFacts, MoonPhaseStandsOnTheGermanDate) {
         Lines(Days(WriteCalendar(2024), WriteParameters("an.par", {{32, "ja"}})));
     EXPECT_EQ(Fields(LineOf(lines, "24.4."))[5], "Vollmond");
     EXPECT_EQ(Fields(LineOf(lines, "23.4."))[5], "");
+}
+
+// "Weitere Gedenktage" (entry 33 "ja") fills the third field where no older named day
+// stands; switched off the lines are those of old.
+TEST_F(RenderDayFacts, FurtherNamedDaysFillTheThirdField) {
+    const std::string kal = WriteCalendar(2025);
+    const std::string off = Days(kal, WriteParameters("leer.par", {}));
+    EXPECT_EQ(Days(kal, WriteParameters("aus.par", {{33, "nein"}})), off);
+    const std::vector<std::string> plain = Lines(off);
+    const std::vector<std::string> on = Lines(Days(kal, WriteParameters("an.par", {{33, "ja"}})));
+    ASSERT_EQ(on.size(), plain.size());
+    struct Case {
+        const char* date;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"14.2.", "Valentinstag"},
+        {"27.2.", "Weiberfastnacht"},
+        {"30.3.", "Beginn der Sommerzeit"},
+        {"17.4.", "Gründonnerstag"},
+        {"11.5.", "Muttertag"},
+        {"5.10.", "Erntedankfest"},
+        {"26.10.", "Ende der Sommerzeit"},
+        {"11.11.", "Martinstag"},
+        {"16.11.", "Volkstrauertag"},
+        {"6.12.", "Nikolaus"},
+        {"24.12.", "Heiliger Abend"},
+    };
+    std::map<std::string, std::string> expected;
+    for (const Case& c : cases) expected[c.date] = c.named;
+    for (std::size_t i = 0; i < on.size(); ++i) {
+        std::vector<std::string> f = Fields(on[i]);
+        const std::vector<std::string> old = Fields(plain[i]);
+        ASSERT_EQ(f.size(), 5u) << on[i];
+        const std::string date = f[0].substr(0, f[0].find(' '));
+        const auto want = expected.find(date);
+        if (want != expected.end()) {
+            EXPECT_EQ(f[2], want->second) << date;
+        } else {
+            EXPECT_EQ(f[2], old[2]) << date;
+        }
+        // Nothing else of the line changes.
+        f[2] = old[2];
+        EXPECT_EQ(f, old) << date;
+    }
+}
+
+// On paper the further named days stand where the products print named days: the half-year
+// calendars, the picture calendars and the planners.
+TEST_F(RenderDayFacts, FurtherNamedDaysArePrintedByEveryProductWithNamedDays) {
+    const std::string off = WriteParameters("leer.par", {});
+    const std::string on = WriteParameters("an.par", {{33, "ja"}});
+    for (const char* kind : {"1", "2", "4", "5", "10"}) {
+        const std::string kal = WriteCalendar(2025, {}, kind);
+        const std::string without = DrawnTexts(kal, off);
+        const std::string with = DrawnTexts(kal, on);
+        ASSERT_FALSE(without.empty()) << kind;
+        EXPECT_EQ(without.find("\"Martinstag\""), std::string::npos) << kind;
+        EXPECT_NE(with.find("\"Martinstag\""), std::string::npos) << kind;
+        EXPECT_NE(with.find("\"Muttertag\""), std::string::npos) << kind;
+    }
 }
 
 }  // namespace
