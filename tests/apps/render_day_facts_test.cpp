@@ -208,5 +208,35 @@ TEST_F(RenderDayFacts, FurtherNamedDaysArePrintedByEveryProductWithNamedDays) {
     }
 }
 
+// A range note marks every day from its first to its end date in the note field; the end
+// date of the earlier form shows no stray ")", and a range over the year's end stops at
+// 31 December.
+TEST_F(RenderDayFacts, RangeNotesFillTheNoteFieldOfEachOfTheirDays) {
+    const std::string kal = WriteCalendar(2025,
+                                          "26.7. Sommerferien Thüringen (bis 4. September)\r\n"
+                                          "5.2. Skifreizeit (bis 7.2.); 17:00 Chorprobe\r\n"
+                                          "10.2. Chorprobe\r\n"
+                                          "29.12. Weihnachtsferien (bis 5. Januar)");
+    const std::vector<std::string> lines = Lines(Days(kal, WriteParameters("leer.par", {})));
+    const std::string summer = "Sommerferien Thüringen (bis 4. September)";
+    const std::string ski = "Skifreizeit (bis 7.2.)";
+    const std::string winter = "Weihnachtsferien (bis 5. Januar)";
+    std::map<std::string, std::string> expected = {
+        {"5.2.", ski + "; 17:00 Chorprobe"}, {"6.2.", ski}, {"7.2.", ski}, {"10.2.", "Chorprobe"}};
+    for (int day = 26; day <= 31; ++day) expected[std::to_string(day) + ".7."] = summer;
+    for (int day = 1; day <= 31; ++day) expected[std::to_string(day) + ".8."] = summer;
+    for (int day = 1; day <= 4; ++day) expected[std::to_string(day) + ".9."] = summer;
+    for (int day = 29; day <= 31; ++day) expected[std::to_string(day) + ".12."] = winter;
+    ASSERT_EQ(lines.size(), 365u);
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = Fields(line);
+        ASSERT_EQ(f.size(), 5u) << line;
+        const std::string date = f[0].substr(0, f[0].find(' '));
+        const auto want = expected.find(date);
+        EXPECT_EQ(f[3], want == expected.end() ? std::string() : want->second) << date;
+        EXPECT_NE(f[3].rfind(")", 0), 0u) << "stray ) on " << date;
+    }
+}
+
 }  // namespace
 }  // namespace orvalo
