@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/further_named_days.h"
 #include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
@@ -97,7 +96,7 @@ void DrawHeadings(PrintRun& run, int firstMonth) {
 }
 
 void DrawBiorhythmBars(PrintRun& run, int band, int day) {
-    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    const BiorhythmValues values = run.Day().biorhythm;
     run.Pen(kThickPen);
     const double x0 = kBarX - kRowPitch * day;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -124,9 +123,10 @@ int DayTextRoom(PrintRun& run, int band, double textY, bool monday) {
 // One day row of band `band`; the current date is already set and exists.
 void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     const Document& doc = run.doc;
-    const std::string info = run.DayInfo(day, TruncToInt(run.date.month));
-    const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
-    const std::string_view named = NamedDay(run.date, run.feasts, doc.holidayChoices);
+    const DayRecord& today = run.Day();
+    const std::string& info = today.note;
+    const std::string_view holiday = today.holiday;
+    const std::string_view named = today.named;
 
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, band, day);
 
