@@ -238,5 +238,17 @@ TEST_F(RenderDayFacts, RangeNotesFillTheNoteFieldOfEachOfTheirDays) {
     }
 }
 
+// The wall calendar draws the four moon symbols with the switch on, and none without it.
+TEST_F(RenderDayFacts, WallCalendarDrawsTheMoonSymbols) {
+    const std::string kal = WriteCalendar(2025, "14.3. Chorprobe");
+    const std::string without = DrawnTexts(kal, WriteParameters("leer.par", {}));
+    const std::string with = DrawnTexts(kal, WriteParameters("an.par", {{32, "ja"}}));
+    for (const char* symbol : {"\"\u25CF\"", "\"\u25D0\"", "\"\u25CB\"", "\"\u25D1\""}) {
+        EXPECT_EQ(without.find(symbol), std::string::npos) << symbol;
+        EXPECT_NE(with.find(symbol), std::string::npos) << symbol;
+    }
+    EXPECT_NE(with.find("\"Chorprobe\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orvalo
