@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calendar/holiday_law.h"
+#include "calendar/state_presets.h"
 #include "document/number_text.h"
 
 namespace orvalo {
@@ -69,19 +71,8 @@ DayMonth Shifted(DayMonth from, double year, int days) {
     return DateOf(date);
 }
 
-// Entries 20 on were added later and stay off in every older parameter file, whose entries
-// beyond 19 are empty.
-constexpr int kFirstAddedSwitch = 20;
-constexpr int kFrauentag = 20;
-constexpr int kReformationstag = 21;
-constexpr int kWeltkindertag = 22;
-// Frauentag and Weltkindertag became public holidays in 2019.
+// Frauentag and Weltkindertag became public holidays in 2019, wherever they are one.
 constexpr double kFrauentagAndWeltkindertagSince = 2019;
-
-bool SwitchedOn(const HolidayChoices& choices, int entry) {
-    if (entry >= kFirstAddedSwitch) return choices.Entry(entry) == "ja";
-    return choices.Entry(entry) != "nein";
-}
 
 // The fixed date, or a date that never matches before the holiday existed.
 DayMonth Since(double firstYear, const CurrentDate& date, DayMonth fixed) {
@@ -148,20 +139,25 @@ FeastTable ComputeFeastTable(CurrentDate& date) {
 std::string_view HolidayName(const CurrentDate& date, const FeastTable& feasts,
                              const HolidayChoices& choices) {
     std::string_view result;
+    const int year = TruncToInt(date.year);
     auto firstMatch = [&](const auto& candidates) {
         for (const Candidate& c : candidates) {
             if (c.date.Is(date)) {
-                if (SwitchedOn(choices, c.entry)) result = c.name;
+                if (c.entry == 0 || MarkedByLawOrSwitch(choices, c.entry, year)) result = c.name;
                 return;
             }
         }
     };
+    // The one-off days of the remembered state's law; never in a file without a state.
+    const std::string_view oneOff = OneOffHoliday(choices.Entry(kStateEntry), TruncToInt(date.day),
+                                                  TruncToInt(date.month), year);
+    const DayMonth oneOffDate = oneOff.empty() ? DayMonth{} : DateOf(date);
     if (date.month < 7) {
         if (date.month == 1) {
             const Candidate january[] = {{{1, 1}, 1, "Neujahr"}, {{6, 1}, 2, "Hl. Drei Könige"}};
             firstMatch(january);
         } else if (date.day == 1 && date.month == 5) {
-            if (SwitchedOn(choices, 7)) result = "Maifeiertag";
+            if (MarkedByLawOrSwitch(choices, 7, year)) result = "Maifeiertag";
         } else {
             const Candidate spring[] = {
                 {feasts.Ostersonntag, 5, "Ostersonntag"},
@@ -172,7 +168,9 @@ std::string_view HolidayName(const CurrentDate& date, const FeastTable& feasts,
                 {feasts.Fronleichnam, 11, "Fronleichnam"},
                 {feasts.Pfingstsonntag, 9, "Pfingstsonntag"},
                 {feasts.Pfingstmontag, 10, "Pfingstmontag"},
-                {Since(kFrauentagAndWeltkindertagSince, date, {8, 3}), kFrauentag, "Frauentag"},
+                {Since(kFrauentagAndWeltkindertagSince, date, {8, 3}), kFrauentagEntry,
+                 "Frauentag"},
+                {oneOffDate, 0, oneOff},
             };
             firstMatch(spring);
         }
@@ -190,9 +188,11 @@ std::string_view HolidayName(const CurrentDate& date, const FeastTable& feasts,
             {feasts.Advent[1], 17, "2. Advent"},
             {feasts.Advent[2], 17, "3. Advent"},
             {fourth, 17, fourth.day == 24 ? "4. Adv. Hl. Abend" : "4. Advent"},
-            {{31, 10}, kReformationstag, "Reformationstag"},
-            {Since(kFrauentagAndWeltkindertagSince, date, {20, 9}), kWeltkindertag,
+            {{31, 10}, kReformationstagEntry, "Reformationstag"},
+            {Since(kFrauentagAndWeltkindertagSince, date, {20, 9}), kWeltkindertagEntry,
              "Weltkindertag"},
+            {{8, 8}, kFriedensfestEntry, "Friedensfest"},
+            {oneOffDate, 0, oneOff},
         };
         firstMatch(autumn);
     }

@@ -2,68 +2,73 @@
 
 #include <array>
 
+#include "calendar/holiday_law.h"
+
 namespace orvalo {
 
 namespace {
 
-constexpr unsigned Bit(int entry) { return 1u << entry; }
+constexpr int kKarsamstag = 4;
 
-// Holiday entries (see the switches of the holiday choices).
-constexpr int kNeujahr = 1;
-constexpr int kDreiKoenige = 2;
-constexpr int kKarfreitag = 3;
-constexpr int kOstermontag = 6;
-constexpr int kMaifeiertag = 7;
-constexpr int kChristiHimmelfahrt = 8;
-constexpr int kPfingstmontag = 10;
-constexpr int kFronleichnam = 11;
-constexpr int kMariaHimmelfahrt = 12;
-constexpr int kDeutscheEinheit = 13;
-constexpr int kAllerheiligen = 14;
-constexpr int kBussUndBettag = 15;
-constexpr int kWeihnachten = 19;
-constexpr int kFrauentag = 20;
-constexpr int kReformationstag = 21;
-constexpr int kWeltkindertag = 22;
+constexpr std::array<int, 18> kPresetEntries = {1,
+                                                2,
+                                                3,
+                                                kKarsamstag,
+                                                6,
+                                                7,
+                                                8,
+                                                10,
+                                                11,
+                                                12,
+                                                13,
+                                                14,
+                                                15,
+                                                19,
+                                                kFrauentagEntry,
+                                                kReformationstagEntry,
+                                                kWeltkindertagEntry,
+                                                kFriedensfestEntry};
 
-constexpr std::array<int, 16> kPresetEntries = {
-    kNeujahr,          kDreiKoenige,        kKarfreitag,      kOstermontag,
-    kMaifeiertag,      kChristiHimmelfahrt, kPfingstmontag,   kFronleichnam,
-    kMariaHimmelfahrt, kDeutscheEinheit,    kAllerheiligen,   kBussUndBettag,
-    kWeihnachten,      kFrauentag,          kReformationstag, kWeltkindertag};
-
-// Public holidays everywhere in Germany.
-constexpr unsigned kNational = Bit(kNeujahr) | Bit(kKarfreitag) | Bit(kOstermontag) |
-                               Bit(kMaifeiertag) | Bit(kChristiHimmelfahrt) | Bit(kPfingstmontag) |
-                               Bit(kDeutscheEinheit) | Bit(kWeihnachten);
-
-// Fronleichnam in parts of Sachsen and Thüringen and Maria Himmelfahrt in the Protestant
-// communities of Bayern and in Augsburg's peace festival are local and not part of a preset;
-// Bayern marks Maria Himmelfahrt, a holiday in most of its communities.
-constexpr std::array<StatePreset, 16> kPresets = {{
-    {"BW", "Baden-Württemberg",
-     kNational | Bit(kDreiKoenige) | Bit(kFronleichnam) | Bit(kAllerheiligen)},
-    {"BY", "Bayern",
-     kNational | Bit(kDreiKoenige) | Bit(kFronleichnam) | Bit(kMariaHimmelfahrt) |
-         Bit(kAllerheiligen)},
-    {"BE", "Berlin", kNational | Bit(kFrauentag)},
-    {"BB", "Brandenburg", kNational | Bit(kReformationstag)},
-    {"HB", "Bremen", kNational | Bit(kReformationstag)},
-    {"HH", "Hamburg", kNational | Bit(kReformationstag)},
-    {"HE", "Hessen", kNational | Bit(kFronleichnam)},
-    {"MV", "Mecklenburg-Vorpommern", kNational | Bit(kFrauentag) | Bit(kReformationstag)},
-    {"NI", "Niedersachsen", kNational | Bit(kReformationstag)},
-    {"NW", "Nordrhein-Westfalen", kNational | Bit(kFronleichnam) | Bit(kAllerheiligen)},
-    {"RP", "Rheinland-Pfalz", kNational | Bit(kFronleichnam) | Bit(kAllerheiligen)},
-    {"SL", "Saarland",
-     kNational | Bit(kFronleichnam) | Bit(kMariaHimmelfahrt) | Bit(kAllerheiligen)},
-    {"SN", "Sachsen", kNational | Bit(kReformationstag) | Bit(kBussUndBettag)},
-    {"ST", "Sachsen-Anhalt", kNational | Bit(kDreiKoenige) | Bit(kReformationstag)},
-    {"SH", "Schleswig-Holstein", kNational | Bit(kReformationstag)},
-    {"TH", "Thüringen", kNational | Bit(kReformationstag) | Bit(kWeltkindertag)},
+constexpr std::array<StatePreset, 20> kPresets = {{
+    {"BW", "Baden-Württemberg"},
+    {"BY", "Bayern"},
+    {"BE", "Berlin"},
+    {"BB", "Brandenburg"},
+    {"HB", "Bremen"},
+    {"HH", "Hamburg"},
+    {"HE", "Hessen"},
+    {"MV", "Mecklenburg-Vorpommern"},
+    {"NI", "Niedersachsen"},
+    {"NW", "Nordrhein-Westfalen"},
+    {"RP", "Rheinland-Pfalz"},
+    {"SL", "Saarland"},
+    {"SN", "Sachsen"},
+    {"ST", "Sachsen-Anhalt"},
+    {"SH", "Schleswig-Holstein"},
+    {"TH", "Thüringen"},
+    {"BY-EV", "Bayern, evang. Gemeinden"},
+    {"BY-A", "Augsburg"},
+    {"SN-SORB", "Sachsen, sorbisch"},
+    {"TH-EIC", "Thüringen, Eichsfeld"},
 }};
 
+bool IsPresetEntry(int entry) {
+    for (int e : kPresetEntries)
+        if (e == entry) return true;
+    return false;
+}
+
+// Switches 1 to 19 are on unless "nein", the added ones only when "ja".
+bool SwitchOn(const HolidayChoices& choices, int entry) {
+    if (entry >= kFrauentagEntry) return choices.Entry(entry) == "ja";
+    return choices.Entry(entry) != "nein";
+}
+
 }  // namespace
+
+bool StatePreset::Marks(int entry) const {
+    return IsPresetEntry(entry) && LawMarksToday(code, entry);
+}
 
 std::span<const int> PresetHolidayEntries() { return kPresetEntries; }
 
@@ -87,6 +92,15 @@ std::string StateCodeList() {
 void ApplyStatePreset(const StatePreset& preset, HolidayChoices& choices) {
     for (int entry : kPresetEntries) choices.SetEntry(entry, preset.Marks(entry) ? "ja" : "nein");
     choices.SetEntry(kStateEntry, std::string(preset.code));
+}
+
+bool MarkedByLawOrSwitch(const HolidayChoices& choices, int entry, int year) {
+    const bool on = SwitchOn(choices, entry);
+    const StatePreset* preset = FindStatePreset(choices.Entry(kStateEntry));
+    if (preset == nullptr || !IsPresetEntry(entry)) return on;
+    const bool neverSet = entry >= kFrauentagEntry && choices.Entry(entry).empty();
+    if (neverSet || on == preset->Marks(entry)) return LawMarks(preset->code, entry, year);
+    return on;
 }
 
 }  // namespace orvalo

@@ -8,27 +8,26 @@
 
 namespace orvalo {
 
-// The public holidays of one German state as in force from 2023 on, as switches of the
-// holiday choices.
+// The public holidays of one German state, or of a region of one, as the holiday law stands
+// today (see holiday_law.h), as switches of the holiday choices.
 struct StatePreset {
-    std::string_view code;  // "BW", "BY", ...
+    std::string_view code;  // "BW", "BY", ..., "BY-A", ...
     std::string_view name;  // "Baden-Württemberg", ...
-    unsigned entries;       // bit k: holiday entry k is a public holiday there
-    bool Marks(int entry) const { return entry >= 0 && entry < 32 && (entries >> entry & 1u); }
+    bool Marks(int entry) const;
 };
 
 // The entry that remembers the state last chosen.
 inline constexpr int kStateEntry = 31;
 
-// The switches a preset sets: the holidays that are public holidays in some state. The others
-// (Karsamstag, Ostersonntag, Pfingstsonntag, Totensonntag, Adventstage, Heiliger Abend) and the
-// user days stay as they are.
+// The switches a preset sets: the holidays that are public holidays in some state, and
+// Karsamstag, which is one in none. The others (Ostersonntag, Pfingstsonntag, Totensonntag,
+// Adventstage, Heiliger Abend) and the user days stay as they are.
 std::span<const int> PresetHolidayEntries();
 
-// The sixteen states in the usual order of their codes' list.
+// The sixteen states in the usual order of their codes' list, then the regions.
 std::span<const StatePreset> StatePresets();
 
-// The preset of a two-letter code (exact, upper case), or nullptr.
+// The preset of a code (exact, upper case), or nullptr.
 const StatePreset* FindStatePreset(std::string_view code);
 
 // "BW, BY, BE, ..." for messages.
@@ -36,5 +35,11 @@ std::string StateCodeList();
 
 // Sets the preset's switches to "ja" or "nein" and remembers its code.
 void ApplyStatePreset(const StatePreset& preset, HolidayChoices& choices);
+
+// Whether the holiday of a preset switch is marked in the year. With a preset remembered, the
+// law of the year decides as long as the switch stands as the preset sets it (or, for an
+// added switch, was never set); a switch changed by hand decides itself. Without a preset
+// only the switch decides. Entries that are no preset switches are not asked here.
+bool MarkedByLawOrSwitch(const HolidayChoices& choices, int entry, int year);
 
 }  // namespace orvalo

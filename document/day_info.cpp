@@ -19,10 +19,20 @@ bool IsNonZeroDigit(char c) { return c >= '1' && c <= '9'; }
 // (".", "/2027", ".1960 ").
 bool IsDateFiller(char c) { return c == '.' || c == ' ' || c == '/' || IsDigit(c); }
 
+// The end of a range note ("(bis 4.9.)") is no date of a note: taken as one it would print
+// ".)" and whatever follows on the end date.
+bool EndsARange(std::string_view text, std::size_t at) {
+    constexpr std::string_view kRangeEnd = "(bis ";
+    if (at > 0 && text[at - 1] == '0') --at;  // "(bis 07.02.)"
+    return at >= kRangeEnd.size() &&
+           text.substr(at - kRangeEnd.size(), kRangeEnd.size()) == kRangeEnd;
+}
+
 // A match must not be part of a longer number: "13.5" is no 3 May, "3.15" no 3 May, while a
 // leading zero ("03.5") is fine.
 bool IsWholeMatch(std::string_view text, std::size_t at, std::size_t length) {
     if (at > 0 && IsNonZeroDigit(text[at - 1])) return false;
+    if (EndsARange(text, at)) return false;
     const std::size_t after = at + length;
     return after >= text.size() || !IsDigit(text[after]);
 }

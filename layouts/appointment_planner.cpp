@@ -141,7 +141,7 @@ std::vector<InfoEntry> InfoEntries(PrintRun& run, int month) {
     for (int d = 1; d <= 31; ++d) {
         date.day = d;
         if (WeekdayText(date).empty()) continue;  // no "30.2." or "31.4."
-        std::string info = run.DayInfo(d, month);
+        std::string info = run.DayOf(date).note;
         if (!info.empty()) entries.push_back({d, std::move(info)});
     }
     return entries;
@@ -259,7 +259,7 @@ void DrawDayPageHeader(const Planner& p, int month) {
 }
 
 void DrawBiorhythmBars(PrintRun& run, double top) {
-    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    const BiorhythmValues values = run.Day().biorhythm;
     const PageMapping& map = run.job.mapping;
     run.Pen(std::max(1, TruncToInt(kBarPenTenths * map.hScale)));
     run.Canvas().SetFill(fill::kSolid);
@@ -286,9 +286,10 @@ int DayTextRoom(PrintRun& run, int numberWidth) {
 void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekday) {
     PrintRun& run = p.run;
     if (run.doc.BiorhythmOn()) DrawBiorhythmBars(run, top);
-    const std::string info = run.DayInfo(day, TruncToInt(run.date.month));
-    const std::string_view holiday = HolidayName(run.date, run.feasts, run.doc.holidayChoices);
-    const std::string_view named = NamedDay(run.date, run.feasts);
+    const DayRecord& today = run.Day();
+    const std::string& info = today.note;
+    const std::string_view holiday = today.holiday;
+    const std::string_view named = today.named;
     run.Colour(colour::kBlack);
     const bool holidaysOn = run.doc.HolidaysOn();
     if (weekday == "So" || (!holiday.empty() && holidaysOn)) {

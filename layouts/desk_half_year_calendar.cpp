@@ -135,7 +135,7 @@ void DrawHeadings(PrintRun& run) {
 // Four vertical bars of length value / 2 (integer division) tenths of a millimetre, growing away
 // from the row's text line: upward in the lower half, downward on the sheet in the upper half.
 void DrawBiorhythmBars(PrintRun& run, Half half, int column, int day) {
-    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    const BiorhythmValues values = run.Day().biorhythm;
     run.Pen(kFramePen);
     const PageMapping& map = run.job.mapping;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -229,9 +229,10 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, half, column, day);
 
     run.Colour(colour::kBlack);
-    const std::string info = run.DayInfo(day, TruncToInt(run.date.month));
-    const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
-    const std::string_view named = NamedDay(run.date, run.feasts);
+    const DayRecord& today = run.Day();
+    const std::string& info = today.note;
+    const std::string_view holiday = today.holiday;
+    const std::string_view named = today.named;
 
     const bool sunday = weekday == "So";
     if (sunday || (!holiday.empty() && doc.HolidaysOn())) {

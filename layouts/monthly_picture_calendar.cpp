@@ -75,7 +75,7 @@ void DrawCoverPage(PrintRun& run) {
 }
 
 void DrawBiorhythmBars(PrintRun& run, double cx, double ry) {
-    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    const BiorhythmValues values = run.Day().biorhythm;
     run.Pen(kBarPen);
     for (std::size_t k = 0; k < values.size(); ++k) {
         const double x = kFirstBarX + kBarSpacing * static_cast<double>(k) + cx;
@@ -103,7 +103,7 @@ int DayTextRoom(PrintRun& run, double cx, int nextNumberWidth) {
 
 // Draws the month's days. Returns where, in device x, the items of a last row that reaches
 // down into the bottom text's line end, when a row does.
-std::optional<int> DrawMonthGrid(PrintRun& run, int month) {
+std::optional<int> DrawMonthGrid(PrintRun& run) {
     const Document& doc = run.doc;
     const PageMapping& map = run.job.mapping;
     std::optional<int> lastRowEnd;
@@ -131,9 +131,10 @@ std::optional<int> DrawMonthGrid(PrintRun& run, int month) {
         if (doc.BiorhythmOn()) DrawBiorhythmBars(run, cx, ry);
 
         run.Pen(1);
-        const std::string info = run.DayInfo(d, month);
-        const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
-        const std::string_view named = NamedDay(run.date, run.feasts);
+        const DayRecord& today = run.Day();
+        const std::string& info = today.note;
+        const std::string_view holiday = today.holiday;
+        const std::string_view named = today.named;
         const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
         run.Colour(colour::kBlack);
 
@@ -197,7 +198,7 @@ void DrawMonthPage(PrintRun& run, PictureState& pictures, int month) {
                  kWeekdayRow[i]);
     }
 
-    const std::optional<int> lastRowEnd = DrawMonthGrid(run, month);
+    const std::optional<int> lastRowEnd = DrawMonthGrid(run);
 
     run.Font(doc.FontName2, kBottomFont, font_weight::kNormal, font_angle::kNone);
     run.Colour(colour::kBlack);

@@ -121,8 +121,9 @@ void DrawMonth(PrintRun& run, int month) {
         run.date.day = d;
         const std::string_view weekday = WeekdayText(run.date);
         if (weekday.empty()) continue;
-        const std::string info = run.DayInfo(d, month);
-        const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
+        const DayRecord& today = run.Day();
+        const std::string& info = today.note;
+        const std::string_view holiday = today.holiday;
 
         run.Colour(colour::kBlack);
         run.Font(doc.FontName2, kSmallHeight, font_weight::kNormal, font_angle::kNone);

@@ -79,7 +79,7 @@ void DrawCoverPage(PrintRun& run) {
 }
 
 void DrawBiorhythmBars(PrintRun& run, double so, double lineY) {
-    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    const BiorhythmValues values = run.Day().biorhythm;
     run.Pen(kBarPen);
     for (std::size_t k = 0; k < values.size(); ++k) {
         const double x = kFirstBarX + kBarSpacing * static_cast<double>(k) + so;
@@ -89,7 +89,7 @@ void DrawBiorhythmBars(PrintRun& run, double so, double lineY) {
     run.Colour(colour::kBlack);
 }
 
-void DrawDayLine(PrintRun& run, int month, int d, double so) {
+void DrawDayLine(PrintRun& run, int d, double so) {
     const Document& doc = run.doc;
     run.date.day = d;
     const std::string_view weekday = WeekdayText(run.date);
@@ -107,9 +107,10 @@ void DrawDayLine(PrintRun& run, int month, int d, double so) {
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, so, lineY);
 
     run.Pen(1);
-    const std::string info = run.DayInfo(d, month);
-    const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
-    const std::string_view named = NamedDay(run.date, run.feasts);
+    const DayRecord& today = run.Day();
+    const std::string& info = today.note;
+    const std::string_view holiday = today.holiday;
+    const std::string_view named = today.named;
     const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
     run.Colour(colour::kBlack);
 
@@ -165,7 +166,7 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMo
     LoadMonthPicture(run, pictures, month);
     PlacePicture(run, pictures, box);
 
-    for (int d = 1; d <= 31; ++d) DrawDayLine(run, month, d, so);
+    for (int d = 1; d <= 31; ++d) DrawDayLine(run, d, so);
 
     run.Font(doc.FontName2, kBottomFont, font_weight::kNormal, font_angle::kNone);
     run.Colour(colour::kBlack);

@@ -6,6 +6,7 @@
 #include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/day_marks.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -49,6 +50,9 @@ constexpr double kHeadingHeight = 140;
 constexpr double kMonthNameHeight = 62;
 constexpr double kDayHeight = 32;
 constexpr double kWeekNumberHeight = 22;
+
+constexpr double kRangeBarInset = 30;  // from the day text's line towards the next row
+constexpr int kRangeBarPen = 3;
 
 constexpr int kThickPen = 5;
 constexpr int kThinPen = 1;
@@ -96,7 +100,7 @@ void DrawHeadings(PrintRun& run, int firstMonth) {
 }
 
 void DrawBiorhythmBars(PrintRun& run, int band, int day) {
-    const BiorhythmValues values = Biorhythm(run.job.birthday, run.date);
+    const BiorhythmValues values = run.Day().biorhythm;
     run.Pen(kThickPen);
     const double x0 = kBarX - kRowPitch * day;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -104,6 +108,17 @@ void DrawBiorhythmBars(PrintRun& run, int band, int day) {
         const double y = kBandPitch * band + kBarYBand[k];
         run.Line(x0, y, x0 + values[k] / kBarDivisor, y);
     }
+    run.Colour(colour::kBlack);
+}
+
+// A thin bar along the row of a day inside a range, beside the texts: at the row's edge
+// towards the next day, from the day text's start to the band's end.
+void DrawRangeBar(PrintRun& run, int band, int day) {
+    const double x = kDayTextX - kRowPitch * day - kRangeBarInset;
+    run.Colour(kRangeBar);
+    run.Pen(kRangeBarPen);
+    run.Line(x, kBandPitch * band + kDayTextBand, x, BandBottom(band) - kThickPen);
+    run.Pen(kThickPen);
     run.Colour(colour::kBlack);
 }
 
@@ -123,11 +138,21 @@ int DayTextRoom(PrintRun& run, int band, double textY, bool monday) {
 // One day row of band `band`; the current date is already set and exists.
 void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     const Document& doc = run.doc;
-    const std::string info = run.DayInfo(day, TruncToInt(run.date.month));
-    const std::string_view holiday = HolidayName(run.date, run.feasts, doc.holidayChoices);
-    const std::string_view named = NamedDay(run.date, run.feasts);
+    const DayRecord& today = run.Day();
+    // A band is a month: its first row names the ranges it starts inside.
+    const std::string info = day == 1 ? NoteAtRowStart(today) : today.note;
+    const std::string_view moon = MoonSymbol(today.moonPhase);
+    const std::string_view holiday = today.holiday;
+    const std::string_view named = today.named;
 
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, band, day);
+    if (!today.ranges.empty()) DrawRangeBar(run, band, day);
+    // Measured before the day's own fonts are chosen.
+    int moonWidth = 0;
+    if (!moon.empty()) {
+        run.Font(kMoonSymbolFace, kDayHeight, font_weight::kNormal, kAngle);
+        moonWidth = run.Width(moon);
+    }
 
     const bool sunday = weekday == "So";
     const bool emphasised = sunday || (!holiday.empty() && doc.HolidaysOn());
@@ -147,17 +172,33 @@ void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
 
     const double textY = bandBase + kDayTextBand;
     const bool monday = weekday == "Mo";
+    // The moon's symbol takes the end of the text's room, so the text stops before it.
+    int moonAt = 0;
+    const auto room = [&] {
+        const int full = DayTextRoom(run, band, textY, monday);
+        if (moon.empty()) return full;
+        moonAt = full - moonWidth;
+        return moonAt - run.job.mapping.FontHeight(kTextGap);
+    };
     if (!info.empty()) {
         run.Colour(colour::kDarkBlue);
         run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
-        run.Text(x, textY, FitToRoom(run.Canvas(), info, DayTextRoom(run, band, textY, monday)));
+        run.Text(x, textY, FitToRoom(run.Canvas(), info, room()));
         run.Colour(colour::kBlack);
     } else if (!holiday.empty() && doc.HolidaysOn()) {
         // Still in the emphasised day font.
-        run.Text(x, textY, FitToRoom(run.Canvas(), holiday, DayTextRoom(run, band, textY, monday)));
+        run.Text(x, textY, FitToRoom(run.Canvas(), holiday, room()));
     } else if (!named.empty() && doc.HolidaysOn()) {
         run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
-        run.Text(x, textY, FitToRoom(run.Canvas(), named, DayTextRoom(run, band, textY, monday)));
+        run.Text(x, textY, FitToRoom(run.Canvas(), named, room()));
+    } else if (!moon.empty()) {
+        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
+        room();
+    }
+    if (!moon.empty()) {
+        run.Font(kMoonSymbolFace, kDayHeight, font_weight::kNormal, kAngle);
+        run.Colour(colour::kBlack);
+        run.Text(x, textY, moon, 0, moonAt);
     }
 
     if (sunday) {

@@ -54,14 +54,17 @@ PageCanvas& PrintRun::Canvas() {
     return *nowhere_;
 }
 
-const std::string& PrintRun::DayInfo(int day, int month) {
-    const std::string& text = doc.table.Slot(slot::kDayInfo);
-    if (!DayInfoIndex::Covers(day, month)) {
-        otherDayInfo_ = DayInfoLookup(text, day, month);
-        return otherDayInfo_;
-    }
-    if (!dayInfo_) dayInfo_ = std::make_unique<DayInfoIndex>(text);
-    return dayInfo_->Note(day, month);
+const DayRecord& PrintRun::DayOf(const CurrentDate& d) {
+    // The year of the run, with the feasts the run computed for it.
+    if (!days_)
+        days_ =
+            std::make_unique<YearDays>(doc, Val(doc.table.Slot(slot::kYear)), feasts, job.birthday);
+    const int day = TruncToInt(d.day);
+    const int month = TruncToInt(d.month);
+    if (d.year == days_->Year() && d.day == day && d.month == month && YearDays::Covers(day, month))
+        return days_->At(day, month);
+    otherDay_ = days_->Of(d);
+    return otherDay_;
 }
 
 int PrintRun::Copies() const {

@@ -8,6 +8,7 @@
 #include "calendar/biorhythm.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/feast_days.h"
+#include "calendar/year_days.h"
 #include "document/day_info.h"
 #include "document/document.h"
 #include "document/number_text.h"
@@ -101,8 +102,12 @@ class PrintRun {
     // "<page>. Seite wird gedruckt - <percent> %".
     void ShowProgress(int percent);
 
-    // The user's note for a date (DayInfoLookup of slot 14); the field is read once per run.
-    const std::string& DayInfo(int day, int month);
+    // What the products print for the current date, or for another one: weekday, holiday,
+    // named day, note, biorhythm, moon phase, ranges. The year's days are computed once per
+    // run; a date of another year (a planner's week over New Year) is computed on its own.
+    // The reference holds until the next call.
+    const DayRecord& Day() { return DayOf(date); }
+    const DayRecord& DayOf(const CurrentDate& date);
 
     // Drawing in tenths of a millimetre through the page mapping.
     void Font(std::string_view face, double heightTenths, int weight, int angle);
@@ -126,8 +131,8 @@ class PrintRun {
     [[noreturn]] void Cancel();
 
     OutputTargets targets_;
-    std::unique_ptr<DayInfoIndex> dayInfo_;
-    std::string otherDayInfo_;
+    std::unique_ptr<YearDays> days_;
+    DayRecord otherDay_;
     std::unique_ptr<SpoolJob> spool_;
     std::unique_ptr<PageCanvas> nowhere_;  // the output while there is none
 };

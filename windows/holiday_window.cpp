@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "calendar/further_named_days.h"
+#include "calendar/moon_phases.h"
 #include "calendar/state_presets.h"
 #include "calendar/week_numbers.h"
 
@@ -9,7 +11,8 @@ namespace orvalo {
 
 namespace {
 
-// A fourth column beside the described window holds the added holidays and the week rule.
+// A fourth column beside the three of holidays holds the later holidays, the week rule and
+// the switches of further facts of a day.
 constexpr int kWidth = 545 + 225;
 constexpr int kHeight = 460;
 constexpr int kFontHeight = 18;
@@ -34,10 +37,20 @@ constexpr std::array<const char*, kHolidayCount> kHolidayNames = {
 constexpr int kAddedColumnX = 550;
 constexpr int kAddedColumnWidth = 200;
 constexpr int kFirstAddedHoliday = 20;
-constexpr int kLastAddedHoliday = 22;
-constexpr std::array<const char*, 3> kAddedHolidayNames = {"Frauentag", "Reformationstag",
-                                                           "Weltkindertag"};
+constexpr int kLastAddedHoliday = 23;
+constexpr std::array<const char*, 4> kAddedHolidayNames = {"Frauentag", "Reformationstag",
+                                                           "Weltkindertag", "Friedensfest"};
 constexpr int kWeekBoxY = 130;
+// Below the week rule: what else a day may show, entries 32 and 33.
+struct FactSwitch {
+    int box;
+    int entry;
+    const char* label;
+};
+constexpr FactSwitch kFactSwitches[2] = {
+    {holiday_window::kMoonPhasesBox, kMoonPhasesEntry, "Mondphasen"},
+    {holiday_window::kFurtherNamedDaysBox, kFurtherNamedDaysEntry, "Weitere Gedenktage"}};
+constexpr int kFactBoxY = kWeekBoxY + 30;
 // The state choice takes the free row between the user days and the buttons.
 constexpr int kStateRowY = 320;
 constexpr int kStateLabelWidth = 100;
@@ -115,6 +128,10 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
     }
     layout.controls.push_back({holiday_window::kDinWeeksBox, K::CheckBox, "Wochen nach DIN 1355",
                                kAddedColumnX, kWeekBoxY, kAddedColumnWidth, kBoxHeight, true});
+    for (std::size_t i = 0; i < std::size(kFactSwitches); ++i)
+        layout.controls.push_back({kFactSwitches[i].box, K::CheckBox, kFactSwitches[i].label,
+                                   kAddedColumnX, kFactBoxY + static_cast<int>(i) * kRowStep,
+                                   kAddedColumnWidth, kBoxHeight, true});
     layout.controls.push_back({holiday_window::kStateLabel, K::Static, "Bundesland:", 10,
                                kStateRowY + 2, kStateLabelWidth, kOwnRowHeight, false});
     layout.controls.push_back({holiday_window::kStateChoice, K::ComboBox, StateItems(),
@@ -141,6 +158,8 @@ void FillHolidayWindow(WindowFields& fields, const HolidayChoices& choices) {
     fields.SetText(holiday_window::kStateChoice,
                    state ? StateItem(*state) : std::string(holiday_window::kAllHolidays));
     fields.SetChecked(holiday_window::kDinWeeksBox, WeekRuleOf(choices) == WeekRule::Din);
+    for (const FactSwitch& s : kFactSwitches)
+        fields.SetChecked(s.box, choices.Entry(s.entry) == "ja");
 }
 
 void ApplyPickedState(WindowFields& fields) {
@@ -173,6 +192,8 @@ FileResult ReadHolidayWindow(const WindowFields& fields, HolidayChoices& choices
     choices.SetEntry(kWeekRuleEntry, fields.Checked(holiday_window::kDinWeeksBox)
                                          ? "DIN"
                                          : std::string(kMondayCountText));
+    for (const FactSwitch& s : kFactSwitches)
+        choices.SetEntry(s.entry, YesNo(fields.Checked(s.box)));
     return SaveParameterFile(choices, parameterFilePath);
 }
 

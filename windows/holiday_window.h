@@ -22,6 +22,9 @@ inline constexpr int kStateChoice = 380;
 inline constexpr int kStateLabel = 125;
 // Ticked: DIN 1355 / ISO 8601 weeks; unticked: counted Mondays.
 inline constexpr int kDinWeeksBox = 381;
+// "Mondphasen" and "Weitere Gedenktage".
+inline constexpr int kMoonPhasesBox = 382;
+inline constexpr int kFurtherNamedDaysBox = 383;
 inline constexpr std::string_view kAllHolidays = "alle (wie bisher)";
 }  // namespace holiday_window
 

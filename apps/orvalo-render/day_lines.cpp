@@ -1,52 +1,41 @@
 #include "day_lines.h"
 
-#include "calendar/biorhythm.h"
-#include "calendar/date_arithmetic.h"
-#include "calendar/feast_days.h"
-#include "document/day_info.h"
+#include "calendar/year_days.h"
 #include "document/number_text.h"
 
 namespace orvalo {
 
-namespace {
-
-constexpr int kMonths = 12;
-constexpr int kLongestMonth = 31;
-
-}  // namespace
-
 std::string DayLines(const Document& doc) {
-    const ParameterTable& t = doc.table;
-    CurrentDate date;
-    date.year = Val(t.Slot(slot::kYear));
-    const FeastTable feasts = ComputeFeastTable(date);
+    const YearDays year(doc, Val(doc.table.Slot(slot::kYear)));
+    // The moon's phase is a sixth field only when switched on, so that other lines stay as
+    // they were.
+    const bool moon = MoonPhasesOn(doc.holidayChoices);
     const bool biorhythm = doc.BiorhythmOn();
-    const Birthday birthday{Val(t.Slot(slot::kBirthDay)), Val(t.Slot(slot::kBirthMonth)),
-                            Val(t.Slot(slot::kBirthYear))};
     std::string out;
-    for (int month = 1; month <= kMonths; ++month) {
-        for (int day = 1; day <= kLongestMonth; ++day) {
-            date.day = day;
-            date.month = month;
-            const std::string_view weekday = WeekdayText(date);
-            if (weekday.empty()) continue;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 31; ++day) {
+            const DayRecord& d = year.At(day, month);
+            if (d.weekday.empty()) continue;
             out += std::to_string(day) + "." + std::to_string(month) + ". ";
-            out += weekday;
+            out += d.weekday;
             out += '|';
-            out += HolidayName(date, feasts, doc.holidayChoices);
+            out += d.holiday;
             out += '|';
-            out += NamedDay(date, feasts);
+            out += d.named;
             out += '|';
-            out += DayInfoLookup(t.Slot(slot::kDayInfo), day, month);
+            out += d.NoteWithRanges();
             out += '|';
             if (biorhythm) {
-                const BiorhythmValues v = Biorhythm(birthday, date);
-                for (std::size_t i = 0; i < v.size(); ++i) {
+                for (std::size_t i = 0; i < d.biorhythm.size(); ++i) {
                     if (i > 0) out += ' ';
-                    out += NumText(v[i]);
+                    out += NumText(d.biorhythm[i]);
                 }
             } else {
                 out += '-';
+            }
+            if (moon) {
+                out += '|';
+                out += d.moonPhase;
             }
             out += '\n';
         }

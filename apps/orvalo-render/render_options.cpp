@@ -34,11 +34,13 @@ const char* const kRenderUsage =
     "  --dpi N              resolution of the virtual printer (default 600)\n"
     "  --copies N           copy count, 1 to 999 (default 1)\n"
     "  --days               one line per date: date weekday|holiday|named day|note|biorhythm\n"
+    "                       (|moon phase when kalender.par switches the phases on)\n"
     "  --save OUT.kal       write the loaded calendar again\n"
     "  --import FILE        add the birthdays (.vcf) or events (.ics) of FILE to the notes\n"
     "                       before anything else; may be given more than once\n"
     "  --par FILE           parameter file (default kalender.par in the current directory)\n"
-    "  --state XX           mark the public holidays of one state for this run (BW, BY, ...)\n"
+    "  --state XX           mark the public holidays of one state for this run (BW, BY, ...,\n"
+    "                       or a region: BY-EV, BY-A, SN-SORB, TH-EIC)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The public holidays of the sixteen German states as their holiday laws name them from 2023
-// on, with dates computed here from the standard library's calendar and an Easter rule of its
-// own, for the tests of the state presets.
+// The public holidays of the sixteen German states and the four regions with holidays of
+// their own, year by year as the holiday laws name them from 1990 on, with dates computed here
+// from the standard library's calendar and an Easter rule of its own, for the tests of the
+// state presets. Written from the laws: see the sources beside each state.
 
 #include <chrono>
 #include <set>
@@ -42,6 +43,9 @@ enum class Holiday {
     BussUndBettag,
     ErsterWeihnachtstag,
     ZweiterWeihnachtstag,
+    Friedensfest,
+    TagDerBefreiung,
+    JahrestagDesVolksaufstandes,
 };
 
 inline chr::sys_days DateOf(Holiday h, int year) {
@@ -88,60 +92,104 @@ inline chr::sys_days DateOf(Holiday h, int year) {
             return fixed(12, 25);
         case Holiday::ZweiterWeihnachtstag:
             return fixed(12, 26);
+        case Holiday::Friedensfest:
+            return fixed(8, 8);
+        case Holiday::TagDerBefreiung:
+            return fixed(5, 8);
+        case Holiday::JahrestagDesVolksaufstandes:
+            return fixed(6, 17);
     }
     return {};
 }
 
+// A holiday of a state in the years from .. to (both included).
+struct Term {
+    Holiday holiday;
+    int from = 0;
+    int to = 9999;
+};
+
 struct StateLaw {
     std::string_view code;
-    std::vector<Holiday> own;  // besides the holidays of every state
+    std::vector<Term> own;  // besides the holidays of every state
 };
 
 using H = Holiday;
 
-inline const std::vector<Holiday>& EveryState() {
-    static const std::vector<Holiday> all = {H::Neujahr,
-                                             H::Karfreitag,
-                                             H::Ostermontag,
-                                             H::TagDerArbeit,
-                                             H::ChristiHimmelfahrt,
-                                             H::Pfingstmontag,
-                                             H::TagDerDeutschenEinheit,
-                                             H::ErsterWeihnachtstag,
-                                             H::ZweiterWeihnachtstag};
+// In every state in the year: the nine of all laws, Buß- und Bettag until it was given up
+// for the care insurance (last kept 1994), and 31 October 2017 for the Reformation's 500th
+// anniversary.
+inline std::vector<Holiday> EveryState(int year) {
+    std::vector<Holiday> all = {H::Neujahr,
+                                H::Karfreitag,
+                                H::Ostermontag,
+                                H::TagDerArbeit,
+                                H::ChristiHimmelfahrt,
+                                H::Pfingstmontag,
+                                H::TagDerDeutschenEinheit,
+                                H::ErsterWeihnachtstag,
+                                H::ZweiterWeihnachtstag};
+    if (year <= 1994) all.push_back(H::BussUndBettag);
+    if (year == 2017) all.push_back(H::Reformationstag);
     return all;
 }
 
-// Statewide holidays only: Fronleichnam in some communities of Sachsen and Thüringen and the
-// Augsburg peace festival are local. Maria Himmelfahrt counts for Bayern, where most
-// communities keep it.
+// Statewide holidays, and the regions' own: Fronleichnam in the Sorbian communities of
+// Sachsen and in the Eichsfeld of Thüringen, the Augsburg peace festival. Maria Himmelfahrt
+// counts for Bayern, where most communities keep it.
 inline const std::vector<StateLaw>& StateLaws() {
     static const std::vector<StateLaw> laws = {
-        {"BW", {H::HeiligeDreiKoenige, H::Fronleichnam, H::Allerheiligen}},
-        {"BY", {H::HeiligeDreiKoenige, H::Fronleichnam, H::MariaeHimmelfahrt, H::Allerheiligen}},
-        {"BE", {H::Frauentag}},
-        {"BB", {H::Reformationstag}},
-        {"HB", {H::Reformationstag}},
-        {"HH", {H::Reformationstag}},
-        {"HE", {H::Fronleichnam}},
-        {"MV", {H::Frauentag, H::Reformationstag}},
-        {"NI", {H::Reformationstag}},
-        {"NW", {H::Fronleichnam, H::Allerheiligen}},
-        {"RP", {H::Fronleichnam, H::Allerheiligen}},
-        {"SL", {H::Fronleichnam, H::MariaeHimmelfahrt, H::Allerheiligen}},
-        {"SN", {H::Reformationstag, H::BussUndBettag}},
-        {"ST", {H::HeiligeDreiKoenige, H::Reformationstag}},
-        {"SH", {H::Reformationstag}},
-        {"TH", {H::Weltkindertag, H::Reformationstag}},
+        {"BW", {{H::HeiligeDreiKoenige}, {H::Fronleichnam}, {H::Allerheiligen}}},
+        {"BY",
+         {{H::HeiligeDreiKoenige}, {H::Fronleichnam}, {H::MariaeHimmelfahrt}, {H::Allerheiligen}}},
+        // Frauentag from 2019; 8 May 2020 and 2025 and 17 June 2028 once each.
+        {"BE",
+         {{H::Frauentag, 2019},
+          {H::TagDerBefreiung, 2020, 2020},
+          {H::TagDerBefreiung, 2025, 2025},
+          {H::JahrestagDesVolksaufstandes, 2028, 2028}}},
+        {"BB", {{H::Reformationstag}}},
+        // Reformationstag from 2018 in the four northern states.
+        {"HB", {{H::Reformationstag, 2018}}},
+        {"HH", {{H::Reformationstag, 2018}}},
+        {"HE", {{H::Fronleichnam}}},
+        // Frauentag from 2023.
+        {"MV", {{H::Frauentag, 2023}, {H::Reformationstag}}},
+        {"NI", {{H::Reformationstag, 2018}}},
+        {"NW", {{H::Fronleichnam}, {H::Allerheiligen}}},
+        {"RP", {{H::Fronleichnam}, {H::Allerheiligen}}},
+        {"SL", {{H::Fronleichnam}, {H::MariaeHimmelfahrt}, {H::Allerheiligen}}},
+        // The one state that kept Buß- und Bettag from 1995 on.
+        {"SN", {{H::Reformationstag}, {H::BussUndBettag, 1995}}},
+        {"ST", {{H::HeiligeDreiKoenige}, {H::Reformationstag}}},
+        {"SH", {{H::Reformationstag, 2018}}},
+        // Weltkindertag from 2019.
+        {"TH", {{H::Weltkindertag, 2019}, {H::Reformationstag}}},
+        {"BY-EV", {{H::HeiligeDreiKoenige}, {H::Fronleichnam}, {H::Allerheiligen}}},
+        {"BY-A",
+         {{H::HeiligeDreiKoenige},
+          {H::Fronleichnam},
+          {H::MariaeHimmelfahrt},
+          {H::Allerheiligen},
+          {H::Friedensfest}}},
+        {"SN-SORB", {{H::Reformationstag}, {H::BussUndBettag, 1995}, {H::Fronleichnam}}},
+        {"TH-EIC", {{H::Weltkindertag, 2019}, {H::Reformationstag}, {H::Fronleichnam}}},
     };
     return laws;
+}
+
+inline const StateLaw* LawOf(std::string_view code) {
+    for (const StateLaw& law : StateLaws())
+        if (law.code == code) return &law;
+    return nullptr;
 }
 
 // "d.m." of the state's public holidays of the year that fall on Monday to Saturday.
 inline std::set<std::string> WorkdayHolidays(const StateLaw& law, int year) {
     std::set<std::string> dates;
-    std::vector<Holiday> all = EveryState();
-    all.insert(all.end(), law.own.begin(), law.own.end());
+    std::vector<Holiday> all = EveryState(year);
+    for (const Term& t : law.own)
+        if (year >= t.from && year <= t.to) all.push_back(t.holiday);
     for (Holiday h : all) {
         const chr::sys_days d = DateOf(h, year);
         if (chr::weekday{d} == chr::Sunday) continue;
@@ -154,11 +202,25 @@ inline std::set<std::string> WorkdayHolidays(const StateLaw& law, int year) {
 
 // The names a calendar prints for legal holidays (the others are days of observance).
 inline bool IsLegalHolidayName(std::string_view name) {
-    static const std::set<std::string_view> names = {
-        "Neujahr",           "Hl. Drei Könige",     "Karfreitag",      "Ostermontag",
-        "Maifeiertag",       "Christi Himmelfahrt", "Pfingstmontag",   "Fronleichnam",
-        "Maria Himmelfahrt", "Tag d. Dt. Einheit",  "Allerheiligen",   "Buß- und Bettag",
-        "Weihnachten",       "Frauentag",           "Reformationstag", "Weltkindertag"};
+    static const std::set<std::string_view> names = {"Neujahr",
+                                                     "Hl. Drei Könige",
+                                                     "Karfreitag",
+                                                     "Ostermontag",
+                                                     "Maifeiertag",
+                                                     "Christi Himmelfahrt",
+                                                     "Pfingstmontag",
+                                                     "Fronleichnam",
+                                                     "Maria Himmelfahrt",
+                                                     "Tag d. Dt. Einheit",
+                                                     "Allerheiligen",
+                                                     "Buß- und Bettag",
+                                                     "Weihnachten",
+                                                     "Frauentag",
+                                                     "Reformationstag",
+                                                     "Weltkindertag",
+                                                     "Friedensfest",
+                                                     "Tag der Befreiung",
+                                                     "Jahrestag des Volksaufstandes"};
     return names.contains(name);
 }
 

@@ -60,6 +60,15 @@ TEST(DayInfoLookup, FindsTheNoteOfTheDay) {
         {"11.05 A\r\n21.05 B\r\n1.05 C", 1, 5, "C"},
         {"11.05 A\r\n1.05 B\r\n11.5 C", 1, 5, ""},
         {"11.5 A\r\n1.05 B", 1, 5, "B"},
+        // The end date of a range note is no note of that date: no stray ")".
+        {"26.7. Sommerferien (bis 4.9.)", 4, 9, ""},
+        {"26.7. Sommerferien (bis 4.9.)", 26, 7, "Sommerferien (bis 4.9.)"},
+        {"5.2. Skifreizeit (bis 7.2.); 17:00 Chorprobe", 7, 2, ""},
+        {"5.2. Skifreizeit (bis 7.2.)\r\n7.2. Chorprobe", 7, 2, "Chorprobe"},
+        {"5.2. Skifreizeit (bis 07.02.)\r\n7.2. Chorprobe", 7, 2, "Chorprobe"},
+        {"5.2. Skifreizeit (bis 07.02.)", 7, 2, ""},
+        {"26.7. Sommerferien Thüringen (bis 4. September)", 4, 9, ""},
+        {"Treffen bis 4.9. Chor", 4, 9, "Chor"},  // only "(bis " marks a range's end
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DayInfoLookup(c.text, c.day, c.month), c.note)

@@ -877,9 +877,11 @@ TEST_F(ProgramTest, HolidayWindowStatePresetAndWeekRule) {
     dialogs_.Click(kHolidays, hw::kStateChoice);
     Run();
     const std::set<int> bavarian = {351, 352, 353, 356, 357, 358, 360, 361, 362, 363, 364, 369};
-    for (int id : {351, 352, 353, 356, 357, 358, 360, 361, 362, 363, 364, 365, 369, 370, 371, 372})
+    // Karsamstag (354) is a public holiday in no state: every preset unticks it.
+    for (int id :
+         {351, 352, 353, 354, 356, 357, 358, 360, 361, 362, 363, 364, 365, 369, 370, 371, 372})
         EXPECT_EQ(Checked(kHolidays, id), bavarian.contains(id)) << id;
-    for (int id : {354, 359, 366, 367, 368}) EXPECT_TRUE(Checked(kHolidays, id)) << id;
+    for (int id : {359, 366, 367, 368}) EXPECT_TRUE(Checked(kHolidays, id)) << id;
     EXPECT_FALSE(Checked(kHolidays, 355));
 
     dialogs_.Type(kHolidays, hw::kStateChoice, "SN Sachsen");

@@ -1,0 +1,120 @@
+#include "calendar/day_ranges.h"
+
+#include <optional>
+
+#include "document/parameter_table.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr std::string_view kOpen = "(bis ";
+constexpr std::string_view kJoin = "; ";
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One or two digits at `at`, moved past.
+std::optional<int> ReadSmallNumber(std::string_view text, std::size_t& at) {
+    if (at >= text.size() || !IsDigit(text[at])) return std::nullopt;
+    int value = text[at++] - '0';
+    if (at < text.size() && IsDigit(text[at])) value = value * 10 + (text[at++] - '0');
+    if (at < text.size() && IsDigit(text[at])) return std::nullopt;
+    return value;
+}
+
+bool IsDayMonth(int day, int month) { return day >= 1 && day <= 31 && month >= 1 && month <= 12; }
+
+struct DayMonthValue {
+    int day = 0, month = 0;
+};
+
+// "4. September" or "4.9." / "4.9", the whole text.
+std::optional<DayMonthValue> ReadEnd(std::string_view text) {
+    std::size_t at = 0;
+    const std::optional<int> day = ReadSmallNumber(text, at);
+    if (!day || at >= text.size() || text[at] != '.') return std::nullopt;
+    ++at;
+    if (at < text.size() && text[at] == ' ') {
+        const std::string_view name = text.substr(at + 1);
+        for (int month = 1; month <= 12; ++month)
+            if (name == MonthName(month) && IsDayMonth(*day, month))
+                return DayMonthValue{*day, month};
+        return std::nullopt;
+    }
+    const std::optional<int> month = ReadSmallNumber(text, at);
+    if (!month) return std::nullopt;
+    if (at < text.size() && text[at] == '.') ++at;
+    if (at != text.size() || !IsDayMonth(*day, *month)) return std::nullopt;
+    return DayMonthValue{*day, *month};
+}
+
+// The date a line begins with, as the day-info lookup reads it ("26.7.", "03.05.2025 "), and
+// where its note begins.
+std::optional<DayMonthValue> ReadLeadingDate(std::string_view line, std::size_t& noteAt) {
+    std::size_t at = 0;
+    const std::optional<int> day = ReadSmallNumber(line, at);
+    if (!day || at >= line.size() || line[at] != '.') return std::nullopt;
+    ++at;
+    const std::optional<int> month = ReadSmallNumber(line, at);
+    if (!month || !IsDayMonth(*day, *month)) return std::nullopt;
+    while (at < line.size() &&
+           (line[at] == '.' || line[at] == ' ' || line[at] == '/' || IsDigit(line[at])))
+        ++at;
+    if (line.substr(at, kNoBreakSpace.size()) == kNoBreakSpace) at += kNoBreakSpace.size();
+    noteAt = at;
+    return DayMonthValue{*day, *month};
+}
+
+void AddRanges(std::string_view line, std::vector<DayRange>& ranges) {
+    std::size_t noteAt = 0;
+    const std::optional<DayMonthValue> first = ReadLeadingDate(line, noteAt);
+    if (!first) return;
+    std::string_view notes = line.substr(noteAt);
+    while (!notes.empty()) {
+        const std::size_t join = notes.find(kJoin);
+        const std::string_view note = notes.substr(0, join);
+        notes = join == std::string_view::npos ? std::string_view() : notes.substr(join + 2);
+        const std::size_t open = note.rfind(kOpen);
+        if (open == std::string_view::npos || note.back() != ')') continue;
+        const std::size_t endAt = open + kOpen.size();
+        const std::optional<DayMonthValue> last =
+            ReadEnd(note.substr(endAt, note.size() - 1 - endAt));
+        if (!last) continue;
+        DayRange range{first->day, first->month, last->day, last->month, std::string(note)};
+        if (last->month * 32 + last->day < first->month * 32 + first->day) {
+            range.lastDay = 31;
+            range.lastMonth = 12;
+        }
+        ranges.push_back(std::move(range));
+    }
+}
+
+}  // namespace
+
+bool DayRange::Covers(int day, int month) const {
+    const int key = month * 32 + day;
+    return key >= firstMonth * 32 + firstDay && key <= lastMonth * 32 + lastDay;
+}
+
+std::vector<DayRange> ReadDayRanges(std::string_view text) {
+    std::vector<DayRange> ranges;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        AddRanges(text.substr(0, end), ranges);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return ranges;
+}
+
+std::string NoteWithRanges(std::string note, const std::vector<const DayRange*>& ranges) {
+    for (const DayRange* range : ranges) {
+        if (note.find(range->text) != std::string::npos) continue;
+        if (!note.empty()) note += kJoin;
+        note += range->text;
+    }
+    return note;
+}
+
+}  // namespace orvalo

@@ -1,0 +1,88 @@
+#include "calendar/year_days.h"
+
+#include "calendar/further_named_days.h"
+#include "document/day_info.h"
+#include "document/number_text.h"
+
+namespace orvalo {
+
+namespace {
+
+Birthday BirthdayOf(const Document& doc) {
+    const ParameterTable& t = doc.table;
+    return {Val(t.Slot(slot::kBirthDay)), Val(t.Slot(slot::kBirthMonth)),
+            Val(t.Slot(slot::kBirthYear))};
+}
+
+FeastTable FeastsOf(double year) {
+    CurrentDate date;
+    date.year = year;
+    return ComputeFeastTable(date);
+}
+
+}  // namespace
+
+std::string DayRecord::NoteWithRanges() const { return orvalo::NoteWithRanges(note, ranges); }
+
+YearDays::YearDays(const Document& doc, double year)
+    : YearDays(doc, year, FeastsOf(year), BirthdayOf(doc)) {}
+
+YearDays::YearDays(const Document& doc, double year, const FeastTable& feasts,
+                   const Birthday& birthday)
+    : doc_(doc),
+      year_(year),
+      feasts_(feasts),
+      birthday_(birthday),
+      biorhythm_(doc.BiorhythmOn()),
+      ranges_(ReadDayRanges(doc.table.Slot(slot::kDayInfo))) {
+    if (MoonPhasesOn(doc.holidayChoices))
+        moon_ = std::make_unique<MoonPhaseCalendar>(TruncToInt(year));
+    const DayInfoIndex notes(doc.table.Slot(slot::kDayInfo));
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 31; ++day) {
+            const CurrentDate date{static_cast<double>(day), static_cast<double>(month), year};
+            DayRecord& r = days_[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
+            r.day = day;
+            r.month = month;
+            r.weekday = WeekdayText(date);
+            if (r.weekday.empty()) continue;
+            Fill(r, date, notes.Note(day, month));
+        }
+    }
+}
+
+void YearDays::Fill(DayRecord& r, const CurrentDate& date, std::string note) const {
+    r.holiday = HolidayName(date, feasts_, doc_.holidayChoices);
+    r.named = NamedDay(date, feasts_, doc_.holidayChoices);
+    r.note = std::move(note);
+    if (biorhythm_) r.biorhythm = Biorhythm(birthday_, date);
+    if (moon_ && date.year == year_) r.moonPhase = moon_->PhaseOn(r.day, r.month);
+    if (date.year != year_) return;
+    for (const DayRange& range : ranges_) {
+        if (!range.Covers(r.day, r.month)) continue;
+        r.ranges.push_back(&range);
+        r.rangeBegins = r.rangeBegins || range.BeginsOn(r.day, r.month);
+    }
+}
+
+const DayRecord& YearDays::At(int day, int month) const {
+    static const DayRecord kNone;
+    if (!Covers(day, month)) return kNone;
+    return days_[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
+}
+
+DayRecord YearDays::Of(const CurrentDate& date) const {
+    const int day = TruncToInt(date.day);
+    const int month = TruncToInt(date.month);
+    if (date.year == year_ && date.day == day && date.month == month && Covers(day, month))
+        return At(day, month);
+    DayRecord r;
+    r.day = day;
+    r.month = month;
+    r.weekday = WeekdayText(date);
+    if (r.weekday.empty()) return r;
+    Fill(r, date, DayInfoLookup(doc_.table.Slot(slot::kDayInfo), day, month));
+    return r;
+}
+
+}  // namespace orvalo

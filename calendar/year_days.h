@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/biorhythm.h"
+#include "calendar/date_arithmetic.h"
+#include "calendar/day_ranges.h"
+#include "calendar/feast_days.h"
+#include "calendar/moon_phases.h"
+#include "document/document.h"
+
+namespace orvalo {
+
+// Everything the products print for one date, found once.
+struct DayRecord {
+    int day = 0, month = 0;
+    std::string_view weekday;             // "Mo" ... "So"; empty: the date does not exist
+    std::string_view holiday;             // HolidayName
+    std::string_view named;               // NamedDay, the further named days included when on
+    std::string note;                     // the user's note (DayInfoLookup)
+    BiorhythmValues biorhythm{};          // when the document switches the bars on
+    std::string_view moonPhase;           // when "Mondphasen" is on
+    std::vector<const DayRange*> ranges;  // the range notes that cover the date
+    bool rangeBegins = false;             // one of them begins here
+
+    // The note with the texts of the ranges that cover the day: the note field of --days.
+    std::string NoteWithRanges() const;
+};
+
+// The days of one year, each computed once from the document: the facts of a date come from
+// here, so a new fact is added in one place and every product can show it.
+class YearDays {
+  public:
+    // feasts: the movable feasts the products use for the year (computed from it unless
+    // given); birthday: the one of the biorhythm bars.
+    YearDays(const Document& doc, double year, const FeastTable& feasts, const Birthday& birthday);
+    YearDays(const Document& doc, double year);
+    // The records point into the year's ranges.
+    YearDays(const YearDays&) = delete;
+    YearDays& operator=(const YearDays&) = delete;
+
+    double Year() const { return year_; }
+    // Days 1 to 31 of months 1 to 12; a date that does not exist has an empty weekday.
+    static bool Covers(int day, int month) {
+        return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+    }
+    const DayRecord& At(int day, int month) const;
+
+    // The record of any date, the feasts of this year's table applied, as the products do for
+    // dates of a neighbouring year.
+    DayRecord Of(const CurrentDate& date) const;
+
+    const std::vector<DayRange>& Ranges() const { return ranges_; }
+
+  private:
+    void Fill(DayRecord& r, const CurrentDate& date, std::string note) const;
+
+    const Document& doc_;
+    double year_;
+    FeastTable feasts_;
+    Birthday birthday_;
+    bool biorhythm_;
+    std::unique_ptr<MoonPhaseCalendar> moon_;
+    std::vector<DayRange> ranges_;
+    std::array<std::array<DayRecord, 32>, 13> days_{};
+};
+
+}  // namespace orvalo
