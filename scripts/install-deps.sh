@@ -8,7 +8,7 @@ packages=(
   libcairo2-dev libfreetype-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  fonts-liberation libfontconfig-dev
+  fonts-liberation fonts-dejavu-core libfontconfig-dev
   libical-dev pkg-config tzdata
   xvfb xauth xdotool xclip
   poppler-utils qpdf

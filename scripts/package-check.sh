@@ -38,7 +38,7 @@ grep -v 'running with root privileges' "$scratch/lintian.txt" || true
 echo "lintian: clean"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in qt6-translations-l10n fonts-liberation qt6-qpa-plugins libqt6widgets6; do
+for needed in qt6-translations-l10n fonts-liberation fonts-dejavu-core qt6-qpa-plugins libqt6widgets6; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
