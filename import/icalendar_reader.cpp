@@ -13,6 +13,7 @@
 
 #include "document/file_charset.h"
 #include "document/number_text.h"
+#include "document/parameter_table.h"
 #include "import/calendar_days.h"
 
 namespace orvalo {
@@ -123,7 +124,11 @@ bool SameInstant(const icaltimetype& a, const icaltimetype& b) {
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + NumText(n); }
 
-std::string DayMonth(const CivilDate& d) { return NumText(d.day) + "." + NumText(d.month) + "."; }
+// "4. September": the end of a range written so that the day-info lookup can never take it
+// for a date of its own.
+std::string DayAndMonthName(const CivilDate& d) {
+    return NumText(d.day) + ". " + std::string(MonthName(d.month));
+}
 
 struct Event {
     icalcomponent* component = nullptr;
@@ -236,7 +241,7 @@ void AddNotes(const Event& e, icalcomponent* calendar, int year,
             const CivilDate last = CivilDateOf(DayNumberOf(day) + e.spanDays - 1);
             if (last.year < year || day.year > year) continue;
             if (day.year < year) day = {year, 1, 1};
-            note.text = e.summary + " (bis " + DayMonth(last) + ")";
+            note.text = e.summary + " (bis " + DayAndMonthName(last) + ")";
         } else {
             if (day.year != year) continue;
             note.text = e.summary;

@@ -76,7 +76,7 @@ TEST(MergeDayNotes, JoinsNotesIntoTheLinesThatPrint) {
 TEST(MergeDayNotes, MergingTwiceChangesNothing) {
     const Notes notes = {{1, 5, "19:30 Chorprobe"},
                          {5, 3, "Geburtstag Oma (87)"},
-                         {7, 29, "Sommerferien (bis 6.9.)"},
+                         {7, 29, "Sommerferien (bis 6. September)"},
                          {5, 3, "1. Mai-Nachfeier"},
                          // an entry holding the joint itself
                          {12, 7, "Geburtstag M\xC3\xBCller;;; (42)"}};

@@ -38,7 +38,7 @@ TEST_F(EventNotesTest, FixturesGiveTheirNotes) {
           {1, 12, "19:30 Chorprobe"},
           {1, 26, "19:30 Chorprobe"},
           {2, 2, "19:30 Chorprobe"}}},
-        {"summer_holidays.ics", 2027, {{7, 29, "Sommerferien Bayern (bis 6.9.)"}}},
+        {"summer_holidays.ics", 2027, {{7, 29, "Sommerferien Bayern (bis 6. September)"}}},
         {"summer_holidays.ics", 2028, {}},
         // 20:30 on the US east coast is 02:30 of the next day in Berlin; the zone is the
         // file's own, under a name no system knows.
@@ -70,14 +70,14 @@ TEST_F(EventNotesTest, EventsOfTheYear) {
         {"range begun last year starts on 1 January",
          Event("DTSTART;VALUE=DATE:20261223\r\nDTEND;VALUE=DATE:20270106\r\n"
                "SUMMARY:Weihnachtsferien\r\n"),
-         {{1, 1, "Weihnachtsferien (bis 5.1.)"}}},
+         {{1, 1, "Weihnachtsferien (bis 5. Januar)"}}},
         {"range into next year",
          Event("DTSTART;VALUE=DATE:20271223\r\nDTEND;VALUE=DATE:20280108\r\n"
                "SUMMARY:Weihnachtsferien\r\n"),
-         {{12, 23, "Weihnachtsferien (bis 7.1.)"}}},
+         {{12, 23, "Weihnachtsferien (bis 7. Januar)"}}},
         {"range by duration",
          Event("DTSTART;VALUE=DATE:20270330\r\nDURATION:P3D\r\nSUMMARY:Zeltlager\r\n"),
-         {{3, 30, "Zeltlager (bis 1.4.)"}}},
+         {{3, 30, "Zeltlager (bis 1. April)"}}},
         {"one whole day has no end note",
          Event("DTSTART;VALUE=DATE:20271003\r\nDTEND;VALUE=DATE:20271004\r\n"
                "SUMMARY:Tag der Einheit\r\n"),

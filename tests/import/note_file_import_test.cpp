@@ -85,8 +85,10 @@ TEST_F(NoteFileImport, ImportsSeveralFilesInOneMergeAndTwiceChangesNothing) {
                   nb + "19:30 Chorprobe\r\n12.1." + nb + "19:30 Chorprobe\r\n26.1." + nb +
                   "19:30 Chorprobe\r\n2.2." + nb +
                   "19:30 Chorprobe\r\n3.5. Geburtstag Oma"
-                  "\r\n29.7. Sommerferien Bayern (bis 6.9.)");
-    EXPECT_EQ(DayInfoLookup(once, 29, 7), "Sommerferien Bayern (bis 6.9.)");
+                  "\r\n29.7. Sommerferien Bayern (bis 6. September)");
+    EXPECT_EQ(DayInfoLookup(once, 29, 7), "Sommerferien Bayern (bis 6. September)");
+    // The range's end is no date the lookup could find: nothing stray on 6 September.
+    EXPECT_EQ(DayInfoLookup(once, 6, 9), "");
     EXPECT_TRUE(ImportNoteFiles(table_, files).empty());
     EXPECT_EQ(table_.Slot(slot::kDayInfo), once);
 }
