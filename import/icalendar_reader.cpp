@@ -4,31 +4,28 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 
 #include "document/file_charset.h"
 #include "document/number_text.h"
 #include "document/parameter_table.h"
 #include "import/calendar_days.h"
+#include "import/calendar_lines.h"
+#include "import/recurrence_rule.h"
 
 namespace orvalo {
 
 namespace {
 
-// Steps of one recurrence rule at most: a year of daily notes many times over, while
-// FREQ=SECONDLY ends after about a day.
-constexpr int kMaxRuleSteps = 100000;
-
 struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-struct IteratorFree {
-    void operator()(icalrecur_iterator* i) const { icalrecur_iterator_free(i); }
 };
 
 // libical expands a zone's rules into every change from the zone's start up to the year asked
@@ -38,6 +35,10 @@ constexpr int kMaxZoneObservances = 1000;
 constexpr int kMaxZoneDates = 10000;
 constexpr int kMaxZoneChangesPerYear = 64;
 constexpr int kMaxWeekdaysInMonth = 5;
+
+// The work of one file at most: a few seconds' worth, far beyond any real calendar, spent by
+// all its rules together.
+constexpr long long kMaxStepsPerFile = 4000000;
 
 template <std::size_t N>
 int ListLength(const short (&list)[N]) {
@@ -75,16 +76,35 @@ bool ZoneIsSafe(icaltimezone* zone) {
     return true;
 }
 
+// What one file's reading shares across its calendars and events.
+struct FileReading {
+    int year = 0;
+    WorkBudget budget{kMaxStepsPerFile};
+    std::map<icaltimezone*, bool> safeZones;
+    // Per zone: the wall-clock second of that zone at which each local day of the year begins.
+    std::map<icaltimezone*, std::vector<long long>> localDayStarts;
+    std::vector<DayNote> notes;
+    bool tooManyNotes = false;
+    icalcomponent* calendar = nullptr;
+
+    bool Stopped() const { return tooManyNotes || budget.Exhausted(); }
+};
+
 // The zone a date-time property names with TZID: the calendar's own VTIMEZONE first, then
 // the system's zone of that name. UTC times carry their zone already.
-icaltimetype WithZone(icaltimetype time, icalproperty* property, icalcomponent* calendar) {
+icaltimetype WithZone(icaltimetype time, icalproperty* property, FileReading& file) {
     if (time.is_date || icaltime_is_utc(time)) return time;
     icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
     if (tzid == nullptr) return time;
     const char* name = icalparameter_get_tzid(tzid);
     if (name == nullptr) return time;
-    icaltimezone* zone = icalcomponent_get_timezone(calendar, name);
-    if (zone != nullptr && !ZoneIsSafe(zone)) zone = nullptr;
+    icaltimezone* zone = icalcomponent_get_timezone(file.calendar, name);
+    if (zone != nullptr) {
+        auto known = file.safeZones.find(zone);
+        if (known == file.safeZones.end())
+            known = file.safeZones.emplace(zone, ZoneIsSafe(zone)).first;
+        if (!known->second) zone = nullptr;
+    }
     if (zone == nullptr) zone = icaltimezone_get_builtin_timezone(name);
     if (zone == nullptr) zone = icaltimezone_get_builtin_timezone_from_tzid(name);
     if (zone != nullptr) time.zone = zone;
@@ -117,11 +137,6 @@ LocalStart ToLocal(const icaltimetype& t) {
     return local;
 }
 
-bool SameInstant(const icaltimetype& a, const icaltimetype& b) {
-    if (a.is_date || b.is_date) return a.year == b.year && a.month == b.month && a.day == b.day;
-    return icaltime_as_timet_with_zone(a, a.zone) == icaltime_as_timet_with_zone(b, b.zone);
-}
-
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + NumText(n); }
 
 // "4. September": the end of a range written so that the day-info lookup can never take it
@@ -138,60 +153,7 @@ struct Event {
     bool single = false;  // a changed instance of a series (RECURRENCE-ID)
 };
 
-// Every start of the event from its rules, dates and DTSTART, within reach of the year.
-std::vector<icaltimetype> Starts(const Event& e, icalcomponent* calendar, int year) {
-    std::vector<icaltimetype> starts{e.start};
-    if (e.single) return starts;
-    icaltimetype from = icaltime_null_time();
-    from.year = year;
-    from.month = 1;
-    from.day = 1;
-    from.is_date = e.start.is_date;
-    from.zone = e.start.zone;
-    // A day of slack on either side for the shift into the local zone.
-    icaltime_adjust(&from, -static_cast<int>(std::min<long long>(e.spanDays, 400)), 0, 0, 0);
-    icaltimetype to = from;
-    to.year = year + 1;
-    to.month = 1;
-    to.day = 2;
-    for (icalproperty* p = icalcomponent_get_first_property(e.component, ICAL_RRULE_PROPERTY);
-         p != nullptr; p = icalcomponent_get_next_property(e.component, ICAL_RRULE_PROPERTY)) {
-        const icalrecurrencetype rule = icalproperty_get_rrule(p);
-        if (rule.freq == ICAL_NO_RECURRENCE) continue;
-        std::unique_ptr<icalrecur_iterator, IteratorFree> it(icalrecur_iterator_new(rule, e.start));
-        if (!it) continue;
-        if (rule.count == 0 && icaltime_compare(from, e.start) > 0)
-            icalrecur_iterator_set_start(it.get(), from);
-        for (int step = 0; step < kMaxRuleSteps; ++step) {
-            const icaltimetype next = icalrecur_iterator_next(it.get());
-            if (icaltime_is_null_time(next) || !Usable(next)) break;
-            if (icaltime_compare(next, to) >= 0) break;
-            if (icaltime_compare(next, from) >= 0) starts.push_back(next);
-        }
-    }
-    for (icalproperty* p = icalcomponent_get_first_property(e.component, ICAL_RDATE_PROPERTY);
-         p != nullptr; p = icalcomponent_get_next_property(e.component, ICAL_RDATE_PROPERTY)) {
-        const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
-        icaltimetype t = icaltime_is_null_time(value.time) ? value.period.start : value.time;
-        if (!Usable(t)) continue;
-        starts.push_back(WithZone(t, p, calendar));
-    }
-    return starts;
-}
-
-bool Excluded(const icaltimetype& start, const Event& e, icalcomponent* calendar,
-              const std::vector<icaltimetype>& overridden) {
-    for (icalproperty* p = icalcomponent_get_first_property(e.component, ICAL_EXDATE_PROPERTY);
-         p != nullptr; p = icalcomponent_get_next_property(e.component, ICAL_EXDATE_PROPERTY)) {
-        const icaltimetype t = icalproperty_get_exdate(p);
-        if (Usable(t) && SameInstant(start, WithZone(t, p, calendar))) return true;
-    }
-    for (const icaltimetype& t : overridden)
-        if (SameInstant(start, t)) return true;
-    return false;
-}
-
-std::optional<Event> ReadEvent(icalcomponent* component, icalcomponent* calendar) {
+std::optional<Event> ReadEvent(icalcomponent* component, FileReading& file) {
     if (icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED) return std::nullopt;
     Event e;
     e.component = component;
@@ -200,7 +162,7 @@ std::optional<Event> ReadEvent(icalcomponent* component, icalcomponent* calendar
     if (e.summary.empty()) return std::nullopt;
     icalproperty* start = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
     if (start == nullptr) return std::nullopt;
-    e.start = WithZone(icalproperty_get_dtstart(start), start, calendar);
+    e.start = WithZone(icalproperty_get_dtstart(start), start, file);
     if (!Usable(e.start)) return std::nullopt;
     e.single = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY) != nullptr;
     if (!e.start.is_date) return e;
@@ -224,35 +186,6 @@ std::optional<Event> ReadEvent(icalcomponent* component, icalcomponent* calendar
     return e;
 }
 
-void AddNotes(const Event& e, icalcomponent* calendar, int year,
-              const std::vector<icaltimetype>& overridden, std::vector<DayNote>& notes) {
-    std::set<std::pair<int, int>> days;
-    for (const icaltimetype& start : Starts(e, calendar, year)) {
-        if (Excluded(start, e, calendar, overridden)) continue;
-        const LocalStart local = ToLocal(start);
-        DayNote note;
-        CivilDate day = local.date;
-        if (local.minute >= 0) {
-            if (day.year != year) continue;
-            note.minuteOfDay = local.minute;
-            note.text =
-                TwoDigits(local.minute / 60) + ":" + TwoDigits(local.minute % 60) + " " + e.summary;
-        } else if (e.spanDays > 1) {
-            const CivilDate last = CivilDateOf(DayNumberOf(day) + e.spanDays - 1);
-            if (last.year < year || day.year > year) continue;
-            if (day.year < year) day = {year, 1, 1};
-            note.text = e.summary + " (bis " + DayAndMonthName(last) + ")";
-        } else {
-            if (day.year != year) continue;
-            note.text = e.summary;
-        }
-        if (!days.insert({day.month, day.day}).second) continue;
-        note.month = day.month;
-        note.day = day.day;
-        notes.push_back(std::move(note));
-    }
-}
-
 // The events first, as libical has one component iterator per component and the reading
 // below must not depend on what may move it.
 std::vector<icalcomponent*> EventsOf(icalcomponent* calendar) {
@@ -263,38 +196,296 @@ std::vector<icalcomponent*> EventsOf(icalcomponent* calendar) {
     return events;
 }
 
-void ReadCalendar(icalcomponent* calendar, int year, std::vector<DayNote>& notes) {
+long long WallSeconds(const icaltimetype& t) {
+    const long long day = DayNumberOf({t.year, t.month, t.day});
+    if (t.is_date) return day * kSecondsPerDay;
+    return day * kSecondsPerDay + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+icaltimetype FromWallSeconds(long long wall, const icaltimetype& like) {
+    icaltimetype t = like;
+    const long long day =
+        wall >= 0 ? wall / kSecondsPerDay : -((-wall + kSecondsPerDay - 1) / kSecondsPerDay);
+    const long long second = wall - day * kSecondsPerDay;
+    const CivilDate date = CivilDateOf(day);
+    t.year = date.year;
+    t.month = date.month;
+    t.day = date.day;
+    if (!t.is_date) {
+        t.hour = static_cast<int>(second / 3600);
+        t.minute = static_cast<int>(second / 60 % 60);
+        t.second = static_cast<int>(second % 60);
+    }
+    return t;
+}
+
+int Weekday(icalrecurrencetype_weekday day) {
+    // libical counts from Sunday = 1.
+    return (static_cast<int>(day) + 5) % 7;
+}
+
+template <std::size_t N>
+std::vector<int> Values(const short (&list)[N]) {
+    std::vector<int> values;
+    for (std::size_t i = 0; i < N && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        values.push_back(list[i]);
+    return values;
+}
+
+std::optional<RecurrenceRule> RuleOf(const icalrecurrencetype& r, const icaltimetype& start) {
+    RecurrenceRule rule;
+    switch (r.freq) {
+        case ICAL_SECONDLY_RECURRENCE:
+            rule.frequency = Frequency::Secondly;
+            break;
+        case ICAL_MINUTELY_RECURRENCE:
+            rule.frequency = Frequency::Minutely;
+            break;
+        case ICAL_HOURLY_RECURRENCE:
+            rule.frequency = Frequency::Hourly;
+            break;
+        case ICAL_DAILY_RECURRENCE:
+            rule.frequency = Frequency::Daily;
+            break;
+        case ICAL_WEEKLY_RECURRENCE:
+            rule.frequency = Frequency::Weekly;
+            break;
+        case ICAL_MONTHLY_RECURRENCE:
+            rule.frequency = Frequency::Monthly;
+            break;
+        case ICAL_YEARLY_RECURRENCE:
+            rule.frequency = Frequency::Yearly;
+            break;
+        default:
+            return std::nullopt;
+    }
+    rule.interval = std::max<long long>(1, r.interval);
+    rule.count = std::max(0, r.count);
+    if (!icaltime_is_null_time(r.until) && icaltime_is_valid_time(r.until)) {
+        icaltimetype until = r.until;
+        // A UTC end of a zoned series is compared on the series' own clock.
+        if (!until.is_date && icaltime_is_utc(until) && start.zone != nullptr && !start.is_date)
+            until = icaltime_convert_to_zone(until, const_cast<icaltimezone*>(start.zone));
+        rule.until = until.is_date ? WallSeconds(until) + kSecondsPerDay - 1 : WallSeconds(until);
+    }
+    rule.bySecond = Values(r.by_second);
+    rule.byMinute = Values(r.by_minute);
+    rule.byHour = Values(r.by_hour);
+    rule.byMonthDay = Values(r.by_month_day);
+    rule.byYearDay = Values(r.by_year_day);
+    rule.byWeekNo = Values(r.by_week_no);
+    rule.byMonth = Values(r.by_month);
+    rule.bySetPos = Values(r.by_set_pos);
+    for (const int day : Values(r.by_day)) {
+        const icalrecurrencetype_weekday weekday =
+            icalrecurrencetype_day_day_of_week(static_cast<short>(day));
+        if (weekday == ICAL_NO_WEEKDAY) continue;
+        rule.byDay.push_back(
+            {Weekday(weekday), icalrecurrencetype_day_position(static_cast<short>(day))});
+    }
+    if (r.week_start != ICAL_NO_WEEKDAY) rule.weekStart = Weekday(r.week_start);
+    return rule;
+}
+
+// Starts taken out of a series, by EXDATE or by an instance of its own (RECURRENCE-ID),
+// looked up in sets. A date takes out every start of that day, as does a start on a date.
+class ExcludedStarts {
+  public:
+    void Add(const icaltimetype& t) {
+        const long long day = DayNumberOf({t.year, t.month, t.day});
+        if (t.is_date) {
+            dates_.insert(day);
+        } else {
+            instants_.insert(static_cast<long long>(icaltime_as_timet_with_zone(t, t.zone)));
+            daysOfTimes_.insert(day);
+        }
+    }
+    bool Holds(const icaltimetype& start) const {
+        const long long day = DayNumberOf({start.year, start.month, start.day});
+        if (dates_.count(day) != 0) return true;
+        if (start.is_date) return daysOfTimes_.count(day) != 0;
+        return !instants_.empty() && instants_.count(static_cast<long long>(
+                                         icaltime_as_timet_with_zone(start, start.zone))) != 0;
+    }
+
+  private:
+    std::unordered_set<long long> dates_;
+    std::unordered_set<long long> daysOfTimes_;
+    std::unordered_set<long long> instants_;
+};
+
+// The local days of the year [1 January, 1 January of the next year], as wall-clock seconds of
+// the zone; without a zone the clock is the local one.
+const std::vector<long long>& LocalDayStarts(icaltimezone* zone, FileReading& file) {
+    auto& starts = file.localDayStarts[zone];
+    if (!starts.empty()) return starts;
+    const long long first = DayNumberOf({file.year, 1, 1});
+    const long long last = DayNumberOf({file.year + 1, 1, 1});
+    for (long long day = first; day <= last; ++day) {
+        if (zone == nullptr) {
+            starts.push_back(day * kSecondsPerDay);
+            continue;
+        }
+        const CivilDate date = CivilDateOf(day);
+        std::tm tm{};
+        tm.tm_year = date.year - 1900;
+        tm.tm_mon = date.month - 1;
+        tm.tm_mday = date.day;
+        tm.tm_isdst = -1;
+        const time_t midnight = mktime(&tm);
+        const icaltimetype there = icaltime_from_timet_with_zone(midnight, 0, zone);
+        starts.push_back(std::max(WallSeconds(there), starts.empty() ? 0 : starts.back() + 1));
+    }
+    return starts;
+}
+
+class EventNotesMaker {
+  public:
+    EventNotesMaker(const Event& e, const ExcludedStarts& excluded, FileReading& file)
+        : e_(e), excluded_(excluded), file_(file) {}
+
+    void All() {
+        Take(WallSeconds(e_.start), e_.start);
+        if (e_.single) return;
+        long long from = 0;
+        long long to = 0;
+        if (e_.start.is_date) {
+            from = (DayNumberOf({file_.year, 1, 1}) - std::min<long long>(e_.spanDays, 400)) *
+                   kSecondsPerDay;
+            to = DayNumberOf({file_.year + 1, 1, 1}) * kSecondsPerDay;
+        } else {
+            const std::vector<long long>& days = Days();
+            from = days.front();
+            to = days.back();
+        }
+        std::set<std::string> rulesSeen;
+        for (icalproperty* p = icalcomponent_get_first_property(e_.component, ICAL_RRULE_PROPERTY);
+             p != nullptr && !file_.Stopped();
+             p = icalcomponent_get_next_property(e_.component, ICAL_RRULE_PROPERTY)) {
+            if (!file_.budget.Spend()) break;
+            const icalrecurrencetype r = icalproperty_get_rrule(p);
+            const std::optional<RecurrenceRule> rule = RuleOf(r, e_.start);
+            if (!rule) continue;
+            // The same rule twice adds nothing.
+            const char* text = icalrecurrencetype_as_string(const_cast<icalrecurrencetype*>(&r));
+            if (text != nullptr && !rulesSeen.insert(text).second) continue;
+            ExpandRule(*rule, WallSeconds(e_.start), from, to, file_.budget,
+                       [&](long long wall) { return Take(wall, FromWallSeconds(wall, e_.start)); });
+        }
+        for (icalproperty* p = icalcomponent_get_first_property(e_.component, ICAL_RDATE_PROPERTY);
+             p != nullptr && !file_.Stopped();
+             p = icalcomponent_get_next_property(e_.component, ICAL_RDATE_PROPERTY)) {
+            if (!file_.budget.Spend()) break;
+            const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+            const icaltimetype t =
+                icaltime_is_null_time(value.time) ? value.period.start : value.time;
+            if (!Usable(t)) continue;
+            const icaltimetype zoned = WithZone(t, p, file_);
+            Take(WallSeconds(zoned), zoned);
+        }
+    }
+
+  private:
+    const std::vector<long long>& Days() {
+        icaltimezone* zone =
+            e_.start.zone == nullptr ? nullptr : const_cast<icaltimezone*>(e_.start.zone);
+        return LocalDayStarts(zone, file_);
+    }
+
+    // Notes the start unless its day has one; answers where the expansion goes on: the next
+    // local day, or the next start when this one was taken out.
+    long long Take(long long wall, const icaltimetype& start) {
+        constexpr long long kStop = std::numeric_limits<long long>::max() / 2;
+        if (file_.Stopped()) return kStop;
+        long long nextDay = wall + 1;
+        if (start.is_date) {
+            nextDay = wall + kSecondsPerDay;
+        } else if (start.zone == nullptr) {
+            nextDay = (wall / kSecondsPerDay + 1) * kSecondsPerDay;
+        } else {
+            const std::vector<long long>& days = Days();
+            const auto after = std::upper_bound(days.begin(), days.end(), wall);
+            if (after != days.end()) nextDay = *after;
+        }
+        if (excluded_.Holds(start)) return wall + 1;
+        const LocalStart local = ToLocal(start);
+        DayNote note;
+        CivilDate day = local.date;
+        if (local.minute >= 0) {
+            if (day.year != file_.year) return nextDay;
+            note.minuteOfDay = local.minute;
+            note.text = TwoDigits(local.minute / 60) + ":" + TwoDigits(local.minute % 60) + " " +
+                        e_.summary;
+        } else if (e_.spanDays > 1) {
+            const CivilDate last = CivilDateOf(DayNumberOf(day) + e_.spanDays - 1);
+            if (last.year < file_.year || day.year > file_.year) return nextDay;
+            if (day.year < file_.year) day = {file_.year, 1, 1};
+            note.text = e_.summary + " (bis " + DayAndMonthName(last) + ")";
+        } else {
+            if (day.year != file_.year) return nextDay;
+            note.text = e_.summary;
+        }
+        if (!days_.insert({day.month, day.day}).second) return nextDay;
+        if (file_.notes.size() >= kMaxNotesPerFile) {
+            file_.tooManyNotes = true;
+            return kStop;
+        }
+        note.month = day.month;
+        note.day = day.day;
+        file_.notes.push_back(std::move(note));
+        return nextDay;
+    }
+
+    const Event& e_;
+    const ExcludedStarts& excluded_;
+    FileReading& file_;
+    std::set<std::pair<int, int>> days_;
+};
+
+void ReadCalendar(icalcomponent* calendar, FileReading& file) {
+    file.calendar = calendar;
     const std::vector<icalcomponent*> events = EventsOf(calendar);
     // Instances moved or changed by an event of their own (RECURRENCE-ID) leave the series.
-    std::map<std::string, std::vector<icaltimetype>> overridden;
+    std::map<std::string, ExcludedStarts> overridden;
     for (icalcomponent* c : events) {
+        if (!file.budget.Spend()) return;
         icalproperty* id = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
         const char* uid = icalcomponent_get_uid(c);
         if (id == nullptr || uid == nullptr) continue;
-        const icaltimetype t = WithZone(icalproperty_get_recurrenceid(id), id, calendar);
-        if (Usable(t)) overridden[uid].push_back(t);
+        const icaltimetype t = WithZone(icalproperty_get_recurrenceid(id), id, file);
+        if (Usable(t)) overridden[uid].Add(t);
     }
-    const std::vector<icaltimetype> none;
     for (icalcomponent* c : events) {
-        const std::optional<Event> e = ReadEvent(c, calendar);
+        if (file.Stopped() || !file.budget.Spend()) return;
+        const std::optional<Event> e = ReadEvent(c, file);
         if (!e) continue;
         const char* uid = icalcomponent_get_uid(c);
         const auto found = e->single || uid == nullptr ? overridden.end() : overridden.find(uid);
-        AddNotes(*e, calendar, year, found == overridden.end() ? none : found->second, notes);
+        ExcludedStarts excluded = found == overridden.end() ? ExcludedStarts{} : found->second;
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY);
+             p != nullptr; p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
+            if (!file.budget.Spend()) return;
+            const icaltimetype t = icalproperty_get_exdate(p);
+            if (Usable(t)) excluded.Add(WithZone(t, p, file));
+        }
+        EventNotesMaker(*e, excluded, file).All();
     }
 }
 
 }  // namespace
 
-std::vector<DayNote> EventNotes(std::string_view bytes, int year) {
-    std::vector<DayNote> notes;
-    if (year < kFirstEventYear || year > kLastEventYear) return notes;
-    const std::string text = DecodeFileBytes(bytes);
+EventReading ReadEvents(std::string_view bytes, int year) {
+    EventReading reading;
+    if (year < kFirstEventYear || year > kLastEventYear) return reading;
+    const CalendarLines lines = WithoutOverlongLines(DecodeFileBytes(bytes));
+    reading.overlongLines = lines.dropped;
     icalerror_set_errors_are_fatal(0);
-    std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(text.c_str()));
-    if (!root) return notes;
+    std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(lines.text.c_str()));
+    if (!root) return reading;
+    FileReading file;
+    file.year = year;
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-        ReadCalendar(root.get(), year, notes);
+        ReadCalendar(root.get(), file);
     } else {
         std::vector<icalcomponent*> calendars;
         for (icalcomponent* c =
@@ -302,10 +493,18 @@ std::vector<DayNote> EventNotes(std::string_view bytes, int year) {
              c != nullptr;
              c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
             calendars.push_back(c);
-        for (icalcomponent* c : calendars) ReadCalendar(c, year, notes);
+        for (icalcomponent* c : calendars) ReadCalendar(c, file);
     }
-    SortDayNotes(notes);
-    return notes;
+    reading.notes = std::move(file.notes);
+    reading.tooManyNotes = file.tooManyNotes;
+    reading.tooMuchWork = file.budget.Exhausted();
+    reading.steps = file.budget.Spent(kMaxStepsPerFile);
+    SortDayNotes(reading.notes);
+    return reading;
+}
+
+std::vector<DayNote> EventNotes(std::string_view bytes, int year) {
+    return ReadEvents(bytes, year).notes;
 }
 
 }  // namespace orvalo
