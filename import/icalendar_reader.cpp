@@ -397,15 +397,26 @@ class EventNotesMaker {
     long long Take(long long wall, const icaltimetype& start) {
         constexpr long long kStop = std::numeric_limits<long long>::max() / 2;
         if (file_.Stopped()) return kStop;
+        // The local day first, cheaply, so a day that has its note costs no conversion.
         long long nextDay = wall + 1;
+        std::optional<long long> localDay;
         if (start.is_date) {
             nextDay = wall + kSecondsPerDay;
         } else if (start.zone == nullptr) {
-            nextDay = (wall / kSecondsPerDay + 1) * kSecondsPerDay;
+            localDay = wall >= 0 ? wall / kSecondsPerDay
+                                 : -((-wall + kSecondsPerDay - 1) / kSecondsPerDay);
+            nextDay = (*localDay + 1) * kSecondsPerDay;
         } else {
             const std::vector<long long>& days = Days();
             const auto after = std::upper_bound(days.begin(), days.end(), wall);
-            if (after != days.end()) nextDay = *after;
+            if (after == days.begin()) return days.front();
+            if (after == days.end()) return kStop;
+            nextDay = *after;
+            localDay = DayNumberOf({file_.year, 1, 1}) + (after - days.begin()) - 1;
+        }
+        if (localDay) {
+            const CivilDate date = CivilDateOf(*localDay);
+            if (date.year == file_.year && days_.count({date.month, date.day}) != 0) return nextDay;
         }
         if (excluded_.Holds(start)) return wall + 1;
         const LocalStart local = ToLocal(start);

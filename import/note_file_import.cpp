@@ -94,6 +94,26 @@ std::string MessageText(const std::string& path, ImportOutcome outcome, int year
     return file + "enthält keine Termine oder Geburtstage für " + NumText(year) + ".";
 }
 
+// The parts of a read file that were left out, each said once.
+std::vector<std::string> LeftOutTexts(const std::string& path, const ImportedFile& imported,
+                                      int year) {
+    const std::string file = "Die Datei|" + path + "|";
+    std::vector<std::string> texts;
+    if (imported.overlongLines > 0)
+        texts.push_back(file + "enthält " + NumText(imported.overlongLines) +
+                        (imported.overlongLines == 1 ? " überlange Zeile; sie wurde"
+                                                     : " überlange Zeilen; sie wurden") +
+                        " übergangen.");
+    if (imported.tooMuchWork)
+        texts.push_back(file +
+                        "enthält zu viele Wiederholungen; nicht alle Termine wurden übernommen.");
+    if (imported.tooManyNotes)
+        texts.push_back(file + "enthält mehr als " + NumText(static_cast<int>(kMaxNotesPerFile)) +
+                        " Termine für " + NumText(year) + "; nur die ersten " +
+                        NumText(static_cast<int>(kMaxNotesPerFile)) + " wurden übernommen.");
+    return texts;
+}
+
 }  // namespace
 
 ImportedFile ReadNoteBytes(std::string_view bytes, int year) {
@@ -106,7 +126,11 @@ ImportedFile ReadNoteBytes(std::string_view bytes, int year) {
     } else if (year < kFirstEventYear || year > kLastEventYear) {
         file.outcome = ImportOutcome::NoYear;
     } else {
-        file.notes = EventNotes(bytes, year);
+        EventReading reading = ReadEvents(bytes, year);
+        file.notes = std::move(reading.notes);
+        file.tooMuchWork = reading.tooMuchWork;
+        file.tooManyNotes = reading.tooManyNotes;
+        file.overlongLines = reading.overlongLines;
     }
     return file;
 }
@@ -128,6 +152,8 @@ std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
         if (file.outcome != ImportOutcome::Read || file.notes.empty())
             messages.push_back(
                 {file.outcome != ImportOutcome::Read, MessageText(path, file.outcome, year)});
+        for (std::string& text : LeftOutTexts(path, file, year))
+            messages.push_back({false, std::move(text)});
         notes.insert(notes.end(), std::make_move_iterator(file.notes.begin()),
                      std::make_move_iterator(file.notes.end()));
     }

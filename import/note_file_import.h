@@ -25,6 +25,10 @@ enum class ImportOutcome {
 struct ImportedFile {
     ImportOutcome outcome = ImportOutcome::Read;
     std::vector<DayNote> notes;
+    // What a read file left out: the notes kept are merged all the same.
+    bool tooMuchWork = false;
+    bool tooManyNotes = false;
+    int overlongLines = 0;
 };
 
 // Reads one .ics or .vcf file, recognised by its first line, for the year.
@@ -33,7 +37,8 @@ ImportedFile ReadNoteFile(const std::string& path, int year);
 // The same for bytes already in memory.
 ImportedFile ReadNoteBytes(std::string_view bytes, int year);
 
-// What the user is told about a file: a refusal or that it held nothing for the year.
+// What the user is told about a file: a refusal, that it held nothing for the year, or what of
+// it was left out.
 struct ImportMessage {
     bool refused = false;
     std::string text;  // "|" separates lines
@@ -41,7 +46,7 @@ struct ImportMessage {
 
 // Imports every file into the day-info text of the table (slot 14) for the table's year, in
 // one merge; the refused files change nothing. One message per file that was refused or
-// brought nothing.
+// brought nothing, and one for each kind of thing a file left out.
 std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
                                            const std::vector<std::string>& paths);
 

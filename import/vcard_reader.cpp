@@ -18,36 +18,50 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
-// The physical lines joined into logical ones: a line starting with a blank or tab continues
-// the one before, and in quoted-printable values a line ending in "=" goes on in the next.
-std::vector<std::string> LogicalLines(std::string_view bytes) {
-    std::vector<std::string> physical;
+// The physical lines joined into logical ones in one pass: a line starting with a blank or tab
+// continues the one before, and in quoted-printable values a line ending in "=" goes on in the
+// next. Each logical line goes to `take` when it is complete, so only one is held at a time, and
+// whether it is quoted-printable is decided once, when its colon first appears.
+template <typename Take>
+void ForEachLogicalLine(std::string_view bytes, Take take) {
+    std::string current;
+    bool have = false;
+    std::size_t colon = std::string::npos;
+    bool quotedPrintable = false;
+    const auto append = [&](std::string_view piece) {
+        const std::size_t before = current.size();
+        current += piece;
+        if (colon != std::string::npos) return;
+        const std::size_t found = current.find(':', before);
+        if (found == std::string::npos) return;
+        colon = found;
+        quotedPrintable =
+            Upper(current.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+    };
     std::size_t begin = 0;
     while (begin < bytes.size()) {
         std::size_t end = bytes.find_first_of("\r\n", begin);
         if (end == std::string_view::npos) end = bytes.size();
-        physical.emplace_back(bytes.substr(begin, end - begin));
+        const std::string_view line = bytes.substr(begin, end - begin);
         begin = end;
         if (begin < bytes.size() && bytes[begin] == '\r') ++begin;
         if (begin < bytes.size() && bytes[begin] == '\n') ++begin;
-    }
-    std::vector<std::string> logical;
-    bool softBreak = false;
-    for (std::string& line : physical) {
-        if (!logical.empty() && softBreak) {
-            logical.back().pop_back();  // the "=" of the soft break
-            logical.back() += line;
-        } else if (!logical.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-            logical.back().append(line, 1);
+        const bool softBreak = have && quotedPrintable && !current.empty() && current.back() == '=';
+        if (softBreak) {
+            current.pop_back();  // the "=" of the soft break
+            append(line);
+        } else if (have && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+            append(line.substr(1));
         } else {
-            logical.push_back(std::move(line));
+            if (have) take(current);
+            current.clear();
+            colon = std::string::npos;
+            quotedPrintable = false;
+            have = true;
+            append(line);
         }
-        const std::string& current = logical.back();
-        const std::size_t colon = current.find(':');
-        softBreak = colon != std::string::npos && !current.empty() && current.back() == '=' &&
-                    Upper(current.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
     }
-    return logical;
+    if (have) take(current);
 }
 
 struct Property {
@@ -226,26 +240,26 @@ std::vector<VCardContact> ReadVCards(std::string_view bytes) {
     int depth = 0;
     VCardContact current;
     std::string fromN;
-    for (const std::string& line : LogicalLines(bytes)) {
+    ForEachLogicalLine(bytes, [&](const std::string& line) {
         const std::optional<Property> p = ParseLine(line);
-        if (!p) continue;
+        if (!p) return;
         const std::string value = Upper(OneLineText(p->value));
         if (p->name == "BEGIN" && value == "VCARD") {
             if (++depth == 1) {
                 current = VCardContact{};
                 fromN.clear();
             }
-            continue;
+            return;
         }
         if (p->name == "END" && value == "VCARD") {
             if (depth > 0 && --depth == 0) {
                 if (current.name.empty()) current.name = fromN;
                 contacts.push_back(current);
             }
-            continue;
+            return;
         }
         // Only the contact's own lines count, not those of one nested in it.
-        if (depth != 1) continue;
+        if (depth != 1) return;
         if (p->name == "FN") {
             current.name = OneLineText(SplitEscaped(ValueText(*p), std::nullopt).front());
         } else if (p->name == "N") {
@@ -253,7 +267,7 @@ std::vector<VCardContact> ReadVCards(std::string_view bytes) {
         } else if (p->name == "BDAY") {
             ReadBirthday(ValueText(*p), current);
         }
-    }
+    });
     return contacts;
 }
 

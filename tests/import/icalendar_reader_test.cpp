@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "import/calendar_days.h"
 #include "import_fixtures.h"
 
 namespace orvalo {
@@ -142,6 +145,84 @@ TEST_F(EventNotesTest, RunawayRulesStayBoundedAndQuick) {
         Calendar(Event("DTSTART;VALUE=DATE:19000101\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Tag\r\n")),
         2027);
     EXPECT_EQ(daily.size(), 365u);
+}
+
+// Files made to cost a reader hours: each is read in bounded work, keeps the calendar's own
+// event and says what it left out.
+TEST_F(EventNotesTest, HostileFilesStayBoundedAndKeepTheirOwnEvents) {
+    const std::string own = Event("DTSTART;VALUE=DATE:20270808\r\nSUMMARY:Sommerfest\r\n");
+    std::string secondlyEvents;
+    for (int i = 0; i < 1000; ++i)
+        secondlyEvents += Event("DTSTART:20270101T000000\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Flut " +
+                                std::to_string(i) + "\r\n");
+    std::string manyRules = "DTSTART:20270101T000000\r\nSUMMARY:Flut\r\n";
+    for (int i = 1; i <= 10000; ++i)
+        manyRules += "RRULE:FREQ=SECONDLY;INTERVAL=" + std::to_string(i) + "\r\n";
+    std::string exdates = "DTSTART:13000101T100000\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Flut\r\n";
+    for (int day = 0; day < 300000; ++day) {
+        const CivilDate d = CivilDateOf(DayNumberOf({1300, 1, 1}) + day);
+        char line[40];
+        std::snprintf(line, sizeof line, "EXDATE:%04d%02d%02dT100000\r\n", d.year, d.month, d.day);
+        exdates += line;
+    }
+    struct Case {
+        const char* what;
+        std::string events;
+        std::size_t notes;
+        bool tooMuchWork;
+        bool tooManyNotes;
+        int overlongLines;
+    };
+    const Case cases[] = {
+        {"a minutely rule on 30 February from year 1",
+         Event("DTSTART:00010101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n"
+               "SUMMARY:Flut\r\n"),
+         1, false, false, 0},
+        {"1,000 secondly events", secondlyEvents, kMaxNotesPerFile, false, true, 0},
+        {"one event with 10,000 rules", Event(manyRules), 366, false, false, 0},
+        {"300,000 exceptions of a daily rule", Event(exdates), 1, false, false, 0},
+        {"one 15 MB line", Event("DESCRIPTION:" + std::string(15000000, 'x') + "\r\n"), 1, false,
+         false, 1},
+        {"15 MB of line feeds", std::string(15000000, '\n'), 1, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        const EventReading reading = ReadEvents(Calendar(own + c.events), 2027);
+        EXPECT_EQ(reading.notes.size(), c.notes) << c.what;
+        EXPECT_EQ(
+            std::count(reading.notes.begin(), reading.notes.end(), DayNote{8, 8, "Sommerfest"}), 1)
+            << c.what;
+        EXPECT_EQ(reading.tooMuchWork, c.tooMuchWork) << c.what;
+        EXPECT_EQ(reading.tooManyNotes, c.tooManyNotes) << c.what;
+        EXPECT_EQ(reading.overlongLines, c.overlongLines) << c.what;
+    }
+}
+
+// Rules that outrun any budget stop at it and say so; what was found before stays.
+TEST_F(EventNotesTest, WorkBeyondTheFileBudgetIsCutAndTold) {
+    std::string rules = "DTSTART:20270101T000000\r\nSUMMARY:Flut\r\n";
+    // An odd second that an even interval from second 0 never meets: steps in every minute.
+    for (int i = 1; i <= 10; ++i)
+        rules += "RRULE:FREQ=SECONDLY;INTERVAL=" + std::to_string(2 * i) + ";BYSECOND=1\r\n";
+    const EventReading reading = ReadEvents(
+        Calendar(Event("DTSTART;VALUE=DATE:20270808\r\nSUMMARY:Sommerfest\r\n") + Event(rules)),
+        2027);
+    EXPECT_TRUE(reading.tooMuchWork);
+    EXPECT_EQ(std::count(reading.notes.begin(), reading.notes.end(), DayNote{8, 8, "Sommerfest"}),
+              1);
+}
+
+TEST_F(EventNotesTest, CountSeriesBegunLongAgoGiveTheirDatesInTheYear) {
+    const Notes daily =
+        EventNotes(Calendar(Event("DTSTART;VALUE=DATE:17000101\r\nRRULE:FREQ=DAILY;COUNT=200000\r\n"
+                                  "SUMMARY:Tag\r\n")),
+                   2027);
+    EXPECT_EQ(daily.size(), 365u);
+    const Notes hourly =
+        EventNotes(Calendar(Event("DTSTART;TZID=Europe/Berlin:20100101T000000\r\n"
+                                  "RRULE:FREQ=HOURLY;COUNT=200000\r\nSUMMARY:Stunde\r\n")),
+                   2027);
+    ASSERT_EQ(hourly.size(), 365u);
+    EXPECT_EQ(hourly.front(), (DayNote{1, 1, "00:00 Stunde"}));
 }
 
 TEST_F(EventNotesTest, NotCalendarDataGivesNothing) {
