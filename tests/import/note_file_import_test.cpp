@@ -115,5 +115,34 @@ TEST_F(NoteFileImport, TellsWhatBroughtNothingAndNeedsAYearForEvents) {
     EXPECT_EQ(table_.Slot(slot::kDayInfo), "");
 }
 
+// A file that had to leave something out is still merged, the typed notes stay, and the user
+// is told what was left out.
+TEST_F(NoteFileImport, TellsWhatAFileLeftOutAndKeepsTheTypedNotes) {
+    const std::string own =
+        "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20270808\r\nSUMMARY:Sommerfest\r\n"
+        "END:VEVENT\r\n";
+    std::string flood;
+    for (int i = 0; i < 100; ++i)
+        flood += "BEGIN:VEVENT\r\nDTSTART:20270101T000000\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Flut " +
+                 std::to_string(i) + "\r\nEND:VEVENT\r\n";
+    const std::string longLine = "BEGIN:VEVENT\r\nDESCRIPTION:" + std::string(100000, 'x') +
+                                 "\r\n continued\r\nEND:VEVENT\r\n";
+    const std::string ics = Write("flood.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + own + flood +
+                                                   longLine + "END:VCALENDAR\r\n");
+    table_.SetSlot(slot::kDayInfo, "24.12 Heiligabend");
+    const std::vector<ImportMessage> messages = ImportNoteFiles(table_, {ics});
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_FALSE(messages[0].refused);
+    EXPECT_EQ(messages[0].text,
+              "Die Datei|" + ics + "|enthält 1 überlange Zeile; sie wurde übergangen.");
+    EXPECT_FALSE(messages[1].refused);
+    EXPECT_EQ(messages[1].text, "Die Datei|" + ics +
+                                    "|enthält mehr als 20000 Termine für 2027; nur die ersten "
+                                    "20000 wurden übernommen.");
+    const std::string merged = table_.Slot(slot::kDayInfo);
+    EXPECT_EQ(merged.rfind("24.12 Heiligabend; 00:00 Flut 0;", 0), 0u);
+    EXPECT_EQ(DayInfoLookup(merged, 8, 8).rfind("Sommerfest; 00:00 Flut 0;", 0), 0u);
+}
+
 }  // namespace
 }  // namespace orvalo

@@ -85,5 +85,27 @@ TEST(BirthdayNotes, WithoutAYearTheNotesHaveNoAge) {
               (Notes{{7, 12, "Geburtstag Anna"}}));
 }
 
+// Files that cost the old line joining minutes and gigabytes: the contacts around them stay.
+TEST(ReadVCards, HostileLinesAroundRealContacts) {
+    std::string folded = "NOTE";
+    folded.reserve(4 * 3900000 + 8);
+    for (int i = 0; i < 3900000; ++i) folded += "\r\n x";
+    const struct {
+        const char* what;
+        std::string middle;
+    } cases[] = {
+        {"a line folded 3.9 million times without a colon", folded + "\r\n"},
+        {"15 MB of bare line feeds", std::string(15000000, '\n')},
+        {"one 15 MB line", "NOTE:" + std::string(15000000, 'y') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string cards =
+            Card("FN:Anna\r\nBDAY:19870304\r\n" + c.middle) + Card("FN:Bernd\r\nBDAY:--1224\r\n");
+        EXPECT_EQ(BirthdayNotes(ReadVCards(cards), 2027),
+                  (Notes{{3, 4, "Geburtstag Anna (40)"}, {12, 24, "Geburtstag Bernd"}}))
+            << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace orvalo
