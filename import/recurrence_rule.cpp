@@ -41,7 +41,7 @@ int DaysInYear(int year) {
 
 // Whether the day is the weekday of the part, and for an ordinal the n-th of it counted in
 // the scope [scopeFirst, scopeFirst + scopeLength).
-bool WeekdayMatches(const WeekdayPart& part, long long day, long long scopeFirst,
+bool WeekdayMatches(const WeekdayEntry& part, long long day, long long scopeFirst,
                     long long scopeLength) {
     if (WeekdayOf(day) != part.weekday) return false;
     if (part.ordinal > 0) return (day - scopeFirst) / 7 + 1 == part.ordinal;
@@ -49,10 +49,10 @@ bool WeekdayMatches(const WeekdayPart& part, long long day, long long scopeFirst
     return true;
 }
 
-bool AnyWeekdayMatches(const std::vector<WeekdayPart>& parts, long long day, long long scopeFirst,
+bool AnyWeekdayMatches(const std::vector<WeekdayEntry>& parts, long long day, long long scopeFirst,
                        long long scopeLength, bool ordinals) {
-    for (const WeekdayPart& p : parts) {
-        WeekdayPart part = p;
+    for (const WeekdayEntry& p : parts) {
+        WeekdayEntry part = p;
         if (!ordinals) part.ordinal = 0;
         if (WeekdayMatches(part, day, scopeFirst, scopeLength)) return true;
     }

@@ -10,7 +10,7 @@ namespace orvalo {
 
 enum class Frequency { Secondly, Minutely, Hourly, Daily, Weekly, Monthly, Yearly };
 
-struct WeekdayPart {
+struct WeekdayEntry {
     int weekday = 0;  // 0 Monday .. 6 Sunday
     int ordinal = 0;  // 0: every such weekday; 2: the second, -1: the last in the month or year
 };
@@ -23,7 +23,7 @@ struct RecurrenceRule {
     long long count = 0;             // 0: no COUNT
     std::optional<long long> until;  // the last second an occurrence may have
     std::vector<int> bySecond, byMinute, byHour, byMonthDay, byYearDay, byWeekNo, byMonth, bySetPos;
-    std::vector<WeekdayPart> byDay;
+    std::vector<WeekdayEntry> byDay;
     int weekStart = 0;  // 0 Monday .. 6 Sunday
 };
 

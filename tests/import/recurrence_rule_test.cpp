@@ -160,7 +160,7 @@ TEST(RecurrenceRule, ACountBegunLongAgoEndsOnItsDay) {
     EXPECT_LE(budget.Spent(given), 100);
 }
 
-// Parts libical leaves aside count as the rules say: BYSETPOS picks from each period's set.
+// What libical leaves aside counts as the rules say: BYSETPOS picks from each period's set.
 TEST(RecurrenceRule, SetPositionsPickFromEachPeriod) {
     WorkBudget budget(1000000);
     const std::vector<long long> found = ByEngine(
