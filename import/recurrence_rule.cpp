@@ -281,7 +281,7 @@ class Expander {
         const long long first = DayNumberOf({year, 1, 1});
         const int length = DaysInYear(year);
         std::vector<long long> days;
-        const bool dayParts =
+        const bool hasDayRules =
             !rule_.byYearDay.empty() || !rule_.byMonthDay.empty() || !rule_.byDay.empty();
         if (!rule_.byWeekNo.empty()) {
             // Week 1 is the first week with at least four days of the year.
@@ -297,7 +297,7 @@ class Expander {
                 if (week < 1 || week > weeks) continue;
                 if (!ListHolds(rule_.byWeekNo, static_cast<int>(week), weeks)) continue;
                 if (!YearDayPasses(day, year, first, length, false)) continue;
-                if (!dayParts && WeekdayOf(day) != startWeekday_) continue;
+                if (!hasDayRules && WeekdayOf(day) != startWeekday_) continue;
                 days.push_back(day);
             }
             return days;
