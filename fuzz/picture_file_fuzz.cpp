@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         // Qt's readers, at sizes the input chooses, kept small.
         static orvalo::QtPictureDecoder decoder;
-        if (const std::optional<orvalo::PictureSize> measured = decoder.Measure(bytes)) {
+        if (const std::optional<orvalo::PictureInfo> measured = decoder.Measure(bytes)) {
             const int w = 1 + (size > 0 ? data[size - 1] % 96 : 0);
             const int h = 1 + (size > 1 ? data[size - 2] % 96 : 0);
             if (const auto picture = decoder.Decode(bytes, w, h)) {

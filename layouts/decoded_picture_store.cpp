@@ -17,19 +17,78 @@ std::optional<PictureFileKey> PictureFileKeyOf(const std::string& path) {
     return key;
 }
 
+DecodeBudget::Share::Share(Share&& other) noexcept
+    : budget_(std::exchange(other.budget_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
+
+DecodeBudget::Share& DecodeBudget::Share::operator=(Share&& other) noexcept {
+    if (this != &other) {
+        if (budget_ != nullptr) budget_->Give(bytes_);
+        budget_ = std::exchange(other.budget_, nullptr);
+        bytes_ = std::exchange(other.bytes_, 0);
+    }
+    return *this;
+}
+
+DecodeBudget::Share::~Share() {
+    if (budget_ != nullptr) budget_->Give(bytes_);
+}
+
+std::optional<DecodeBudget::Share> DecodeBudget::Take(std::int64_t bytes) {
+    if (!Fits(bytes)) return std::nullopt;
+    std::unique_lock<std::mutex> lock(mutex_);
+    freed_.wait(lock, [&] { return used_ + bytes <= total_; });
+    used_ += bytes;
+    peak_ = std::max(peak_, used_);
+    return Share(this, bytes);
+}
+
+std::optional<DecodeBudget::Share> DecodeBudget::TryTake(std::int64_t bytes) {
+    if (!Fits(bytes)) return std::nullopt;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (used_ + bytes > total_) return std::nullopt;
+    used_ += bytes;
+    peak_ = std::max(peak_, used_);
+    return Share(this, bytes);
+}
+
+std::int64_t DecodeBudget::Peak() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return peak_;
+}
+
+void DecodeBudget::Give(std::int64_t bytes) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        used_ -= bytes;
+    }
+    freed_.notify_all();
+}
+
 DecodedPictureStore::~DecodedPictureStore() {
     // Each future of std::async waits for its thread when it goes.
     pending_.clear();
 }
 
-std::optional<PictureSize> DecodedPictureStore::Measured(const PictureFileKey& file) const {
+std::optional<PictureInfo> DecodedPictureStore::Measured(const PictureFileKey& file) const {
     if (measuredFile_ && *measuredFile_ == file) return measured_;
     return std::nullopt;
 }
 
-void DecodedPictureStore::KeepMeasured(const PictureFileKey& file, PictureSize size) {
+void DecodedPictureStore::KeepMeasured(const PictureFileKey& file, const PictureInfo& info) {
     measuredFile_ = file;
-    measured_ = size;
+    measured_ = info;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> DecodedPictureStore::Bytes(
+    const PictureFileKey& file) const {
+    if (bytesFile_ && *bytesFile_ == file) return bytes_;
+    return nullptr;
+}
+
+void DecodedPictureStore::KeepBytes(const PictureFileKey& file,
+                                    std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+    bytesFile_ = file;
+    bytes_ = std::move(bytes);
 }
 
 std::shared_ptr<const DecodedPicture> DecodedPictureStore::Take(const PictureFileKey& file,

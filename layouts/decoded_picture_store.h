@@ -1,11 +1,13 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,50 @@ struct PictureFileKey {
 // The key of a file now, nothing when it is no plain file.
 std::optional<PictureFileKey> PictureFileKeyOf(const std::string& path);
 
+// The memory all decodes of a run hold together, on whatever thread they run. A decode holds
+// its share from before it starts until it is done.
+class DecodeBudget {
+  public:
+    explicit DecodeBudget(std::int64_t total = kDecodeBudgetBytes) : total_(total) {}
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+    // A share of the budget, given back when it goes.
+    class Share {
+      public:
+        Share() = default;
+        Share(Share&& other) noexcept;
+        Share& operator=(Share&& other) noexcept;
+        ~Share();
+        Share(const Share&) = delete;
+        Share& operator=(const Share&) = delete;
+
+      private:
+        friend class DecodeBudget;
+        Share(DecodeBudget* budget, std::int64_t bytes) : budget_(budget), bytes_(bytes) {}
+        DecodeBudget* budget_ = nullptr;
+        std::int64_t bytes_ = 0;
+    };
+
+    // Whether a decode of that many bytes can ever run.
+    bool Fits(std::int64_t bytes) const { return bytes >= 0 && bytes <= total_; }
+    // Waits until bytes fit beside the decodes under way; nothing when they never fit.
+    std::optional<Share> Take(std::int64_t bytes);
+    // The same without waiting: nothing when the decodes under way leave too little.
+    std::optional<Share> TryTake(std::int64_t bytes);
+    // The most held at once so far.
+    std::int64_t Peak() const;
+
+  private:
+    void Give(std::int64_t bytes);
+
+    const std::int64_t total_;
+    mutable std::mutex mutex_;
+    std::condition_variable freed_;
+    std::int64_t used_ = 0;
+    std::int64_t peak_ = 0;
+};
+
 // Pictures decoded for the page: the last one drawn is kept, so a preview that is redrawn on
 // every scroll step decodes it once; while printing, the next months' pictures are decoded on
 // threads of their own while the current page is drawn.
@@ -35,9 +81,16 @@ class DecodedPictureStore {
     DecodedPictureStore& operator=(const DecodedPictureStore&) = delete;
     ~DecodedPictureStore();
 
-    // The size measured last for this file.
-    std::optional<PictureSize> Measured(const PictureFileKey& file) const;
-    void KeepMeasured(const PictureFileKey& file, PictureSize size);
+    // What was measured last, of this file.
+    std::optional<PictureInfo> Measured(const PictureFileKey& file) const;
+    void KeepMeasured(const PictureFileKey& file, const PictureInfo& info);
+    // The bytes read last, of this file: a redraw reads them once.
+    std::shared_ptr<const std::vector<std::uint8_t>> Bytes(const PictureFileKey& file) const;
+    void KeepBytes(const PictureFileKey& file,
+                   std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+
+    // Every decode of the run, here and ahead, holds its share of this.
+    DecodeBudget& Budget() { return budget_; }
 
     // The picture of the file at this size, kept or decoded ahead (then waited for), or null.
     std::shared_ptr<const DecodedPicture> Take(const PictureFileKey& file, int width, int height);
@@ -47,7 +100,8 @@ class DecodedPictureStore {
     bool Pending(const PictureFileKey& file) const;
     // Runs decode on a thread of its own, for the file's page to take; the oldest is dropped
     // when more than kMaxAhead + 1 are under way, so memory stays bounded. decode reads the
-    // file itself and must be safe to run beside the caller.
+    // file itself, must be safe to run beside the caller and takes its share of Budget()
+    // without waiting (the page decodes its picture itself when there is too little).
     void DecodeAhead(const PictureFileKey& file,
                      std::function<std::shared_ptr<const DecodedPicture>()> decode);
 
@@ -65,8 +119,12 @@ class DecodedPictureStore {
         std::future<std::shared_ptr<const DecodedPicture>> picture;
     };
 
+    // First, so that it outlasts the decodes ahead.
+    DecodeBudget budget_;
     std::optional<PictureFileKey> measuredFile_;
-    PictureSize measured_;
+    PictureInfo measured_;
+    std::optional<PictureFileKey> bytesFile_;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     std::optional<Entry> keptEntry_;
     std::shared_ptr<const DecodedPicture> kept_;
     std::deque<Ahead> pending_;

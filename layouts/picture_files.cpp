@@ -10,8 +10,10 @@
 #include <span>
 
 #include "layouts/decoded_picture_store.h"
+#include "layouts/photo_resolution.h"
 #include "output/bmp_header.h"
 #include "output/dib_decoder.h"
+#include "output/jpeg_codec.h"
 
 namespace orvalo {
 
@@ -25,6 +27,10 @@ constexpr std::string_view kCompressed =
     " ist eine komprimierte Datei,|welche von diesem Programm nicht unterstützt wird !|"
     "Verwandeln Sie die BMP - Datei mit Ihrem Zeichenprogramm|in eine unkomprimierte BMP - "
     "Datei!";
+constexpr std::string_view kTooLarge = " ist zu groß:|";
+constexpr std::string_view kDamagedBmp =
+    " ist beschädigt:|die Angaben im Kopf der BMP - Datei passen nicht zu ihrem Inhalt!";
+constexpr std::int64_t kBytesPerMb = 1024 * 1024;
 
 // Only a plain file (or a link to one) counts: a directory or a device of that name would
 // block or fail on reading.
@@ -151,35 +157,91 @@ std::optional<PictureRect> FitPicture(double width, double height, const Picture
     return PictureRect{x, y, dw, dh};
 }
 
+// What drawing a picture file came to.
+enum class Drawn { kDrawnOrNothingToDo, kDamaged };
+
+Drawn DrawBmpBytes(PrintRun& run, std::span<const std::uint8_t> block, double x, double y, double w,
+                   double h) {
+    const std::optional<DibView> dib = BmpFileBitmap(block);
+    if (!dib) return Drawn::kDamaged;
+    const int dw = Trunc16(w);
+    const int dh = Trunc16(h);
+    if (dw <= 0 || dh <= 0) return Drawn::kDrawnOrNothingToDo;  // nothing to cover
+    run.Canvas().DrawBitmap(Trunc16(x), Trunc16(y), dw, dh, *dib);
+    return Drawn::kDrawnOrNothingToDo;
+}
+
+// The finest a decoded picture is drawn on this run, in pixels per inch of paper.
+int DecodeDpi(const PrintRun& run) {
+    const std::optional<int> ppi =
+        run.Printing() ? PhotoPpiOf(run.doc.holidayChoices) : std::nullopt;
+    return ppi ? std::min(kMaxPictureDpi, *ppi) : kMaxPictureDpi;
+}
+
 // The pixels to decode for a destination of w x h device units: no more than the device
-// shows, than kMaxPictureDpi on paper, or than the picture has.
+// shows, than dpi on paper, or than the picture has.
 std::optional<PictureSize> DecodeSize(double w, double h, const DeviceInfo& device,
-                                      PictureSize source) {
+                                      PictureSize source, int dpi) {
     const double dw = std::abs(Trunc16(w));
     const double dh = std::abs(Trunc16(h));
     if (dw < 1 || dh < 1 || source.width <= 0 || source.height <= 0) return std::nullopt;
     double f = 1;
-    if (device.logPixelsX > kMaxPictureDpi)
-        f = std::min(f, 1.0 * kMaxPictureDpi / device.logPixelsX);
-    if (device.logPixelsY > kMaxPictureDpi)
-        f = std::min(f, 1.0 * kMaxPictureDpi / device.logPixelsY);
+    if (device.logPixelsX > dpi) f = std::min(f, 1.0 * dpi / device.logPixelsX);
+    if (device.logPixelsY > dpi) f = std::min(f, 1.0 * dpi / device.logPixelsY);
     f = std::min({f, source.width / dw, source.height / dh});
     return PictureSize{std::max(1, static_cast<int>(std::lround(dw * f))),
                        std::max(1, static_cast<int>(std::lround(dh * f)))};
 }
 
-std::optional<PictureSize> MeasureOtherPicture(PictureState& pictures, const std::string& file) {
+// Whether the picture can be decoded at that size within the run's memory at all.
+bool DecodeFits(const PictureInfo& info, PictureSize size) {
+    return !info.tooLarge && info.DecodeBytes(size.width, size.height) <= kDecodeBudgetBytes;
+}
+
+// Names the file and why it is refused: the pixels its header claims, the memory decoding
+// them would hold, and what is there for it.
+std::string TooLargeText(const std::string& path, const PictureInfo& info, PictureSize size) {
+    const bool readWhole = !info.jpegFile && info.tooLarge;
+    const std::int64_t limit =
+        readWhole ? std::int64_t{kPictureAllocationLimitMb} * kBytesPerMb : kDecodeBudgetBytes;
+    const std::int64_t needed = std::max(info.DecodeBytes(size.width, size.height), limit + 1);
+    return path + std::string(kTooLarge) + std::to_string(info.stored.width) + " × " +
+           std::to_string(info.stored.height) + " Bildpunkte brauchen beim Entpacken " +
+           std::to_string((needed + kBytesPerMb - 1) / kBytesPerMb) + " MB,|mehr als die " +
+           std::to_string(limit / kBytesPerMb) + " MB, die für Bilder bereitstehen.";
+}
+
+using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// The file's bytes, read once for the measuring and the drawing of a page and every redraw.
+SharedBytes BytesOf(DecodedPictureStore& store, const PictureFileKey& key) {
+    if (SharedBytes kept = store.Bytes(key)) return kept;
+    std::optional<std::vector<std::uint8_t>> read = ReadWholeFile(key.path);
+    if (!read) return nullptr;
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*read));
+    store.KeepBytes(key, bytes);
+    return bytes;
+}
+
+std::optional<PictureInfo> MeasureOf(PictureDecoder& decoder, DecodedPictureStore& store,
+                                     const PictureFileKey& key,
+                                     std::span<const std::uint8_t> bytes) {
+    if (std::optional<PictureInfo> kept = store.Measured(key)) return kept;
+    const std::optional<PictureInfo> info = decoder.Measure(bytes);
+    if (!info || info->upright.width <= 0 || info->upright.height <= 0) return std::nullopt;
+    store.KeepMeasured(key, *info);
+    return info;
+}
+
+std::optional<PictureInfo> MeasureOtherPicture(PictureState& pictures, const std::string& file) {
     if (pictures.decoder == nullptr) return std::nullopt;
     const std::optional<PictureFileKey> key = PictureFileKeyOf(file);
     if (!key) return std::nullopt;
     DecodedPictureStore& store = Store(pictures);
-    if (std::optional<PictureSize> kept = store.Measured(*key)) return kept;
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    if (std::optional<PictureInfo> kept = store.Measured(*key)) return kept;
+    const SharedBytes bytes = BytesOf(store, *key);
     if (!bytes) return std::nullopt;
-    const std::optional<PictureSize> size = pictures.decoder->Measure(*bytes);
-    if (!size || size->width <= 0 || size->height <= 0) return std::nullopt;
-    store.KeepMeasured(*key, *size);
-    return size;
+    return MeasureOf(*pictures.decoder, store, *key, *bytes);
 }
 
 void DrawDecoded(PrintRun& run, const DecodedPicture& picture, double x, double y, double w,
@@ -190,59 +252,127 @@ void DrawDecoded(PrintRun& run, const DecodedPicture& picture, double x, double 
     run.Canvas().DrawBitmap(Trunc16(x), Trunc16(y), dw, dh, picture.View());
 }
 
-// The picture kept or decoded ahead for exactly this file and size, drawn without reading
-// the file again; false when there is none.
-bool DrawKeptPicture(PrintRun& run, PictureState& pictures, const std::string& path, double x,
-                     double y, double w, double h) {
-    const std::optional<PictureFileKey> key = PictureFileKeyOf(path);
-    const std::optional<PictureSize> size =
-        DecodeSize(w, h, run.Canvas().Device(), pictures.measured);
-    if (!key || !size) return false;
-    const std::shared_ptr<const DecodedPicture> picture =
-        Store(pictures).Take(*key, size->width, size->height);
-    if (!picture) return false;
-    DrawDecoded(run, *picture, x, y, w, h);
-    return true;
+// The picture at this size: kept from the last redraw, decoded ahead, or decoded now within
+// the run's memory.
+std::shared_ptr<const DecodedPicture> DecodeKept(PictureDecoder& decoder,
+                                                 DecodedPictureStore& store,
+                                                 const PictureFileKey& key,
+                                                 std::span<const std::uint8_t> bytes,
+                                                 const PictureInfo& info, PictureSize size) {
+    if (std::shared_ptr<const DecodedPicture> kept = store.Take(key, size.width, size.height))
+        return kept;
+    const std::optional<DecodeBudget::Share> share =
+        store.Budget().Take(info.DecodeBytes(size.width, size.height));
+    if (!share) return nullptr;
+    std::shared_ptr<const DecodedPicture> picture = decoder.Decode(bytes, size.width, size.height);
+    if (picture) store.Keep(key, size.width, size.height, picture);
+    return picture;
 }
 
-// Measures again what was read, since the file may have changed since it was measured.
-void DrawOtherPicture(PrintRun& run, PictureState& pictures, const std::string& path,
-                      std::span<const std::uint8_t> bytes, double x, double y, double w, double h) {
-    if (pictures.decoder == nullptr) return;
-    const std::optional<PictureSize> source = pictures.decoder->Measure(bytes);
-    if (!source) return;
-    const std::optional<PictureSize> size = DecodeSize(w, h, run.Canvas().Device(), *source);
-    if (!size) return;
+// A JPEG printed finer than the run's photo resolution, made as fine as that and written
+// again; empty when it is not finer or cannot be made so.
+std::vector<std::uint8_t> Downsampled(PrintRun& run, PictureDecoder& decoder,
+                                      DecodedPictureStore& store,
+                                      std::span<const std::uint8_t> bytes, const PictureInfo& info,
+                                      int dw, int dh) {
+    const std::optional<int> ppi = PhotoPpiOf(run.doc.holidayChoices);
+    const DeviceInfo device = run.Canvas().Device();
+    if (!ppi || device.logPixelsX <= 0 || device.logPixelsY <= 0) return {};
+    const double wide = std::abs(dw) * *ppi / static_cast<double>(device.logPixelsX);
+    const double high = std::abs(dh) * *ppi / static_cast<double>(device.logPixelsY);
+    // A pixel more than asked for is no reason to write the photo again.
+    if (info.upright.width <= wide + 1 && info.upright.height <= high + 1) return {};
+    const PictureSize size{std::clamp(static_cast<int>(std::lround(wide)), 1, info.upright.width),
+                           std::clamp(static_cast<int>(std::lround(high)), 1, info.upright.height)};
+    const std::optional<DecodeBudget::Share> share =
+        store.Budget().Take(info.DecodeBytes(size.width, size.height));
+    if (!share) return {};
+    const std::shared_ptr<const DecodedPicture> picture =
+        decoder.Decode(bytes, size.width, size.height);
+    if (!picture) return {};
+    return EncodeJpeg(*picture, kPhotoJpegQuality);
+}
+
+// A photo of the state's decoder: a JPEG that reads cleanly goes to the canvas whole, every
+// other picture decoded. Measured again when the file has changed since it was measured.
+void DrawPhoto(PrintRun& run, PictureState& pictures, const std::string& path, double x, double y,
+               double w, double h) {
     const std::optional<PictureFileKey> key = PictureFileKeyOf(path);
-    std::shared_ptr<const DecodedPicture> picture;
-    if (key) picture = Store(pictures).Take(*key, size->width, size->height);
-    if (!picture) {
-        picture = pictures.decoder->Decode(bytes, size->width, size->height);
-        if (!picture) return;
-        if (key) Store(pictures).Keep(*key, size->width, size->height, picture);
+    if (!key) return;
+    DecodedPictureStore& store = Store(pictures);
+    const SharedBytes bytes = BytesOf(store, *key);
+    if (!bytes) return;
+    if (StartsAsBmp(*bytes)) {
+        DrawBmpBytes(run, *bytes, x, y, w, h);
+        return;
     }
-    DrawDecoded(run, *picture, x, y, w, h);
+    const std::optional<PictureInfo> info = MeasureOf(*pictures.decoder, store, *key, *bytes);
+    if (!info) return;
+    const std::optional<PictureSize> size =
+        DecodeSize(w, h, run.Canvas().Device(), info->upright, DecodeDpi(run));
+    // Refused when it was placed; a file grown since then is left out without a word.
+    if (!size || !DecodeFits(*info, *size)) return;
+    const int dw = Trunc16(w);
+    const int dh = Trunc16(h);
+    if (dw <= 0 || dh <= 0) return;
+    PictureDecoder& decoder = *pictures.decoder;
+    auto decode = [&]() {
+        pictures.canvasDecodes = true;
+        return DecodeKept(decoder, store, *key, *bytes, *info, *size);
+    };
+    if (!info->jpeg || !PassesThrough(*info->jpeg)) {
+        if (const std::shared_ptr<const DecodedPicture> picture = decode())
+            DrawDecoded(run, *picture, x, y, w, h);
+        return;
+    }
+    JpegView view{*bytes,
+                  info->stored.width,
+                  info->stored.height,
+                  info->orientation,
+                  size->width,
+                  size->height,
+                  decode};
+    std::vector<std::uint8_t> smaller;
+    if (run.Printing()) smaller = Downsampled(run, decoder, store, *bytes, *info, dw, dh);
+    if (!smaller.empty()) {
+        // Written upright, at the size it was decoded to.
+        const std::optional<JpegHeader> header = ReadJpegHeader(smaller);
+        if (header) {
+            view.bytes = smaller;
+            view.storedWidth = header->width;
+            view.storedHeight = header->height;
+            view.orientation = 1;
+        }
+    }
+    pictures.canvasDecodes = false;
+    run.Canvas().DrawJpeg(Trunc16(x), Trunc16(y), dw, dh, view);
 }
 
 // The picture of a file decoded for the box as its page will draw it, or null when it is a
-// BMP file or cannot be read. Touches nothing but the file and the decoder.
-std::shared_ptr<const DecodedPicture> DecodeForBox(PictureDecoder& decoder, const std::string& file,
-                                                   const PictureBox& box, const PageMapping& map,
-                                                   const DeviceInfo& device) {
+// BMP file, cannot be read, or finds too little of the run's memory free now. Touches nothing
+// but the file, the decoder and the budget.
+std::shared_ptr<const DecodedPicture> DecodeForBox(PictureDecoder& decoder, DecodeBudget& budget,
+                                                   const std::string& file, const PictureBox& box,
+                                                   const PageMapping& map, const DeviceInfo& device,
+                                                   int dpi) {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
     if (!bytes || StartsAsBmp(*bytes)) return nullptr;
-    const std::optional<PictureSize> source = decoder.Measure(*bytes);
-    if (!source || source->width <= 0 || source->height <= 0) return nullptr;
-    const std::optional<PictureRect> rect =
-        FitPicture(source->width, source->height * HeightToWidthPixels(device), box, map);
+    const std::optional<PictureInfo> info = decoder.Measure(*bytes);
+    if (!info || info->upright.width <= 0 || info->upright.height <= 0) return nullptr;
+    const std::optional<PictureRect> rect = FitPicture(
+        info->upright.width, info->upright.height * HeightToWidthPixels(device), box, map);
     if (!rect) return nullptr;
-    const std::optional<PictureSize> size = DecodeSize(rect->w, rect->h, device, *source);
-    if (!size) return nullptr;
+    const std::optional<PictureSize> size =
+        DecodeSize(rect->w, rect->h, device, info->upright, dpi);
+    if (!size || !DecodeFits(*info, *size)) return nullptr;
+    const std::optional<DecodeBudget::Share> share =
+        budget.TryTake(info->DecodeBytes(size->width, size->height));
+    if (!share) return nullptr;
     return decoder.Decode(*bytes, size->width, size->height);
 }
 
-// While printing: the pictures of the next months start decoding now, each on a thread of
-// its own, quietly (their own pages tell what is wrong with them).
+// While printing to a canvas that decodes: the pictures of the next months start decoding
+// now, each on a thread of its own, quietly (their own pages tell what is wrong with them).
 void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box) {
     if (pictures.decoder == nullptr) return;
     const int last = run.doc.LastMonth >= pictures.month && run.doc.LastMonth <= 12
@@ -256,11 +386,36 @@ void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box) {
         if (!found.file) continue;
         const std::optional<PictureFileKey> key = PictureFileKeyOf(*found.file);
         if (!key || store.Pending(*key)) continue;
-        store.DecodeAhead(*key, [decoder = pictures.decoder, file = *found.file, box,
-                                 map = run.job.mapping, device = run.Canvas().Device()] {
-            return DecodeForBox(*decoder, file, box, map, device);
-        });
+        store.DecodeAhead(
+            *key, [decoder = pictures.decoder, budget = &store.Budget(), file = *found.file, box,
+                   map = run.job.mapping, device = run.Canvas().Device(), dpi = DecodeDpi(run)] {
+                return DecodeForBox(*decoder, *budget, file, box, map, device, dpi);
+            });
     }
+}
+
+// Whether the measured photo can be decoded where it is placed; if not, the user is told.
+bool PhotoFits(PrintRun& run, const PictureState& pictures, const PictureRect& rect) {
+    const std::optional<PictureSize> size = DecodeSize(rect.w, rect.h, run.Canvas().Device(),
+                                                       pictures.measured.upright, DecodeDpi(run));
+    if (!size || DecodeFits(pictures.measured, *size)) return true;
+    run.services.Alert(AlertKind::Exclamation,
+                       TooLargeText(pictures.named, pictures.measured, *size), 1, "Ok");
+    return false;
+}
+
+Drawn DrawFile(PrintRun& run, PictureState& pictures, const std::string& path, double x, double y,
+               double w, double h) {
+    if (!IsFile(path)) return Drawn::kDrawnOrNothingToDo;
+    if (pictures.decoder != nullptr && !pictures.bmp && path == pictures.path) {
+        DrawPhoto(run, pictures, path, x, y, w, h);
+        return Drawn::kDrawnOrNothingToDo;
+    }
+    const std::optional<std::vector<std::uint8_t>> block = ReadWholeFile(path);
+    if (!block) return Drawn::kDrawnOrNothingToDo;
+    if (StartsAsBmp(*block)) return DrawBmpBytes(run, *block, x, y, w, h);
+    if (pictures.decoder != nullptr) DrawPhoto(run, pictures, path, x, y, w, h);
+    return Drawn::kDrawnOrNothingToDo;
 }
 
 }  // namespace
@@ -271,6 +426,7 @@ void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month) {
     const MonthFile found = FindMonthFile(run.doc.table.Slot(month));
     const std::string& path = found.path;
     pictures.path = path;
+    pictures.named = path;
 
     std::ifstream in;
     if (found.file) in.open(*found.file, std::ios::binary);
@@ -291,16 +447,16 @@ void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month) {
 
     if (!StartsAsBmp(header)) {
         // Not a BMP file: a photo, if the decoder reads it; else refused like a compressed one.
-        const std::optional<PictureSize> size = MeasureOtherPicture(pictures, *found.file);
-        if (!size) {
+        const std::optional<PictureInfo> info = MeasureOtherPicture(pictures, *found.file);
+        if (!info) {
             run.services.Alert(AlertKind::Exclamation, path + std::string(kCompressed), 1, "Ok");
             return;
         }
         pictures.ready = true;
         pictures.bmp = false;
-        pictures.measured = *size;
-        pictures.width = size->width;
-        pictures.height = size->height * HeightToWidthPixels(device);
+        pictures.measured = *info;
+        pictures.width = info->upright.width;
+        pictures.height = info->upright.height * HeightToWidthPixels(device);
         return;
     }
 
@@ -311,7 +467,12 @@ void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month) {
         run.services.Alert(AlertKind::Exclamation, path + std::string(kCompressed), 1, "Ok");
         return;
     }
-    if (measure.width == 0) return;
+    // A header that cannot be fitted: told, as a missing file is, and the page printed
+    // without it.
+    if (measure.width == 0) {
+        run.services.Alert(AlertKind::Exclamation, path + std::string(kDamagedBmp), 1, "Ok");
+        return;
+    }
 
     pictures.ready = true;
     pictures.width = static_cast<double>(measure.width);
@@ -323,8 +484,14 @@ void PlacePicture(PrintRun& run, PictureState& pictures, const PictureBox& box) 
     if (!pictures.ready) return;
     if (const std::optional<PictureRect> r =
             FitPicture(pictures.width, pictures.height, box, run.job.mapping)) {
-        if (run.Printing() && !pictures.bmp) DecodeAhead(run, pictures, box);
-        DrawPictureFile(run, pictures, pictures.path, r->x, r->y, r->w, r->h);
+        if (pictures.bmp || PhotoFits(run, pictures, *r)) {
+            // A BMP file whose rows the drawer cannot find is told, as a missing one is.
+            if (DrawFile(run, pictures, pictures.path, r->x, r->y, r->w, r->h) == Drawn::kDamaged)
+                run.services.Alert(AlertKind::Exclamation,
+                                   pictures.named + std::string(kDamagedBmp), 1, "Ok");
+            if (run.Printing() && !pictures.bmp && pictures.canvasDecodes)
+                DecodeAhead(run, pictures, box);
+        }
     }
     if (run.Printing()) {
         pictures.palette.clear();
@@ -334,23 +501,7 @@ void PlacePicture(PrintRun& run, PictureState& pictures, const PictureBox& box) 
 
 void DrawPictureFile(PrintRun& run, PictureState& pictures, const std::string& path, double x,
                      double y, double w, double h) {
-    if (!IsFile(path)) return;
-    if (!pictures.bmp && pictures.decoder != nullptr && path == pictures.path &&
-        DrawKeptPicture(run, pictures, path, x, y, w, h)) {
-        return;
-    }
-    const std::optional<std::vector<std::uint8_t>> block = ReadWholeFile(path);
-    if (!block) return;
-    if (!StartsAsBmp(*block)) {
-        DrawOtherPicture(run, pictures, path, *block, x, y, w, h);
-        return;
-    }
-    const std::optional<DibView> dib = BmpFileBitmap(*block);
-    if (!dib) return;
-    const int dw = Trunc16(w);
-    const int dh = Trunc16(h);
-    if (dw <= 0 || dh <= 0) return;  // nothing to cover
-    run.Canvas().DrawBitmap(Trunc16(x), Trunc16(y), dw, dh, *dib);
+    DrawFile(run, pictures, path, x, y, w, h);
 }
 
 void DrawPictureFile(PrintRun& run, const std::string& path, double x, double y, double w,

@@ -29,8 +29,12 @@ struct PictureState {
     // What the loader found: a BMP file, or a picture for the decoder (then width and height
     // are its upright size).
     bool bmp = true;
-    PictureSize measured;  // the decoder's picture in its own pixels
+    PictureInfo measured;  // the decoder's picture in its own pixels
+    std::string named;     // the path as the alerts name it
     int month = 0;
+    // The canvas drew the last photo from its decoded pixels: printing then decodes the next
+    // months' photos ahead. A canvas that embeds JPEG files whole needs none decoded.
+    bool canvasDecodes = false;
     // Decoded pictures kept for the next redraw, and those decoded ahead while printing.
     std::shared_ptr<DecodedPictureStore> decoded;
 };

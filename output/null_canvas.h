@@ -20,6 +20,7 @@ class NullCanvas : public PageCanvas {
     void SetFill(int) override {}
     void DrawPolygon(std::span<const DevicePoint>) override {}
     void DrawBitmap(int, int, int, int, const DibView&) override {}
+    void DrawJpeg(int, int, int, int, const JpegView&) override {}
     void EndPage() override {}
     DeviceInfo Device() const override { return {}; }
 };

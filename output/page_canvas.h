@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -31,6 +33,25 @@ struct DibView {
     std::span<const std::uint8_t> bits;    // from the pixel-data offset to the end of the file
     int sourceWidth = 0;                   // source rectangle (0, 0, sourceWidth, sourceHeight)
     int sourceHeight = 0;
+};
+
+struct DecodedPicture;
+
+// A JPEG file as it stands, for a canvas that takes it whole into its document. Only views:
+// the bytes, and what decode refers to, belong to the caller for the duration of one DrawJpeg.
+struct JpegView {
+    std::span<const std::uint8_t> bytes;  // the whole file
+    int storedWidth = 0;                  // pixels as stored, before the turn
+    int storedHeight = 0;
+    // How the stored picture is turned upright, as EXIF numbers it: 1 as stored, 2 mirrored,
+    // 3 half a turn, 4 flipped, 5 mirrored along the main diagonal, 6 a quarter clockwise,
+    // 7 mirrored along the other diagonal, 8 a quarter counter-clockwise.
+    int orientation = 1;
+    // What a canvas that cannot take the file draws instead: these upright pixels, from
+    // decode (null when it cannot be decoded).
+    int decodedWidth = 0;
+    int decodedHeight = 0;
+    std::function<std::shared_ptr<const DecodedPicture>()> decode;
 };
 
 namespace font_weight {
@@ -79,6 +100,9 @@ class PageCanvas {
     virtual void DrawPolygon(std::span<const DevicePoint> points) = 0;
     // Stretches the bitmap's source rectangle into (x, y, w, h); negative sizes mirror.
     virtual void DrawBitmap(int x, int y, int w, int h, const DibView& dib) = 0;
+    // Places a JPEG upright into (x, y, w, h). A canvas that embeds JPEG files takes the bytes
+    // as they stand and turns them by their orientation; this one draws the decoded pixels.
+    virtual void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg);
     virtual void EndPage() = 0;
 
     virtual DeviceInfo Device() const = 0;

@@ -4,6 +4,7 @@
 
 #include "output/bmp_header.h"
 #include "output/dib_decoder.h"
+#include "output/jpeg_codec.h"
 
 namespace orvalo {
 
@@ -21,6 +22,16 @@ void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
 }
 
 }  // namespace
+
+std::int64_t PictureInfo::DecodeBytes(int width, int height) const {
+    if (jpeg) return JpegDecodeBytes(*jpeg, orientation, width, height);
+    // Read whole, made opaque, then scaled and copied out; a JPEG of unknown coding decoded
+    // whole, with the coefficients of a progressive one.
+    const std::int64_t pixels = std::int64_t{stored.width} * stored.height;
+    const std::int64_t out = std::int64_t{width} * height * 4;
+    if (jpegFile) return pixels * (4 + 4 + 3 * 2) + out;
+    return 2 * pixels * 4 + 2 * out;
+}
 
 DecodedPicture BlankPicture(int width, int height) {
     DecodedPicture p;

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "output/jpeg_header.h"
 #include "output/page_canvas.h"
 
 namespace orvalo {
@@ -15,6 +16,34 @@ struct PictureSize {
     int width = 0;
     int height = 0;
 };
+
+// What measuring a picture finds, without decoding it.
+struct PictureInfo {
+    PictureSize upright;  // orientation applied
+    PictureSize stored;   // as the file holds it
+    int orientation = 1;  // EXIF orientation: 1 as stored, 2..8 mirrored and turned
+    bool jpegFile = false;
+    // More than the decoder will read, whatever memory there is.
+    bool tooLarge = false;
+    // The markers of a JPEG file, when they read cleanly up to its first scan.
+    std::optional<JpegHeader> jpeg;
+
+    // What decoding it to width x height upright pixels holds in memory at its peak.
+    std::int64_t DecodeBytes(int width, int height) const;
+};
+
+// All decodes of one run together hold at most this much. A 24-megapixel progressive JPEG
+// needs about 170 MB at its peak, a 50-megapixel one 330 MB: every camera's photo fits, and
+// two pictures of phones decode side by side, while a header that claims 20,000 x 20,000
+// pixels (2.4 GB) is refused before anything is decoded.
+inline constexpr std::int64_t kDecodeBudgetBytes = std::int64_t{512} * 1024 * 1024;
+
+// A picture that is read whole (all but JPEG) may hold at most this much; Qt's readers are
+// held to it.
+inline constexpr int kPictureAllocationLimitMb = 128;
+
+// More pixels than any camera takes: such a header is a lie or a bomb.
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{400} * 1000 * 1000;
 
 // Pixels decoded for one box, held as an uncompressed 32-bit device-independent bitmap with
 // top-down rows, so every canvas draws them as it draws a BMP file's pixels.
@@ -36,8 +65,9 @@ DecodedPicture BlankPicture(int width, int height);
 class PictureDecoder {
   public:
     virtual ~PictureDecoder() = default;
-    // The upright size, or nothing when the bytes are no picture this decoder reads.
-    virtual std::optional<PictureSize> Measure(std::span<const std::uint8_t> bytes) = 0;
+    // Size and orientation from the header, or nothing when the bytes are no picture this
+    // decoder reads.
+    virtual std::optional<PictureInfo> Measure(std::span<const std::uint8_t> bytes) = 0;
     // The picture upright and scaled to exactly width x height pixels, or nothing when it
     // cannot be decoded (a damaged file may give a picture drawn partly).
     virtual std::shared_ptr<const DecodedPicture> Decode(std::span<const std::uint8_t> bytes,

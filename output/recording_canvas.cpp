@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "output/picture_decoder.h"
+
 namespace orvalo {
 
 namespace {
@@ -189,10 +191,22 @@ void RecordingCanvas::DrawPolygon(std::span<const DevicePoint> points) {
 }
 
 void RecordingCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
-    BitmapOp op{x, y, w, h, dib.sourceWidth, dib.sourceHeight, {}, {}};
+    BitmapOp op{x, y, w, h, dib.sourceWidth, dib.sourceHeight, {}, {}, {}};
     if (recording_.keepsBitmapBytes) {
         op.header.assign(dib.header.begin(), dib.header.end());
         op.bits.assign(dib.bits.begin(), dib.bits.end());
+    }
+    Add(Page(), Op::Bitmap, Page().bitmaps, std::move(op));
+}
+
+void RecordingCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
+    BitmapOp op{x, y, w, h, jpeg.decodedWidth, jpeg.decodedHeight, {}, {}, {}};
+    op.jpeg = JpegRecord{jpeg.bytes.size(), jpeg.storedWidth, jpeg.storedHeight, jpeg.orientation};
+    if (recording_.keepsBitmapBytes && jpeg.decode) {
+        if (const std::shared_ptr<const DecodedPicture> picture = jpeg.decode()) {
+            op.header = picture->header;
+            op.bits = picture->bits;
+        }
     }
     Add(Page(), Op::Bitmap, Page().bitmaps, std::move(op));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,11 +56,22 @@ struct PolygonOp {
     bool operator==(const PolygonOp&) const = default;
 };
 
+// A JPEG handed over whole: what a canvas that embeds it would take.
+struct JpegRecord {
+    std::size_t bytes = 0;  // the file's length
+    int storedWidth = 0, storedHeight = 0;
+    int orientation = 1;
+    bool operator==(const JpegRecord&) const = default;
+};
+
+// A bitmap, or a JPEG recorded as the bitmap a decoding canvas would draw of it.
 struct BitmapOp {
     int x = 0, y = 0, w = 0, h = 0;
     int sourceWidth = 0, sourceHeight = 0;
-    // The bitmap's bytes as it was handed over; empty unless the recording keeps them.
+    // The bitmap's bytes as it was handed over; empty unless the recording keeps them. Of a
+    // JPEG the pixels it decodes to.
     std::vector<std::uint8_t> header, bits;
+    std::optional<JpegRecord> jpeg;
     bool operator==(const BitmapOp&) const = default;
 };
 
@@ -122,7 +134,8 @@ struct Recording {
     std::vector<RecordedJob> jobs;
     std::vector<RecordedPage> pages{1};
     // Bitmaps keep a copy of their header and pixel bytes; photos make that large, so only
-    // where the bytes are looked at.
+    // where the bytes are looked at. A JPEG is then decoded to keep its pixels; else it is
+    // recorded without being decoded, as a canvas that embeds it takes it.
     bool keepsBitmapBytes = false;
 
     // Pages closed by EndPage.
@@ -157,6 +170,7 @@ class RecordingCanvas final : public PageCanvas {
     void SetFill(int n) override;
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
+    void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
     void EndPage() override;
     DeviceInfo Device() const override { return device_; }
 

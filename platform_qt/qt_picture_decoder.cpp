@@ -8,13 +8,11 @@
 #include <QPainter>
 #include <cstring>
 
+#include "output/jpeg_codec.h"
+
 namespace orvalo {
 
 namespace {
-
-constexpr std::int64_t kBytesPerMb = 1024 * 1024;
-// More pixels than any camera takes: such a header is a lie or a bomb.
-constexpr std::int64_t kMaxSourcePixels = std::int64_t{400} * 1000 * 1000;
 
 // A reader over the bytes, without copying them; the bytes must outlive it.
 struct ByteReader {
@@ -39,8 +37,26 @@ bool PhotoFormat(const QByteArray& format) {
            format == "gif";
 }
 
-bool Turned(const QImageReader& reader) {
-    return (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+// Qt's transformation as the EXIF orientation that asks for it.
+int OrientationOf(const QImageReader& reader) {
+    switch (reader.transformation()) {
+        case QImageIOHandler::TransformationMirror:
+            return 2;
+        case QImageIOHandler::TransformationRotate180:
+            return 3;
+        case QImageIOHandler::TransformationFlip:
+            return 4;
+        case QImageIOHandler::TransformationFlipAndRotate90:
+            return 5;
+        case QImageIOHandler::TransformationRotate90:
+            return 6;
+        case QImageIOHandler::TransformationMirrorAndRotate90:
+            return 7;
+        case QImageIOHandler::TransformationRotate270:
+            return 8;
+        default:
+            return 1;
+    }
 }
 
 // White behind transparent parts: the picture lies on paper.
@@ -56,22 +72,29 @@ QImage OnWhite(const QImage& image) {
 
 }  // namespace
 
-std::optional<PictureSize> QtPictureDecoder::Measure(std::span<const std::uint8_t> bytes) {
+std::optional<PictureInfo> QtPictureDecoder::Measure(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return std::nullopt;
     ByteReader r(bytes);
     if (!PhotoFormat(r.reader.format()) || !r.reader.canRead()) return std::nullopt;
     const QSize stored = r.reader.size();
     if (!stored.isValid() || stored.width() <= 0 || stored.height() <= 0) return std::nullopt;
+    PictureInfo info;
+    info.stored = PictureSize{stored.width(), stored.height()};
+    info.orientation = OrientationOf(r.reader);
+    info.upright = UprightSize(info.stored, info.orientation);
+    info.jpegFile = r.reader.format() == "jpeg";
     const std::int64_t pixels = std::int64_t{stored.width()} * stored.height();
-    if (pixels > kMaxSourcePixels) return std::nullopt;
-    // Only JPEG is scaled while it is decoded; every other reader holds the whole picture
-    // in memory first.
-    if (r.reader.format() != "jpeg" &&
-        pixels * 4 > std::int64_t{kPictureAllocationLimitMb} * kBytesPerMb) {
-        return std::nullopt;
+    // Only JPEG is scaled while it is decoded; every other reader holds the whole picture.
+    info.tooLarge = pixels > kMaxPicturePixels ||
+                    (!info.jpegFile && pixels * 4 > std::int64_t{kPictureAllocationLimitMb} << 20);
+    if (info.jpegFile) {
+        info.jpeg = ReadJpegHeader(bytes);
+        // A frame that says otherwise than the reader found: not read cleanly.
+        if (info.jpeg &&
+            (info.jpeg->width != stored.width() || info.jpeg->height != stored.height()))
+            info.jpeg.reset();
     }
-    if (Turned(r.reader)) return PictureSize{stored.height(), stored.width()};
-    return PictureSize{stored.width(), stored.height()};
+    return info;
 }
 
 std::shared_ptr<const DecodedPicture> QtPictureDecoder::Decode(std::span<const std::uint8_t> bytes,
@@ -83,27 +106,16 @@ std::shared_ptr<const DecodedPicture> QtPictureDecoder::Decode(std::span<const s
         if (!PhotoFormat(r.reader.format()) || !r.reader.canRead()) return nullptr;
         const QSize stored = r.reader.size();
         if (!stored.isValid() ||
-            std::int64_t{stored.width()} * stored.height() > kMaxSourcePixels) {
+            std::int64_t{stored.width()} * stored.height() > kMaxPicturePixels) {
             return nullptr;
         }
-        // The size is that of the picture as stored; the turn comes after it.
-        const QSize wanted = Turned(r.reader) ? QSize(height, width) : QSize(width, height);
         if (r.reader.format() == "jpeg") {
-            // JPEG decodes at a half, a quarter or an eighth of its size on the way, and those
-            // steps are the fast ones; the last step to the wanted size is ours.
-            int shift = 0;
-            while (shift < 3 && (stored.width() >> (shift + 1)) >= wanted.width() &&
-                   (stored.height() >> (shift + 1)) >= wanted.height()) {
-                ++shift;
-            }
-            if (shift > 0) {
-                const int step = 1 << shift;
-                r.reader.setScaledSize(
-                    QSize((stored.width() + step - 1) / step, (stored.height() + step - 1) / step));
-            }
+            // Scaled while it is decoded, and in its true colours when it is CMYK.
+            return DecodeJpeg(bytes, OrientationOf(r.reader), width, height, kDecodeBudgetBytes);
         }
-        std::unique_lock<std::mutex> whole(wholeReads_, std::defer_lock);
-        if (r.reader.format() != "jpeg") whole.lock();
+        // Pictures read whole are read one at a time, so side by side they never hold more
+        // than one allocation limit.
+        std::lock_guard<std::mutex> whole(wholeReads_);
         // A damaged file may still give the part that could be read.
         if (!r.reader.read(&image) || image.isNull()) return nullptr;
         image = OnWhite(image);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layouts/picture_bmp_writer.h"
@@ -24,6 +25,9 @@ using picture_test::WriteFile;
 
 // The box of the one-month-a-page calendar, in tenths of a millimetre.
 constexpr PictureBox kMonthlyBox{1700, 1300, 200, 1250};
+
+constexpr std::string_view kDamagedText =
+    " ist beschädigt:|die Angaben im Kopf der BMP - Datei passen nicht zu ihrem Inhalt!";
 
 std::vector<std::uint8_t> Picture24(int w, int h) {
     return MakeBmp(w, h, BmpOptions{}, [](int x, int y) {
@@ -148,9 +152,11 @@ TEST_F(PictureFiles, ShortFileIsMeasuredFromTheBytesItHas) {
     EXPECT_EQ(pictures_.width, 64);
     EXPECT_EQ(pictures_.height, 48);
     EXPECT_TRUE(services_.alerts.empty());
-    // The drawer finds no pixel rows and draws nothing.
+    // The drawer finds no pixel rows and draws nothing; the user is told.
     PlacePicture(*run_, pictures_, kMonthlyBox);
     EXPECT_TRUE(Bitmaps().empty());
+    ASSERT_EQ(services_.alerts.size(), 1u);
+    EXPECT_EQ(services_.alerts[0].text, PathOf("kopf.bmp") + std::string(kDamagedText));
 }
 
 TEST_F(PictureFiles, HeightIsMeasuredInTheDevicesHorizontalPixels) {
@@ -174,24 +180,43 @@ TEST_F(PictureFiles, TopDownPictureIsMeasuredAndDrawnUpright) {
     EXPECT_EQ(b.sourceHeight, 30);
 }
 
-TEST_F(PictureFiles, PicturesWithoutUsableSizeAreSkippedQuietly) {
+TEST_F(PictureFiles, DamagedPicturesAreToldAndLeftOut) {
+    const std::vector<std::uint8_t> good = Picture24(8, 8);
+    auto patched = [&good](std::size_t at, std::vector<std::uint8_t> bytes) {
+        std::vector<std::uint8_t> f = good;
+        for (std::size_t i = 0; i < bytes.size(); ++i) f[at + i] = bytes[i];
+        return f;
+    };
     struct Case {
         const char* name;
-        std::size_t at;
-        std::uint32_t value;
-    } cases[] = {{"width0.bmp", 18, 0},
-                 {"negwidth.bmp", 18, 0xFFFFFFF0u},
-                 {"height0.bmp", 22, 0},
-                 {"huge.bmp", 18, 100000}};
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"width0.bmp", patched(18, {0, 0, 0, 0})},
+        {"negwidth.bmp", patched(18, {0xF0, 0xFF, 0xFF, 0xFF})},
+        {"height0.bmp", patched(22, {0, 0, 0, 0})},
+        {"huge.bmp", patched(18, {0xA0, 0x86, 0x01, 0x00})},
+        {"offset_past_end.bmp", patched(10, {0xFF, 0x7F})},
+        {"offset_in_header.bmp", patched(10, {20, 0})},
+        {"header_size.bmp", patched(14, {64, 0})},
+        {"cut_off.bmp", {good.begin(), good.end() - 1}},
+    };
     for (const Case& c : cases) {
-        std::vector<std::uint8_t> bytes = Picture24(8, 8);
-        for (int i = 0; i < 4; ++i) bytes[c.at + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
-        Load(Write(c.name, bytes));
-        EXPECT_FALSE(pictures_.ready) << c.name;
+        SCOPED_TRACE(c.name);
+        services_.alerts.clear();
+        ForgetDrawing();
+        Load(Write(c.name, c.bytes));
         PlacePicture(*run_, pictures_, kMonthlyBox);
+        EXPECT_TRUE(Bitmaps().empty());
+        ASSERT_EQ(services_.alerts.size(), 1u);
+        EXPECT_EQ(services_.alerts[0].text, PathOf(c.name) + std::string(kDamagedText));
+        EXPECT_EQ(services_.alerts[0].kind, AlertKind::Exclamation);
+        EXPECT_EQ(services_.alerts[0].buttons, "Ok");
     }
+    // The same picture whole passes without a word.
+    services_.alerts.clear();
+    Load(Write("gut.bmp", good));
+    EXPECT_TRUE(pictures_.ready);
     EXPECT_TRUE(services_.alerts.empty());
-    EXPECT_TRUE(Bitmaps().empty());
 }
 
 TEST_F(PictureFiles, EightBitPictureGivesAPaletteOfItsColoursUsed) {

@@ -42,7 +42,7 @@ std::uint32_t ColourAt(const BitmapOp& b, int px, int py) {
 // Counts what the real decoder is asked to do.
 class CountingDecoder final : public PictureDecoder {
   public:
-    std::optional<PictureSize> Measure(std::span<const std::uint8_t> bytes) override {
+    std::optional<PictureInfo> Measure(std::span<const std::uint8_t> bytes) override {
         return qt.Measure(bytes);
     }
     std::shared_ptr<const DecodedPicture> Decode(std::span<const std::uint8_t> bytes, int width,
@@ -324,41 +324,63 @@ TEST_F(PicturePhotos, PrintingDecodesEachMonthOnceAndAheadOfItsPage) {
 
 TEST_F(PicturePhotos, HostileFilesAreRefusedOrDrawnPartly) {
     const Bytes jpeg = Encoded(Marked(640, 480), "jpeg");
+    enum class Outcome { kDrawnOrLeft, kUnreadable, kTooLarge };
     struct Case {
         const char* name;
         Bytes bytes;
-        bool refused;  // the unreadable-picture alert, nothing drawn
+        Outcome outcome;  // refused ones get their alert and nothing drawn
+        // What the too-large alert says after the file's name, and what it ends with.
+        const char* reason = "";
+        const char* limit = "";
     } cases[] = {
-        {"leer.jpg", {}, true},
-        {"text.jpg", Bytes{'k', 'e', 'i', 'n', ' ', 'B', 'i', 'l', 'd'}, true},
-        {"halb.jpg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)), false},
-        {"nur_kopf.jpg", Bytes(jpeg.begin(), jpeg.begin() + 700), false},
-        {"riesig.png", PngClaiming(100000, 100000), true},
+        {"leer.jpg", {}, Outcome::kUnreadable},
+        {"text.jpg", Bytes{'k', 'e', 'i', 'n', ' ', 'B', 'i', 'l', 'd'}, Outcome::kUnreadable},
+        {"halb.jpg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)),
+         Outcome::kDrawnOrLeft},
+        {"nur_kopf.jpg", Bytes(jpeg.begin(), jpeg.begin() + 700), Outcome::kDrawnOrLeft},
+        {"riesig.png", PngClaiming(100000, 100000), Outcome::kTooLarge,
+         " ist zu groß:|100000 × 100000 Bildpunkte brauchen beim Entpacken ",
+         " MB,|mehr als die 128 MB, die für Bilder bereitstehen."},
         // Would need 256 MB to unpack whole, more than a reader may take.
-        {"bombe.png", PngClaiming(8000, 8000), true},
-        {"riesig.jpg", JpegClaiming(65000, 65000), true},
+        {"bombe.png", PngClaiming(8000, 8000), Outcome::kTooLarge,
+         " ist zu groß:|8000 × 8000 Bildpunkte brauchen beim Entpacken ",
+         " MB,|mehr als die 128 MB, die für Bilder bereitstehen."},
+        {"riesig.jpg", JpegClaiming(65000, 65000), Outcome::kTooLarge,
+         " ist zu groß:|65000 × 65000 Bildpunkte brauchen beim Entpacken ",
+         " MB,|mehr als die 512 MB, die für Bilder bereitstehen."},
         // A photo-sized frame around a few bytes of scan: read what is there.
-        {"gross_wenig.jpg", JpegClaiming(12000, 9000), false},
+        {"gross_wenig.jpg", JpegClaiming(12000, 9000), Outcome::kDrawnOrLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         services_.alerts.clear();
         const std::string path = Write(c.name, c.bytes);
         const std::optional<BitmapOp> b = Place(path);
-        if (c.refused) {
-            EXPECT_FALSE(b);
-            ASSERT_EQ(services_.alerts.size(), 1u);
-            EXPECT_EQ(services_.alerts[0].text,
-                      path + std::string(kCompressedStart) +
-                          "welche von diesem Programm nicht unterstützt wird "
-                          "!|Verwandeln Sie die BMP - Datei mit Ihrem "
-                          "Zeichenprogramm|in eine unkomprimierte BMP - "
-                          "Datei!");
-        } else {
-            EXPECT_TRUE(services_.alerts.empty());
-            if (b) {
-                EXPECT_GT(b->w, 0);
-            }
+        switch (c.outcome) {
+            case Outcome::kUnreadable:
+                EXPECT_FALSE(b);
+                ASSERT_EQ(services_.alerts.size(), 1u);
+                EXPECT_EQ(services_.alerts[0].text,
+                          path + std::string(kCompressedStart) +
+                              "welche von diesem Programm nicht unterstützt wird "
+                              "!|Verwandeln Sie die BMP - Datei mit Ihrem "
+                              "Zeichenprogramm|in eine unkomprimierte BMP - "
+                              "Datei!");
+                break;
+            case Outcome::kTooLarge:
+                EXPECT_FALSE(b);
+                ASSERT_EQ(services_.alerts.size(), 1u);
+                EXPECT_TRUE(services_.alerts[0].text.starts_with(path + c.reason) &&
+                            services_.alerts[0].text.ends_with(c.limit))
+                    << services_.alerts[0].text;
+                EXPECT_EQ(services_.alerts[0].text.find(kCompressedStart), std::string::npos);
+                break;
+            case Outcome::kDrawnOrLeft:
+                EXPECT_TRUE(services_.alerts.empty());
+                if (b) {
+                    EXPECT_GT(b->w, 0);
+                }
+                break;
         }
     }
 }
@@ -415,7 +437,7 @@ TEST(QtPictureDecoder, MeasuresAndDecodesFromSeveralThreadsAtOnce) {
         threads.emplace_back([&decoder, &jpeg, &good, i] {
             const auto size = decoder.Measure(jpeg);
             const auto picture = decoder.Decode(jpeg, 300 + i, 225);
-            if (size && size->width == 1200 && picture && picture->width == 300 + i) ++good;
+            if (size && size->upright.width == 1200 && picture && picture->width == 300 + i) ++good;
         });
     }
     for (std::thread& t : threads) t.join();

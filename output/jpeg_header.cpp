@@ -1,0 +1,81 @@
+#include "output/jpeg_header.h"
+
+#include <cstddef>
+
+namespace orvalo {
+
+namespace {
+
+constexpr std::uint8_t kMarker = 0xFF;
+constexpr std::uint8_t kStartOfImage = 0xD8;
+constexpr std::uint8_t kEndOfImage = 0xD9;
+constexpr std::uint8_t kStartOfScan = 0xDA;
+constexpr std::uint8_t kApp14 = 0xEE;
+constexpr std::uint8_t kTem = 0x01;
+
+// Start-of-frame markers: 0xC0..0xCF without DHT (C4), JPG (C8) and DAC (CC).
+bool IsFrame(std::uint8_t m) {
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+bool IsRestart(std::uint8_t m) { return m >= 0xD0 && m <= 0xD7; }
+
+int Be16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] << 8 | b[at + 1]; }
+
+bool EndsWithEndOfImage(std::span<const std::uint8_t> bytes) {
+    // Some writers pad the file after the marker; zeros only.
+    std::size_t end = bytes.size();
+    while (end > 0 && bytes[end - 1] == 0) --end;
+    return end >= 2 && bytes[end - 2] == kMarker && bytes[end - 1] == kEndOfImage;
+}
+
+}  // namespace
+
+std::optional<JpegHeader> ReadJpegHeader(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4 || bytes[0] != kMarker || bytes[1] != kStartOfImage) return std::nullopt;
+    JpegHeader header;
+    bool frame = false;
+    std::size_t at = 2;
+    for (;;) {
+        if (at >= bytes.size() || bytes[at] != kMarker) return std::nullopt;
+        // Any number of fill bytes may stand before a marker.
+        while (at < bytes.size() && bytes[at] == kMarker) ++at;
+        if (at >= bytes.size()) return std::nullopt;
+        const std::uint8_t marker = bytes[at++];
+        if (marker == kTem) continue;
+        // Another start, an end or a restart before the first scan: no sound file.
+        if (marker == 0 || marker == kStartOfImage || marker == kEndOfImage || IsRestart(marker))
+            return std::nullopt;
+        if (at + 2 > bytes.size()) return std::nullopt;
+        const auto length = static_cast<std::size_t>(Be16(bytes, at));
+        if (length < 2 || at + length > bytes.size()) return std::nullopt;
+        const std::span<const std::uint8_t> data = bytes.subspan(at + 2, length - 2);
+        at += length;
+        if (IsFrame(marker)) {
+            if (frame || data.size() < 6) return std::nullopt;
+            frame = true;
+            header.precision = data[0];
+            header.height = Be16(data, 1);
+            header.width = Be16(data, 3);
+            header.components = data[5];
+            if (data.size() != 6 + 3 * static_cast<std::size_t>(header.components) ||
+                header.width == 0 || header.height == 0 || header.components == 0)
+                return std::nullopt;
+            header.progressive = marker == 0xC2;
+            header.plainCoding = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
+        } else if (marker == kApp14) {
+            header.adobe = data.size() >= 5 && data[0] == 'A' && data[1] == 'd' && data[2] == 'o' &&
+                           data[3] == 'b' && data[4] == 'e';
+        } else if (marker == kStartOfScan) {
+            if (!frame) return std::nullopt;
+            header.complete = EndsWithEndOfImage(bytes);
+            return header;
+        }
+    }
+}
+
+bool PassesThrough(const JpegHeader& header) {
+    return header.plainCoding && header.complete && header.precision == 8 &&
+           (header.components == 1 || header.components == 3);
+}
+
+}  // namespace orvalo
