@@ -279,12 +279,7 @@ std::int64_t JpegDecodeBytes(const JpegHeader& header, int orientation, int widt
     std::int64_t bytes = std::int64_t{header.width} * components * 16 * 3;
     bytes += PixelBytes(sw, sh) + PixelBytes(stored.width, sh) +
              PixelBytes(stored.width, stored.height) + PixelBytes(width, height);
-    if (header.progressive) {
-        // Whole coefficient blocks, at the largest sampling a file may have.
-        const std::int64_t blocksAcross = (std::int64_t{header.width} + 15) / 16 * 2;
-        const std::int64_t blocksDown = (std::int64_t{header.height} + 15) / 16 * 2;
-        bytes += blocksAcross * blocksDown * 64 * 2 * components;
-    }
+    if (header.progressive) bytes += header.coefficientBytes;
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "output/jpeg_header.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace orvalo {
@@ -20,6 +21,30 @@ bool IsFrame(std::uint8_t m) {
 bool IsRestart(std::uint8_t m) { return m >= 0xD0 && m <= 0xD7; }
 
 int Be16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] << 8 | b[at + 1]; }
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+
+// As libjpeg's jdinput.c and jdcoefct.c size a component's whole-image coefficient array;
+// zero when a sampling factor is out of range.
+std::int64_t CoefficientBytes(int width, int height, std::span<const std::uint8_t> components) {
+    constexpr std::int64_t kBlock = 8;
+    constexpr std::int64_t kBytesPerBlock = 64 * 2;
+    int maxH = 1, maxV = 1;
+    for (std::size_t c = 0; c + 3 <= components.size(); c += 3) {
+        const int h = components[c + 1] >> 4, v = components[c + 1] & 0x0F;
+        if (h < 1 || h > 4 || v < 1 || v > 4) return 0;
+        maxH = std::max(maxH, h);
+        maxV = std::max(maxV, v);
+    }
+    std::int64_t bytes = 0;
+    for (std::size_t c = 0; c + 3 <= components.size(); c += 3) {
+        const int h = components[c + 1] >> 4, v = components[c + 1] & 0x0F;
+        const std::int64_t across = CeilDiv(std::int64_t{width} * h, kBlock * maxH);
+        const std::int64_t down = CeilDiv(std::int64_t{height} * v, kBlock * maxV);
+        bytes += CeilDiv(across, h) * h * CeilDiv(down, v) * v * kBytesPerBlock;
+    }
+    return bytes;
+}
 
 bool EndsWithEndOfImage(std::span<const std::uint8_t> bytes) {
     // Some writers pad the file after the marker; zeros only.
@@ -61,6 +86,9 @@ std::optional<JpegHeader> ReadJpegHeader(std::span<const std::uint8_t> bytes) {
                 header.width == 0 || header.height == 0 || header.components == 0)
                 return std::nullopt;
             header.progressive = marker == 0xC2;
+            header.coefficientBytes =
+                CoefficientBytes(header.width, header.height, data.subspan(6));
+            if (header.coefficientBytes == 0) return std::nullopt;
             header.plainCoding = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
         } else if (marker == kApp14) {
             header.adobe = data.size() >= 5 && data[0] == 'A' && data[1] == 'd' && data[2] == 'o' &&

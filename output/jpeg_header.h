@@ -19,6 +19,10 @@ struct JpegHeader {
     bool adobe = false;  // an Adobe APP14 segment: CMYK samples are stored inverted
     // The file ends with its end-of-image marker (a cut-off file does not).
     bool complete = false;
+    // The coefficient blocks of all components at full size, two bytes a coefficient, padded
+    // to whole sampling units as libjpeg allocates them: what a progressive file holds while
+    // it is decoded, at any scale.
+    std::int64_t coefficientBytes = 0;
 };
 
 // Walks the markers from the start of the image to the first scan without decoding anything.

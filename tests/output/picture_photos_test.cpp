@@ -10,6 +10,13 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QtEndian>
+// jpeglib.h needs the size types declared before it.
+#include <cstddef>
+#include <cstdio>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +25,13 @@
 #include <thread>
 #include <vector>
 
+#include "layouts/decoded_picture_store.h"
 #include "layouts/picture_bmp_writer.h"
 #include "layouts/picture_files.h"
 #include "layouts/picture_run_test.h"
+#include "output/jpeg_codec.h"
+#include "output/jpeg_header.h"
+#include "output/null_canvas.h"
 #include "output/recording_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "support/required_parts.h"
@@ -70,12 +81,13 @@ QImage Marked(int w, int h, bool transparentBottom = false) {
     return image;
 }
 
-Bytes Encoded(const QImage& image, const char* format) {
+Bytes Encoded(const QImage& image, const char* format, bool progressive = false) {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setQuality(95);
+    writer.setProgressiveScanWrite(progressive);
     EXPECT_TRUE(writer.write(image)) << format;
     return Bytes(data.begin(), data.end());
 }
@@ -122,8 +134,8 @@ Bytes PngClaiming(std::uint32_t w, std::uint32_t h) {
 }
 
 // A JPEG whose frame header claims w x h pixels; its scan data is that of a small picture.
-Bytes JpegClaiming(int w, int h) {
-    Bytes jpeg = Encoded(Marked(64, 48), "jpeg");
+Bytes JpegClaiming(int w, int h, const QImage& small = Marked(64, 48), bool progressive = false) {
+    Bytes jpeg = Encoded(small, "jpeg", progressive);
     for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
             jpeg[i + 5] = static_cast<std::uint8_t>(h >> 8);
@@ -135,6 +147,57 @@ Bytes JpegClaiming(int w, int h) {
     }
     return jpeg;
 }
+
+// A CMYK JPEG as photo tools write it (Adobe's inverted samples): red above, blue below.
+Bytes CmykJpeg(int w, int h) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(w) * 4);
+    while (info.next_scanline < info.image_height) {
+        const bool top = info.next_scanline < info.image_height / 2;
+        // Stored as 255 - ink: red is magenta and yellow ink, blue cyan and magenta.
+        const JSAMPLE pixel[4] = {static_cast<JSAMPLE>(top ? 255 : 0), 0,
+                                  static_cast<JSAMPLE>(top ? 0 : 255), 255};
+        for (int x = 0; x < w; ++x) std::copy(pixel, pixel + 4, row.begin() + x * 4);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+// Grain that compresses like a photo: a small noisy picture makes a JPEG of some kilobytes.
+QImage Grainy(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int g = static_cast<int>(seed >> 24);
+            image.setPixel(x, y, qRgb(g, (g + x) & 0xFF, (g + y) & 0xFF));
+        }
+    }
+    return image;
+}
+
+// A 17 KB progressive JPEG whose frame claims 20,000 x 20,000 pixels: decoding it would hold
+// all its coefficients, 1.2 GB.
+Bytes ProgressiveBomb() { return JpegClaiming(20000, 20000, Grainy(96, 72), true); }
 
 class PicturePhotos : public picture_test::PictureRunTest {
   protected:
@@ -426,6 +489,167 @@ TEST_F(PicturePhotos, WithoutADecoderOtherFilesGetTheUnreadableAlertAndBmpFilesA
     ASSERT_EQ(services_.alerts.size(), 1u);
     EXPECT_NE(services_.alerts[0].text.find(kCompressedStart), std::string::npos);
     EXPECT_TRUE(Place(Write("bild.bmp", Bmp24(64, 48))));
+}
+
+// A canvas that embeds JPEG files: keeps what it is handed.
+class JpegTakingCanvas final : public NullCanvas {
+  public:
+    struct Taken {
+        Bytes bytes;
+        int storedWidth, storedHeight, orientation;
+        int x, y, w, h;
+    };
+    void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override {
+        taken.push_back({Bytes(jpeg.bytes.begin(), jpeg.bytes.end()), jpeg.storedWidth,
+                         jpeg.storedHeight, jpeg.orientation, x, y, w, h});
+    }
+    void DrawBitmap(int, int, int, int, const DibView&) override { ++bitmaps; }
+    DeviceInfo Device() const override { return DeviceInfo{2480, 3508, 210, 297, 300, 300}; }
+    std::vector<Taken> taken;
+    int bitmaps = 0;
+};
+
+TEST_F(PicturePhotos, CleanJpegsGoToTheCanvasAsTheyStandOthersAreDecoded) {
+    QImage grey = Marked(320, 240).convertToFormat(QImage::Format_Grayscale8);
+    const Bytes jpeg = Encoded(Marked(640, 480), "jpeg");
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool whole;  // handed over as it stands; else decoded and drawn as pixels
+        int storedW = 0, storedH = 0, orientation = 1;
+    } cases[] = {
+        {"baseline.jpg", jpeg, true, 640, 480},
+        {"progressiv.jpg", Encoded(Marked(640, 480), "jpeg", true), true, 640, 480},
+        {"grau.jpg", Encoded(grey, "jpeg"), true, 320, 240},
+        {"gedreht.jpg", WithOrientation(jpeg, 6), true, 640, 480, 6},
+        {"kopf.jpg", WithOrientation(jpeg, 3), true, 640, 480, 3},
+        {"cmyk.jpg", CmykJpeg(200, 100), false},
+        {"bild.png", Encoded(Marked(640, 480), "png"), false},
+        {"halb.jpg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegTakingCanvas canvas;
+        run_.reset();
+        run_ =
+            std::make_unique<PrintRun>(doc_, job_, OutputTargets{&*printer_, &canvas}, services_);
+        PictureState pictures;
+        pictures.decoder = &decoder_;
+        decoder_.decodes = 0;
+        doc_.table.SetSlot(1, Write(c.name, c.bytes));
+        LoadMonthPicture(*run_, pictures, 1);
+        PlacePicture(*run_, pictures, kMonthlyBox);
+        EXPECT_TRUE(services_.alerts.empty());
+        if (!c.whole) {
+            EXPECT_TRUE(canvas.taken.empty());
+            EXPECT_EQ(canvas.bitmaps, 1);
+            continue;
+        }
+        ASSERT_EQ(canvas.taken.size(), 1u);
+        const JpegTakingCanvas::Taken& t = canvas.taken[0];
+        EXPECT_TRUE(t.bytes == c.bytes);
+        EXPECT_EQ(std::vector({t.storedWidth, t.storedHeight, t.orientation}),
+                  std::vector({c.storedW, c.storedH, c.orientation}));
+        // Placed upright: a turned photo takes its standing proportions.
+        const bool turned = c.orientation >= 5;
+        EXPECT_NEAR(1.0 * t.w / t.h,
+                    turned ? 1.0 * c.storedH / c.storedW : 1.0 * c.storedW / c.storedH, 0.01);
+        EXPECT_EQ(canvas.bitmaps, 0);
+        EXPECT_EQ(decoder_.decodes, 0) << "taken whole, never decoded";
+    }
+    run_.reset();
+}
+
+TEST_F(PicturePhotos, AJpegIsRecordedAsTheBitmapADecodingCanvasDraws) {
+    const std::string path =
+        Write("foto.jpg", WithOrientation(Encoded(Marked(800, 600), "jpeg"), 6));
+    recording_.keepsBitmapBytes = false;
+    const std::optional<BitmapOp> bare = Place(path);
+    EXPECT_EQ(decoder_.decodes, 0);
+    recording_.keepsBitmapBytes = true;
+    pictures_.decoded.reset();
+    const std::optional<BitmapOp> decoded = Place(path);
+    EXPECT_EQ(decoder_.decodes, 1);
+    ASSERT_TRUE(bare && decoded);
+    EXPECT_EQ(
+        std::vector({bare->x, bare->y, bare->w, bare->h, bare->sourceWidth, bare->sourceHeight}),
+        std::vector({decoded->x, decoded->y, decoded->w, decoded->h, decoded->sourceWidth,
+                     decoded->sourceHeight}));
+    EXPECT_TRUE(bare->bits.empty());
+    EXPECT_EQ(decoded->bits.size(), static_cast<std::size_t>(decoded->sourceWidth) *
+                                        static_cast<std::size_t>(decoded->sourceHeight) * 4);
+    ASSERT_TRUE(bare->jpeg);
+    EXPECT_EQ(bare->jpeg->orientation, 6);
+    // Stored lying, drawn standing.
+    EXPECT_LT(bare->sourceWidth, bare->sourceHeight);
+}
+
+TEST_F(PicturePhotos, CmykJpegIsDrawnInItsTrueColours) {
+    const std::optional<BitmapOp> b = Place(Write("cmyk.jpg", CmykJpeg(200, 100)));
+    ASSERT_TRUE(b);
+    const std::uint32_t top = ColourAt(*b, b->sourceWidth / 2, b->sourceHeight / 4);
+    const std::uint32_t bottom = ColourAt(*b, b->sourceWidth / 2, b->sourceHeight * 3 / 4);
+    EXPECT_GT(top >> 16 & 0xFF, 220u) << std::hex << top;
+    EXPECT_LT(top & 0xFFFF, 0x2020u) << std::hex << top;
+    EXPECT_LT(bottom >> 8, 0x2020u) << std::hex << bottom;
+    EXPECT_GT(bottom & 0xFF, 220u) << std::hex << bottom;
+}
+
+TEST_F(PicturePhotos, ProgressiveBombsAreRefusedAndTheRestOfTheYearPrints) {
+    const Bytes bomb = ProgressiveBomb();
+    ASSERT_LT(bomb.size(), 20000u);
+    const std::optional<JpegHeader> header = ReadJpegHeader(bomb);
+    ASSERT_TRUE(header && header->progressive);
+    EXPECT_GT(JpegDecodeBytes(*header, 1, 100, 100), kDecodeBudgetBytes);
+    StartRun(true);
+    std::vector<std::string> paths;
+    for (int m = 1; m <= 12; ++m) {
+        const bool good = m == 1 || m == 12;
+        paths.push_back(Write("monat" + std::to_string(m) + ".jpg",
+                              good ? Encoded(Marked(400, 300), "jpeg", true) : bomb));
+        doc_.table.SetSlot(m, paths.back());
+    }
+    int drawn = 0;
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        services_.alerts.clear();
+        const bool good = m == 1 || m == 12;
+        const std::optional<BitmapOp> b = Place(paths[static_cast<std::size_t>(m - 1)], m);
+        EXPECT_EQ(b.has_value(), good);
+        if (b) ++drawn;
+        if (good) {
+            EXPECT_TRUE(services_.alerts.empty());
+        } else {
+            ASSERT_EQ(services_.alerts.size(), 1u);
+            EXPECT_TRUE(services_.alerts[0].text.starts_with(
+                paths[static_cast<std::size_t>(m - 1)] +
+                " ist zu groß:|20000 × 20000 Bildpunkte brauchen beim Entpacken "))
+                << services_.alerts[0].text;
+        }
+    }
+    EXPECT_EQ(drawn, 2);
+    ASSERT_TRUE(pictures_.decoded);
+    EXPECT_LE(pictures_.decoded->Budget().Peak(), kDecodeBudgetBytes);
+}
+
+TEST(JpegDecoding, LibjpegIsHeldToTheMemoryCountedForAProgressiveFile) {
+    const Bytes progressive = Encoded(Grainy(1600, 1200), "jpeg", true);
+    const std::optional<JpegHeader> header = ReadJpegHeader(progressive);
+    ASSERT_TRUE(header && header->progressive);
+    // 4:2:0 at 1600 x 1200: 200 x 150 luma blocks and 100 x 75 of each chroma, 128 bytes each.
+    EXPECT_EQ(header->coefficientBytes, (200 * 150 + 2 * 100 * 75) * 128);
+    struct Case {
+        std::int64_t limit;
+        bool decoded;
+    } cases[] = {
+        {JpegDecodeBytes(*header, 1, 200, 150), true},
+        {header->coefficientBytes / 2, false},  // libjpeg itself gives up
+        {header->coefficientBytes * 3 / 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        EXPECT_EQ(DecodeJpeg(progressive, 1, 200, 150, c.limit) != nullptr, c.decoded);
+    }
 }
 
 TEST(QtPictureDecoder, MeasuresAndDecodesFromSeveralThreadsAtOnce) {
