@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document/number_text.h"
+#include "layouts/photo_resolution.h"
 
 namespace orvalo {
 
@@ -50,6 +51,9 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight) {
         Make(114, K::Static, "*", 190, 120, 12, 20),
         Make(206, K::Edit, "", 210, 120, 30, 20),
         Make(115, K::Static, "mm", 250, 120, 50, 20),
+        Make(116, K::Static, "Fotos bis", 310, 120, 70, 20),
+        Make(ps::kPhotoPpi, K::Edit, "", 380, 120, 40, 20),
+        Make(117, K::Static, "dpi", 425, 120, 30, 20),
         Make(ps::kStatus, K::Static, "", 20, 150, 220, 30),
         Make(109, K::Static, "Seitenanzahl", 20, 190, 80, 30),
         Make(ps::kCopies, K::Edit, "", 100, 190, 60, 20),
@@ -86,12 +90,13 @@ void FillPrinterSettings(WindowFields& fields, const Document& doc) {
     fields.SetText(204, t.Slot(slot::kBirthYear));
     fields.SetText(205, t.Slot(slot::kOwnWidth));
     fields.SetText(206, t.Slot(slot::kOwnHeight));
+    fields.SetText(ps::kPhotoPpi, doc.holidayChoices.Entry(kPhotoPpiEntry));
     fields.SetText(ps::kStandardFormat, Val(t.Slot(slot::kCalendarKind)) > kKindsWithA5
                                             ? "Format DIN A5"
                                             : "Format DIN A4");
 }
 
-void ReadPrinterSettings(const WindowFields& fields, Document& doc) {
+bool ReadPrinterSettings(const WindowFields& fields, Document& doc) {
     namespace ps = printer_settings;
     ParameterTable& t = doc.table;
     doc.CopyCount = fields.Text(ps::kCopies);
@@ -106,6 +111,11 @@ void ReadPrinterSettings(const WindowFields& fields, Document& doc) {
     t.SetSlot(slot::kOwnHeight, fields.Text(206));
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
+    // Kept as typed; a text that names no resolution leaves the photos as they are.
+    const std::string ppi = fields.Text(ps::kPhotoPpi);
+    if (ppi == doc.holidayChoices.Entry(kPhotoPpiEntry)) return false;
+    doc.holidayChoices.SetEntry(kPhotoPpiEntry, ppi);
+    return true;
 }
 
 }  // namespace orvalo

@@ -21,6 +21,8 @@ inline constexpr int kHolidays = 352;
 inline constexpr int kBiorhythm = 353;
 inline constexpr int kStandardFormat = 361;
 inline constexpr int kOwnFormat = 362;
+// Photos no finer than this many pixels per inch on paper; empty for the photos as they are.
+inline constexpr int kPhotoPpi = 207;
 // Both alignment bars run from 1 to 50; 25 means no shift.
 inline constexpr int kAlignmentMin = 1;
 inline constexpr int kAlignmentMax = 50;
@@ -32,6 +34,7 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight);
 // The document into the window: copies, alignment shifts, switches, format and birthday.
 void FillPrinterSettings(WindowFields& fields, const Document& doc);
 // The window back into the document; FirstMonth and LastMonth become 0 (no page range).
-void ReadPrinterSettings(const WindowFields& fields, Document& doc);
+// True when the photo resolution, kept in kalender.par, has changed.
+bool ReadPrinterSettings(const WindowFields& fields, Document& doc);
 
 }  // namespace orvalo

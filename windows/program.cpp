@@ -234,7 +234,7 @@ void Program::PrinterSettingsCommand(int id) {
             TestCorner();
             break;
         case ps::kCancel:
-            ReadPrinterSettings(*dialogs_.Fields(ps::kWindowNumber), doc_);
+            ReadPrinterWindow(*dialogs_.Fields(ps::kWindowNumber));
             dialogs_.CloseWindow(ps::kWindowNumber);
             break;
         case ps::kOk:
@@ -275,7 +275,7 @@ void Program::HolidayWindowCommand(int id) {
 void Program::PrintCommand() {
     ReadMain();
     if (const WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
-        ReadPrinterSettings(*f, doc_);
+        ReadPrinterWindow(*f);
     // Refused before anything prints; the settings window stays open for the correction.
     for (const auto& [accepted, refusal] :
          {std::pair{CopyCountAccepted(doc_.CopyCount), kCopyCountRefused},
@@ -289,6 +289,15 @@ void Program::PrintCommand() {
     RunPrintCommand(doc_, job_, OutputTargets{printer_.port, nullptr}, jobServices_, layout_,
                     [this] { preview_.Close(); });
     EndPrint();
+}
+
+void Program::ReadPrinterWindow(const WindowFields& fields) {
+    if (!ReadPrinterSettings(fields, doc_)) return;
+    if (SaveParameterFile(doc_.holidayChoices, std::string(kParameterFileName)) != FileResult::Ok)
+        dialogs_.Alert(AlertKind::Stop,
+                       "Die Datei kalender.par konnte nicht geschrieben werden.|Die "
+                       "Auswahl gilt nur bis zum Programmende.",
+                       1, " Ok ");
 }
 
 void Program::TestCorner() {
@@ -336,7 +345,7 @@ void Program::AdjustAlignment(int bar, const Event& event) {
     namespace ps = printer_settings;
     WindowFields* fields = dialogs_.Fields(ps::kWindowNumber);
     if (fields == nullptr) return;
-    ReadPrinterSettings(*fields, doc_);
+    ReadPrinterWindow(*fields);
     const bool horizontal = bar == ps::kHorizontalBar;
     double& value = horizontal ? doc_.HorizontalAlignment : doc_.VerticalAlignment;
     const ScrollOrientation wanted =

@@ -63,6 +63,9 @@ class Program {
     void OpenPrinterSettings();
     void OpenHolidayWindow();
     void PrintCommand();
+    // The printer settings window into the document; kalender.par is written when the photo
+    // resolution it keeps has changed.
+    void ReadPrinterWindow(const WindowFields& fields);
     void TestCorner();
     void AdjustAlignment(int bar, const Event& event);
     void AskEnd();

@@ -17,6 +17,7 @@
 #include "day_lines.h"
 #include "document/calendar_file.h"
 #include "import/note_file_import.h"
+#include "layouts/photo_resolution.h"
 #include "platform_qt/cell_font.h"
 #include "private_runtime_dir.h"
 #include "render_options.h"
@@ -74,6 +75,8 @@ int Run(const RenderOptions& o) {
     if (const StatePreset* preset = FindStatePreset(o.state))
         ApplyStatePreset(*preset, doc.holidayChoices);
     doc.CopyCount = o.copies;
+    // For this run only, as --state; kalender.par stays as it is.
+    if (!o.photoPpi.empty()) doc.holidayChoices.SetEntry(kPhotoPpiEntry, o.photoPpi);
     if (!ImportNotes(doc, o)) return kInputError;
 
     bool ok = true;

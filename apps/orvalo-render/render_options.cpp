@@ -4,6 +4,7 @@
 
 #include "calendar/state_presets.h"
 #include "document/number_text.h"
+#include "layouts/photo_resolution.h"
 #include "print/print_command.h"
 
 namespace orvalo {
@@ -33,6 +34,8 @@ const char* const kRenderUsage =
     "  --test-corner        with --pdf/--trace: the alignment test page instead\n"
     "  --dpi N              resolution of the virtual printer (default 600)\n"
     "  --copies N           copy count, 1 to 999 (default 1)\n"
+    "  --photo-ppi N        photos finer than N pixels per inch on paper (50 to 1200) are\n"
+    "                       made smaller for the PDF (default: as they are)\n"
     "  --days               one line per date: date weekday|holiday|named day|note|biorhythm\n"
     "                       (|moon phase when kalender.par switches the phases on)\n"
     "  --save OUT.kal       write the loaded calendar again\n"
@@ -98,6 +101,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (a == "--copies") {
             if (!value(o.copies) || !CopyCountAccepted(o.copies))
                 return fail("--copies must be a number from 1 to 999");
+        } else if (a == "--photo-ppi") {
+            if (!value(o.photoPpi) || !PhotoPpiOfText(o.photoPpi))
+                return fail("--photo-ppi must be a whole number from " +
+                            std::to_string(kMinPhotoPpi) + " to " + std::to_string(kMaxPhotoPpi));
         } else if (a == "--state") {
             if (!value(o.state)) return fail("--state needs a state code: " + StateCodeList());
             if (FindStatePreset(o.state) == nullptr)

@@ -24,7 +24,8 @@ struct RenderOptions {
     double scrollY = 0;
     int dpi = 600;
     std::string copies = "1";
-    std::string state;  // a state preset applied for this run only, e.g. "BY"
+    std::string state;     // a state preset applied for this run only, e.g. "BY"
+    std::string photoPpi;  // photos made no finer than this for this run; empty: as they are
 };
 
 // Parses the arguments after the program name; nullopt with error set for bad usage.

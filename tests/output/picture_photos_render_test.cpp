@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvalo {
@@ -68,6 +69,45 @@ TEST(PicturePhotosRender, ExamplePhotoCalendarsPrintEveryMonthUpright) {
                 EXPECT_NEAR(1.0 * b.w / b.h, 4.0 / 3, 0.01);
             }
         }
+    }
+}
+
+TEST(PicturePhotosRender, PhotoResolutionMakesPrintedPhotosNoFinerForThatRunOnly) {
+    QTemporaryDir dir;
+    auto run = [&dir](const QStringList& extra, const QString& trace) {
+        QProcess p;
+        p.setWorkingDirectory(ORVALO_SOURCE_DIR "/examples");
+        p.start(ORVALO_RENDER_BIN,
+                QStringList{"fotos.kal", "--trace", dir.filePath(trace)} + extra);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        QFile file(dir.filePath(trace));
+        std::pair<int, std::string> out{p.exitCode(), p.readAllStandardError().toStdString()};
+        if (file.open(QIODevice::ReadOnly)) out.second = file.readAll().toStdString();
+        return out;
+    };
+    const auto [plainExit, plain] = run({}, "ohne.txt");
+    const auto [coarseExit, coarse] = run({"--photo-ppi", "50"}, "grob.txt");
+    ASSERT_EQ(plainExit, 0);
+    ASSERT_EQ(coarseExit, 0) << coarse;
+    const std::vector<Drawn> before = Bitmaps(plain);
+    const std::vector<Drawn> after = Bitmaps(coarse);
+    ASSERT_EQ(before.size(), 12u);
+    ASSERT_EQ(after.size(), 12u);
+    for (std::size_t m = 0; m < after.size(); ++m) {
+        SCOPED_TRACE(m + 1);
+        // In the same place, from no more than 50 pixels an inch: 335 across 170 mm.
+        EXPECT_EQ(std::vector({after[m].x, after[m].y, after[m].w, after[m].h}),
+                  std::vector({before[m].x, before[m].y, before[m].w, before[m].h}));
+        EXPECT_LE(after[m].sourceW, 335);
+        EXPECT_LE(after[m].sourceH, 256);
+        EXPECT_GT(before[m].sourceW, after[m].sourceW);
+    }
+    for (const char* wrong : {"abc", "49", "1201", "300.5", ""}) {
+        const auto [exit, err] = run({"--photo-ppi", wrong}, "falsch.txt");
+        EXPECT_EQ(exit, 2) << wrong;
+        EXPECT_NE(err.find("--photo-ppi must be a whole number from 50 to 1200"), std::string::npos)
+            << wrong << "\n"
+            << err;
     }
 }
 

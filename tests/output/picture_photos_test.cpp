@@ -25,6 +25,7 @@
 #include "output/jpeg_codec.h"
 #include "output/jpeg_header.h"
 #include "output/null_canvas.h"
+#include "output/printer_port.h"
 #include "output/recording_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "support/photo_bytes.h"
@@ -424,6 +425,79 @@ TEST_F(PicturePhotos, CleanJpegsGoToTheCanvasAsTheyStandOthersAreDecoded) {
                     turned ? 1.0 * c.storedH / c.storedW : 1.0 * c.storedW / c.storedH, 0.01);
         EXPECT_EQ(canvas.bitmaps, 0);
         EXPECT_EQ(decoder_.decodes, 0) << "taken whole, never decoded";
+    }
+    run_.reset();
+}
+
+// A printer whose pages embed JPEG files.
+class JpegTakingPrinter final : public PrinterPort {
+  public:
+    class Job final : public SpoolJob {
+      public:
+        explicit Job(JpegTakingCanvas& canvas) : canvas_(canvas) {}
+        PageCanvas& Canvas() override { return canvas_; }
+        void EndDocument() override {}
+
+      private:
+        JpegTakingCanvas& canvas_;
+    };
+    std::unique_ptr<SpoolJob> BeginDocument(std::string_view) override {
+        return std::make_unique<Job>(canvas);
+    }
+    JpegTakingCanvas canvas;
+};
+
+TEST_F(PicturePhotos, PrintedPhotosFinerThanThePhotoResolutionAreMadeThatFineOnce) {
+    // The box is 170 x 130 mm: 669 pixels across at 100 ppi; a standing photo fills its
+    // height, 256 pixels at 50 ppi.
+    const Bytes large = Encoded(Marked(2000, 1500), "jpeg");
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* ppi;  // entry 36
+        bool printing;
+        bool whole;       // the file as it stands
+        int storedW = 0;  // else the size written
+        int storedH = 0;
+    } cases[] = {
+        {"gross.jpg", large, "100", true, false, 669, 502},
+        {"gedreht.jpg", WithOrientation(large, 6), "50", true, false, 192, 256},
+        {"klein.jpg", Encoded(Marked(640, 480), "jpeg"), "100", true, true},
+        {"ohne.jpg", large, "", true, true},
+        {"unsinn.jpg", large, "viel", true, true},
+        {"vorschau.jpg", large, "100", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegTakingPrinter printer;
+        job_.PrintMode = c.printing;
+        run_.reset();
+        run_ = std::make_unique<PrintRun>(doc_, job_, OutputTargets{&printer, &printer.canvas},
+                                          services_);
+        if (c.printing) run_->OpenSpool();
+        doc_.holidayChoices.SetEntry(36, c.ppi);
+        PictureState pictures;
+        pictures.decoder = &decoder_;
+        decoder_.decodes = 0;
+        doc_.table.SetSlot(1, Write(c.name, c.bytes));
+        LoadMonthPicture(*run_, pictures, 1);
+        PlacePicture(*run_, pictures, kMonthlyBox);
+        ASSERT_EQ(printer.canvas.taken.size(), 1u);
+        const JpegTakingCanvas::Taken& t = printer.canvas.taken[0];
+        if (c.whole) {
+            EXPECT_TRUE(t.bytes == c.bytes);
+            EXPECT_EQ(decoder_.decodes, 0);
+            continue;
+        }
+        const std::optional<JpegHeader> written = ReadJpegHeader(t.bytes);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(PassesThrough(*written));
+        EXPECT_NEAR(written->width, c.storedW, 1);
+        EXPECT_NEAR(written->height, c.storedH, 1);
+        EXPECT_EQ(std::vector({t.storedWidth, t.storedHeight, t.orientation}),
+                  std::vector({written->width, written->height, 1}))
+            << "written upright";
+        EXPECT_EQ(decoder_.decodes, 1) << "decoded once, for the writing";
     }
     run_.reset();
 }
