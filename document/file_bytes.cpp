@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <random>
@@ -33,24 +34,57 @@ class OpenFile {
 
 bool IsRegular(const struct stat& info) { return S_ISREG(info.st_mode); }
 
-bool TooLarge(const struct stat& info) {
-    return info.st_size < 0 || static_cast<std::size_t>(info.st_size) > kLargestDocumentFile;
-}
-
-bool ReadAll(int fd, std::string& bytes) {
-    std::string chunk(kChunk, '\0');
+// Reads into bytes, sized first to what the file measured; false when reading fails. A file
+// that grew is read on, up to one byte past limit, so the caller sees it is too large.
+template <typename Bytes>
+bool ReadAll(int fd, std::size_t measured, std::size_t limit, Bytes& bytes) {
+    bytes.resize(std::min(measured, limit + 1));
+    std::size_t done = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (done == bytes.size()) {
+            if (done > limit) return true;
+            bytes.resize(std::min(done + kChunk, limit + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (got == 0) return true;
-        const auto size = static_cast<std::size_t>(got);
-        // The file may have grown since it was measured.
-        if (bytes.size() + size > kLargestDocumentFile) return false;
-        bytes.append(chunk.data(), size);
+        if (got == 0) {
+            bytes.resize(done);
+            return true;
+        }
+        done += static_cast<std::size_t>(got);
     }
+}
+
+template <typename Bytes>
+ReadResult ReadRegular(const std::string& path, std::size_t limit, bool whole, Bytes& bytes) {
+    bytes.clear();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    if (!IsRegular(info)) return ReadResult::NotRegular;
+    const auto size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    if (whole && size > limit) return ReadResult::TooLarge;
+    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    if (::fstat(file.fd(), &info) != 0) return ReadResult::Failed;
+    if (!IsRegular(info)) return ReadResult::NotRegular;
+    if (!ReadAll(file.fd(), static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)), limit,
+                 bytes)) {
+        bytes.clear();
+        return ReadResult::Failed;
+    }
+    if (bytes.size() > limit) {
+        if (!whole) {
+            bytes.resize(limit);
+            return ReadResult::Ok;
+        }
+        bytes.clear();
+        return ReadResult::TooLarge;
+    }
+    return ReadResult::Ok;
 }
 
 // What a chain of links ends in, followed by hand so that a link to a file not yet there
@@ -160,25 +194,29 @@ bool IsNonRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && !IsRegular(info);
 }
 
-FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    // Looked at before opening, since opening a device or FIFO can already block or act.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? FileResult::Missing : FileResult::Failed;
-    if (!IsRegular(info) || TooLarge(info)) return FileResult::Failed;
+ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes) {
+    return ReadRegular(path, limit, true, bytes);
+}
 
-    // Non-blocking, and looked at again once open: the name may have been replaced by a FIFO
-    // in between.
-    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd() < 0) return FileResult::Failed;
-    if (::fstat(file.fd(), &info) != 0 || !IsRegular(info) || TooLarge(info))
-        return FileResult::Failed;
-    if (!ReadAll(file.fd(), bytes)) {
-        bytes.clear();
-        return FileResult::Failed;
+ReadResult ReadRegularFile(const std::string& path, std::size_t limit,
+                           std::vector<std::uint8_t>& bytes) {
+    return ReadRegular(path, limit, true, bytes);
+}
+
+ReadResult ReadRegularFileStart(const std::string& path, std::size_t count,
+                                std::vector<std::uint8_t>& bytes) {
+    return ReadRegular(path, count, false, bytes);
+}
+
+FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
+    switch (ReadRegularFile(path, kLargestDocumentFile, bytes)) {
+        case ReadResult::Ok:
+            return FileResult::Ok;
+        case ReadResult::Missing:
+            return FileResult::Missing;
+        default:
+            return FileResult::Failed;
     }
-    return FileResult::Ok;
 }
 
 FileResult WriteFileBytes(const std::string& path, std::string_view bytes) {

@@ -1,13 +1,10 @@
 #include "import/note_file_import.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <optional>
 
+#include "document/file_bytes.h"
 #include "document/number_text.h"
 #include "import/day_info_merge.h"
 #include "import/icalendar_reader.h"
@@ -40,38 +37,17 @@ std::optional<ImportFileKind> KindOf(std::string_view bytes) {
     return std::nullopt;
 }
 
-// Opened without blocking and checked on the open file itself, so a FIFO or device put in
-// the file's place after a check can neither hang the program nor be read.
 ImportOutcome ReadWhole(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ImportOutcome::Missing : ImportOutcome::NotReadable;
-    struct stat info {};
-    ImportOutcome outcome = ImportOutcome::Read;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        outcome = ImportOutcome::NotReadable;
-    } else if (info.st_size > kMaxImportFileBytes) {
-        outcome = ImportOutcome::TooLarge;
-    } else {
-        char buffer[65536];
-        while (true) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                outcome = ImportOutcome::NotReadable;
-                break;
-            }
-            if (got == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-            // The file may have grown since it was measured.
-            if (bytes.size() > static_cast<std::size_t>(kMaxImportFileBytes)) {
-                outcome = ImportOutcome::TooLarge;
-                break;
-            }
-        }
+    switch (ReadRegularFile(path, static_cast<std::size_t>(kMaxImportFileBytes), bytes)) {
+        case ReadResult::Ok:
+            return ImportOutcome::Read;
+        case ReadResult::Missing:
+            return ImportOutcome::Missing;
+        case ReadResult::TooLarge:
+            return ImportOutcome::TooLarge;
+        default:
+            return ImportOutcome::NotReadable;
     }
-    ::close(fd);
-    if (outcome != ImportOutcome::Read) bytes.clear();
-    return outcome;
 }
 
 std::string MessageText(const std::string& path, ImportOutcome outcome, int year) {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <span>
 
+#include "document/file_bytes.h"
 #include "layouts/decoded_picture_store.h"
 #include "layouts/photo_resolution.h"
 #include "output/bmp_header.h"
@@ -19,7 +19,6 @@ namespace orvalo {
 
 namespace {
 
-constexpr int kReadChunk = 32768;
 constexpr std::uint8_t kBlank = 0x20;
 
 constexpr std::string_view kNotFound = " konnte nicht gefunden werden!";
@@ -103,24 +102,14 @@ MonthFile FindMonthFile(const std::string& field) {
     return m;
 }
 
-// The whole file, read in pieces of at most 32 768 bytes; nothing when it cannot be read
-// whole or is larger than any picture needs.
+// The whole file through the shared reader, which neither waits for nor reads a FIFO or
+// device put in its place; nothing when it cannot be read whole or is larger than any
+// picture needs.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-    if (!IsFile(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (length < 0 || length > kMaxPictureFileBytes) return std::nullopt;
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(length));
-    for (std::size_t done = 0; done < block.size();) {
-        const std::size_t chunk = std::min<std::size_t>(kReadChunk, block.size() - done);
-        in.read(reinterpret_cast<char*>(block.data() + done), static_cast<std::streamsize>(chunk));
-        // The file shrank since it was measured: nothing rather than stale bytes.
-        if (in.gcount() != static_cast<std::streamsize>(chunk)) return std::nullopt;
-        done += chunk;
-    }
+    std::vector<std::uint8_t> block;
+    if (ReadRegularFile(path, static_cast<std::size_t>(kMaxPictureFileBytes), block) !=
+        ReadResult::Ok)
+        return std::nullopt;
     return block;
 }
 
@@ -428,9 +417,9 @@ void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month) {
     pictures.path = path;
     pictures.named = path;
 
-    std::ifstream in;
-    if (found.file) in.open(*found.file, std::ios::binary);
-    if (!in.is_open()) {
+    std::vector<std::uint8_t> start;
+    if (!found.file ||
+        ReadRegularFileStart(*found.file, kPictureHeaderBytes, start) != ReadResult::Ok) {
         // An empty month field becomes ".BMP" and passes without a word.
         if (path.size() > 4) {
             run.services.Alert(AlertKind::Exclamation, path + std::string(kNotFound), 1, "Ok");
@@ -439,8 +428,7 @@ void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month) {
     }
     std::array<std::uint8_t, kPictureHeaderBytes> header;
     header.fill(kBlank);
-    in.read(reinterpret_cast<char*>(header.data()), kPictureHeaderBytes);
-    in.close();
+    std::copy(start.begin(), start.end(), header.begin());
     // The drawer reads the file that was measured.
     pictures.path = *found.file;
     const DeviceInfo device = run.Canvas().Device();

@@ -1,9 +1,13 @@
 #include "layouts/picture_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -397,6 +401,62 @@ TEST_F(PictureFiles, FileThatVanishesAfterMeasuringIsSkippedQuietly) {
     PlacePicture(*run_, pictures_, kMonthlyBox);
     EXPECT_TRUE(Bitmaps().empty());
     EXPECT_TRUE(services_.alerts.empty());
+}
+
+// A FIFO where a picture is expected has no writer: reading it would wait for ever. Each case
+// runs on a thread of its own; one that does not return is freed by writing to the FIFO.
+TEST_F(PictureFiles, FifoInThePicturesPlaceIsNeitherWaitedForNorRead) {
+    struct Case {
+        const char* name;
+        bool swappedAfterLoading;  // else named by the field from the start
+        bool throughLink;
+    } cases[] = {
+        {"rohr.bmp", false, false},
+        {"rohr_spaeter.bmp", true, false},
+        {"verweis.bmp", false, true},
+        {"verweis_spaeter.bmp", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services_.alerts.clear();
+        ForgetDrawing();
+        const std::string path = PathOf(c.name);
+        const std::string fifo = PathOf(std::string(c.name) + ".fifo");
+        auto putFifo = [&] {
+            std::filesystem::remove(path);
+            ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+            if (c.throughLink) {
+                std::filesystem::create_symlink(fifo, path);
+            } else {
+                std::filesystem::rename(fifo, path);
+            }
+        };
+        if (c.swappedAfterLoading) {
+            Write(c.name, Picture24(8, 8));
+        } else {
+            putFifo();
+        }
+        auto done = std::async(std::launch::async, [&] {
+            doc_.table.SetSlot(1, path);
+            LoadMonthPicture(*run_, pictures_, 1);
+            if (c.swappedAfterLoading) {
+                EXPECT_TRUE(pictures_.ready);
+                putFifo();
+            }
+            PlacePicture(*run_, pictures_, kMonthlyBox);
+        });
+        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "waited for the FIFO";
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+        done.wait();
+        EXPECT_TRUE(Bitmaps().empty());
+        // Named from the start: not found as a picture; swapped in later: left out quietly.
+        EXPECT_EQ(services_.alerts.size(), c.swappedAfterLoading ? 0u : 1u);
+        std::filesystem::remove(path);
+        std::filesystem::remove(fifo);
+    }
 }
 
 }  // namespace
