@@ -1,0 +1,249 @@
+#include "pdf/font_faces.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/number_text.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr int kStockPixelsAt96Dpi = 16;
+constexpr int kScreenDpi = 96;
+constexpr int kStockWeight = 700;
+constexpr const char* kStockFamily = "Liberation Sans";
+constexpr std::int64_t kSubpixels = 64;
+constexpr char32_t kLatinEnd = 0x2100;
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kTab = 0x09;
+// Texts are laid out like one line of a text engine with tab stops every 80 reference pixels.
+constexpr std::int64_t kTabStop = 80 * kSubpixels;
+// The OS/2 table's flag that says its typographic metrics are the ones to use.
+constexpr unsigned kUseTypoMetrics = 1u << 7;
+
+// Characters a text engine lays out with no width at all: they only steer line breaking,
+// joining or direction, and a soft hyphen shows only where a line breaks.
+bool Invisible(char32_t c) {
+    return c == 0x00AD || c == 0x034F || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
+// The next code point of a UTF-8 text; a malformed sequence gives U+FFFD for its first byte.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int length = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2;
+        c = b0 & 0x1Fu;
+        least = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3;
+        c = b0 & 0x0Fu;
+        least = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4;
+        c = b0 & 0x07u;
+        least = 0x10000;
+    }
+    if (length == 0 || i + static_cast<std::size_t>(length) > s.size()) {
+        ++i;
+        return kReplacement;
+    }
+    for (int k = 1; k < length; ++k) {
+        const unsigned char b = byte(i + static_cast<std::size_t>(k));
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        c = (c << 6) | (b & 0x3Fu);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
+    i += static_cast<std::size_t>(length);
+    return c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- FontFace
+
+FontFace::FontFace(FT_FaceRec_* face, std::string file) : face_(face), file_(std::move(file)) {
+    unitsPerEm_ = face_->units_per_EM > 0 ? face_->units_per_EM : kReferencePixels;
+    kerning_ = FT_HAS_KERNING(face_);
+    double ascent = face_->ascender;
+    double descent = -static_cast<double>(face_->descender);
+    // The OS/2 metrics win over the horizontal header when the font has them, as they decide
+    // the line height on every platform that draws this font.
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version != 0xFFFF &&
+        (os2->sTypoAscender != 0 || os2->sTypoDescender != 0)) {
+        if ((os2->fsSelection & kUseTypoMetrics) != 0) {
+            ascent = os2->sTypoAscender;
+            descent = -static_cast<double>(os2->sTypoDescender);
+        } else if (os2->usWinAscent != 0 || os2->usWinDescent != 0) {
+            ascent = os2->usWinAscent;
+            descent = os2->usWinDescent;
+        }
+    }
+    ascent_ = ascent * kReferencePixels / unitsPerEm_;
+    descent_ = descent * kReferencePixels / unitsPerEm_;
+    latin_.resize(kLatinEnd);
+    latinKnown_.resize(kLatinEnd, false);
+}
+
+FontFace::~FontFace() { FT_Done_Face(face_); }
+
+double FontFace::ScaleFor(double cellHeight) const {
+    const double cell = ReferenceCell();
+    return cell > 0 ? std::max(1.0, cellHeight) / cell : 0;
+}
+
+std::int64_t FontFace::ToReference(long fontUnits) const {
+    return std::llround(static_cast<double>(fontUnits) * kReferencePixels * kSubpixels /
+                        unitsPerEm_);
+}
+
+FontFace::Glyph FontFace::GlyphOf(char32_t c) {
+    if (c < kLatinEnd && latinKnown_[c]) return latin_[c];
+    if (c >= kLatinEnd) {
+        const auto known = others_.find(c);
+        if (known != others_.end()) return known->second;
+    }
+    Glyph g;
+    if (!Invisible(c)) {
+        g.index = FT_Get_Char_Index(face_, c);
+        FT_Fixed units = 0;
+        if (FT_Get_Advance(face_, g.index, FT_LOAD_NO_SCALE, &units) == 0)
+            g.advance = ToReference(units);
+    }
+    if (c < kLatinEnd) {
+        latin_[c] = g;
+        latinKnown_[c] = true;
+    } else {
+        others_.emplace(c, g);
+    }
+    return g;
+}
+
+std::int64_t FontFace::Kerning(std::uint32_t left, std::uint32_t right) const {
+    if (!kerning_ || left == 0 || right == 0) return 0;
+    FT_Vector k{};
+    if (FT_Get_Kerning(face_, left, right, FT_KERNING_UNSCALED, &k) != 0) return 0;
+    return ToReference(k.x);
+}
+
+const ShapedText& FontFace::Shape(std::string_view utf8) {
+    const auto known = shaped_.find(utf8);
+    if (known != shaped_.end()) return known->second;
+    ShapedText shaped;
+    std::int64_t pen = 0;
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = NextCodePoint(utf8, i);
+        if (c == kTab) {
+            pen += kTabStop - pen % kTabStop;
+            previous = 0;
+            continue;
+        }
+        const Glyph g = GlyphOf(c);
+        if (g.index == 0 && g.advance == 0) continue;
+        pen += Kerning(previous, g.index);
+        shaped.glyphs.push_back(g.index);
+        shaped.positions.push_back(pen);
+        pen += g.advance;
+        previous = g.index;
+    }
+    shaped.advance = pen;
+    return shaped_.emplace(std::string(utf8), std::move(shaped)).first->second;
+}
+
+int FontFace::Width(std::string_view utf8, double cellHeight) {
+    const double advance = static_cast<double>(Shape(utf8).advance) / kSubpixels;
+    return FloorToInt(advance * ScaleFor(cellHeight) + 0.5);
+}
+
+// ---------------------------------------------------------------- FontFaces
+
+FontFaces::FontFaces() {
+    FcInit();
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+}
+
+FontFaces::~FontFaces() {
+    faces_.clear();
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+}
+
+int FontFaces::StockHeight(int logPixelsY) {
+    return FloorToInt(
+        static_cast<double>(std::max(1, logPixelsY)) * kStockPixelsAt96Dpi / kScreenDpi + 0.5);
+}
+
+std::string FontFaces::ResolveFile(std::string_view family, int weight, int& index) const {
+    std::string file;
+    FcPattern* pattern = FcPatternCreate();
+    const std::string name(family);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(weight, 1, 1000)));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr)
+            file = reinterpret_cast<const char*>(path);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+FontFace* FontFaces::Find(std::string_view family, int weight) {
+    for (const Known& k : known_)
+        if (k.weight == weight && k.family == family) return k.face;
+    FontFace* face = nullptr;
+    int index = 0;
+    const std::string file = ResolveFile(family, weight, index);
+    for (const auto& open : faces_)
+        if (open->File() == file) face = open.get();
+    if (face == nullptr && library_ != nullptr && !file.empty()) {
+        FT_Face opened = nullptr;
+        if (FT_New_Face(library_, file.c_str(), index, &opened) == 0) {
+            faces_.push_back(std::make_unique<FontFace>(opened, file));
+            face = faces_.back().get();
+        }
+    }
+    known_.push_back({std::string(family), weight, face});
+    return face;
+}
+
+FontFace* FontFaces::Stock() { return Find(kStockFamily, kStockWeight); }
+
+FontFace* FontFaces::FaceOf(const CanvasFont& font) {
+    return font.stock ? Stock() : Find(font.face, font.weight);
+}
+
+int FontFaces::CellHeightOf(const CanvasFont& font, int logPixelsY) {
+    return font.stock ? StockHeight(logPixelsY) : font.height;
+}
+
+}  // namespace orvalo
