@@ -104,6 +104,9 @@ class PageCanvas {
     // as they stand and turns them by their orientation; this one draws the decoded pixels.
     virtual void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg);
     virtual void EndPage() = 0;
+    // Names the page the next drawing lands on, as a bookmark of a PDF: level 0 is a top
+    // entry, level 1 sits under the last entry of level 0. Only a document keeps it.
+    virtual void MarkPage(std::string_view /*title*/, int /*level*/) {}
 
     virtual DeviceInfo Device() const = 0;
 };

@@ -83,7 +83,8 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 // ---------------------------------------------------------------- FontFace
 
-FontFace::FontFace(FT_FaceRec_* face, std::string file) : face_(face), file_(std::move(file)) {
+FontFace::FontFace(FT_FaceRec_* face, std::string file, int index)
+    : face_(face), file_(std::move(file)), index_(index) {
     unitsPerEm_ = face_->units_per_EM > 0 ? face_->units_per_EM : kReferencePixels;
     kerning_ = FT_HAS_KERNING(face_);
     double ascent = face_->ascender;
@@ -224,11 +225,11 @@ FontFace* FontFaces::Find(std::string_view family, int weight) {
     int index = 0;
     const std::string file = ResolveFile(family, weight, index);
     for (const auto& open : faces_)
-        if (open->File() == file) face = open.get();
+        if (open->File() == file && open->Index() == index) face = open.get();
     if (face == nullptr && library_ != nullptr && !file.empty()) {
         FT_Face opened = nullptr;
         if (FT_New_Face(library_, file.c_str(), index, &opened) == 0) {
-            faces_.push_back(std::make_unique<FontFace>(opened, file));
+            faces_.push_back(std::make_unique<FontFace>(opened, file, index));
             face = faces_.back().get();
         }
     }

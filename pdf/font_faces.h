@@ -31,12 +31,13 @@ struct ShapedText {
 // One font file opened with FreeType, shared by every face name and weight that resolves to it.
 class FontFace {
   public:
-    FontFace(FT_FaceRec_* face, std::string file);
+    FontFace(FT_FaceRec_* face, std::string file, int index);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     const std::string& File() const { return file_; }
+    int Index() const { return index_; }
     FT_FaceRec_* Face() const { return face_; }
     // The cell (ascent + descent) and the baseline's distance from its top, in reference pixels.
     double ReferenceAscent() const { return ascent_; }
@@ -59,6 +60,7 @@ class FontFace {
 
     FT_FaceRec_* face_;
     std::string file_;
+    int index_ = 0;
     double unitsPerEm_ = 0;
     double ascent_ = 0;
     double descent_ = 0;

@@ -1,0 +1,328 @@
+#include "pdf/pdf_canvas.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <utility>
+
+namespace orvalo {
+
+namespace {
+
+constexpr double kPointsPerInch = 72;
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kTenthsPerHalfTurn = 1800;
+constexpr double kSubpixels = 64;
+
+double Points(double millimetres) { return millimetres / kMillimetresPerInch * kPointsPerInch; }
+
+double Channel(std::uint8_t v) { return v / 255.0; }
+
+std::uint8_t Clamped(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+}  // namespace
+
+PdfCanvas::PdfCanvas(DeviceInfo info, PdfOutputHooks hooks, PdfDocumentInfo about,
+                     PageHolding holding)
+    : info_(info), hooks_(std::move(hooks)), about_(std::move(about)), holding_(holding) {}
+
+PdfCanvas::~PdfCanvas() {
+    Finish();
+    for (const CairoFace& f : cairoFaces_) cairo_font_face_destroy(f.cairo);
+}
+
+struct PdfCanvasStream {
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+        return static_cast<PdfCanvas*>(closure)->Append(std::span(data, length))
+                   ? CAIRO_STATUS_SUCCESS
+                   : CAIRO_STATUS_WRITE_ERROR;
+    }
+};
+
+bool PdfCanvas::Append(std::span<const unsigned char> bytes) {
+    if (writeFailed_ || !hooks_.write || !hooks_.write(bytes)) writeFailed_ = true;
+    return !writeFailed_;
+}
+
+bool PdfCanvas::Failed() const {
+    if (failed_ || writeFailed_) return true;
+    return surface_ != nullptr && cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS;
+}
+
+void PdfCanvas::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (cr_ != nullptr) {
+        if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) failed_ = true;
+        cairo_destroy(cr_);
+        cr_ = nullptr;
+    }
+    if (surface_ != nullptr) {
+        cairo_surface_finish(surface_);
+        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) failed_ = true;
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+    }
+}
+
+void PdfCanvas::StartPage() {
+    const double width = Points(info_.widthMm);
+    const double height = Points(info_.heightMm);
+    const bool turned = holding_ == PageHolding::Turned;
+    cairo_pdf_surface_set_size(surface_, turned ? height : width, turned ? width : height);
+    const double sx = info_.widthPx > 0 ? width / info_.widthPx : 1;
+    const double sy = info_.heightPx > 0 ? height / info_.heightPx : 1;
+    cairo_matrix_t m;
+    if (turned) {
+        // The sheet turned a quarter counter-clockwise: the device's top edge is the page's
+        // left edge, read from the bottom up.
+        cairo_matrix_init(&m, 0, -sx, sy, 0, 0, width);
+    } else {
+        cairo_matrix_init(&m, sx, 0, 0, sy, 0, 0);
+    }
+    cairo_set_matrix(cr_, &m);
+}
+
+_cairo* PdfCanvas::Ready() {
+    if (finished_ || failed_) return nullptr;
+    if (!opened_) {
+        opened_ = true;
+        if (!hooks_.open || !hooks_.open()) {
+            failed_ = true;
+            return nullptr;
+        }
+        surface_ = cairo_pdf_surface_create_for_stream(
+            &PdfCanvasStream::Write, this, Points(info_.widthMm), Points(info_.heightMm));
+        cairo_pdf_surface_restrict_to_version(surface_, CAIRO_PDF_VERSION_1_5);
+        const std::pair<cairo_pdf_metadata_t, const std::string*> fields[] = {
+            {CAIRO_PDF_METADATA_TITLE, &about_.title},
+            {CAIRO_PDF_METADATA_SUBJECT, &about_.subject},
+            {CAIRO_PDF_METADATA_CREATOR, &about_.creator},
+            {CAIRO_PDF_METADATA_CREATE_DATE, &about_.createDate}};
+        for (const auto& [field, text] : fields)
+            if (!text->empty()) cairo_pdf_surface_set_metadata(surface_, field, text->c_str());
+        cr_ = cairo_create(surface_);
+        if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+            failed_ = true;
+            return nullptr;
+        }
+        pages_ = 1;
+        pageBreaksPending_ = 0;
+        StartPage();
+    }
+    for (; pageBreaksPending_ > 0; --pageBreaksPending_) {
+        cairo_show_page(cr_);
+        ++pages_;
+        StartPage();
+    }
+    for (const Mark& mark : marksPending_) {
+        const int level = std::max(0, mark.level);
+        outline_.resize(static_cast<std::size_t>(level));
+        const int parent = outline_.empty() ? CAIRO_PDF_OUTLINE_ROOT : outline_.back();
+        const std::string target = "page=" + std::to_string(pages_);
+        outline_.push_back(cairo_pdf_surface_add_outline(
+            surface_, parent, mark.title.c_str(), target.c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN));
+    }
+    marksPending_.clear();
+    drawnOnPage_ = true;
+    return cr_;
+}
+
+void PdfCanvas::UsePen(_cairo* cr) const {
+    cairo_set_source_rgb(cr, Channel(red_), Channel(green_), Channel(blue_));
+    cairo_set_line_width(cr, penWidth_);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+}
+
+void PdfCanvas::UseFillColour(_cairo* cr) const {
+    if (fill_ == fill::kBlack)
+        cairo_set_source_rgb(cr, 0, 0, 0);
+    else if (fill_ == fill::kSolid)
+        cairo_set_source_rgb(cr, Channel(red_), Channel(green_), Channel(blue_));
+    else
+        cairo_set_source_rgb(cr, 1, 1, 1);
+}
+
+void PdfCanvas::SetFont(std::string_view face, int height, int weight, int angle) {
+    font_ = CanvasFont{std::string(face), height, weight, angle, false};
+}
+
+void PdfCanvas::UseSystemFont() { font_ = CanvasFont{}; }
+
+int PdfCanvas::TextWidth(std::string_view text) {
+    FontFace* face = faces_.FaceOf(font_);
+    if (face == nullptr) return 0;
+    return face->Width(text, FontFaces::CellHeightOf(font_, info_.logPixelsY));
+}
+
+_cairo_font_face* PdfCanvas::CairoFaceFor(const FontFace& face) {
+    for (const CairoFace& known : cairoFaces_)
+        if (known.face == &face) return known.cairo;
+    // cairo opens the file itself, so its face lives as long as cairo needs it; glyph indexes
+    // are the file's, the same the measurer placed.
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(face.File().c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, face.Index());
+    FcPatternAddBool(pattern, FC_HINTING, FcFalse);
+    cairo_font_face_t* cairo = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    cairoFaces_.push_back({&face, cairo});
+    return cairo;
+}
+
+void PdfCanvas::PutText(int x, int y, std::string_view text) {
+    if (text.empty()) return;
+    FontFace* face = faces_.FaceOf(font_);
+    if (face == nullptr) return;
+    const double scale = face->ScaleFor(FontFaces::CellHeightOf(font_, info_.logPixelsY));
+    if (!(scale > 0)) return;
+    const ShapedText& shaped = face->Shape(text);
+    if (shaped.glyphs.empty()) return;
+    cairo_t* cr = Ready();
+    if (cr == nullptr) return;
+    std::vector<cairo_glyph_t> glyphs(shaped.glyphs.size());
+    const double baseline = face->ReferenceAscent() * scale;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        glyphs[i].index = shaped.glyphs[i];
+        glyphs[i].x = static_cast<double>(shaped.positions[i]) / kSubpixels * scale;
+        glyphs[i].y = baseline;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    // Angles count counter-clockwise on the page; y runs down, so cairo turns the other way.
+    cairo_rotate(cr, -font_.angle * std::numbers::pi / kTenthsPerHalfTurn);
+    cairo_set_font_face(cr, CairoFaceFor(*face));
+    cairo_set_font_size(cr, kReferencePixels * scale);
+    cairo_set_source_rgb(cr, Channel(red_), Channel(green_), Channel(blue_));
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_restore(cr);
+}
+
+void PdfCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+    cairo_t* cr = Ready();
+    if (cr == nullptr || (x1 == x2 && y1 == y2)) return;
+    UsePen(cr);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+}
+
+void PdfCanvas::SetPenWidth(int w) { penWidth_ = std::max(1, w); }
+
+void PdfCanvas::SetColour(int r, int g, int b) {
+    red_ = Clamped(r);
+    green_ = Clamped(g);
+    blue_ = Clamped(b);
+}
+
+void PdfCanvas::DrawFrame(int x1, int y1, int x2, int y2) {
+    cairo_t* cr = Ready();
+    if (cr == nullptr) return;
+    UsePen(cr);
+    cairo_rectangle(cr, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+    cairo_stroke(cr);
+}
+
+void PdfCanvas::DrawFilledBox(int x1, int y1, int x2, int y2) {
+    cairo_t* cr = Ready();
+    if (cr == nullptr) return;
+    const int left = std::min(x1, x2);
+    const int top = std::min(y1, y2);
+    const int width = std::abs(x2 - x1);
+    const int height = std::abs(y2 - y1);
+    // The fill covers x1..x2 whole; the outline in the pen runs along its edges.
+    UseFillColour(cr);
+    cairo_rectangle(cr, left, top, width + 1, height + 1);
+    cairo_fill(cr);
+    UsePen(cr);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_stroke(cr);
+}
+
+void PdfCanvas::SetFill(int n) { fill_ = n; }
+
+void PdfCanvas::DrawPolygon(std::span<const DevicePoint> points) {
+    if (points.empty()) return;
+    cairo_t* cr = Ready();
+    if (cr == nullptr) return;
+    cairo_new_path(cr);
+    for (const DevicePoint& p : points) cairo_line_to(cr, p.x, p.y);
+    cairo_close_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    UseFillColour(cr);
+    cairo_fill_preserve(cr);
+    UsePen(cr);
+    cairo_stroke(cr);
+}
+
+void PdfCanvas::PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h) {
+    const int sw = cairo_image_surface_get_width(image);
+    const int sh = cairo_image_surface_get_height(image);
+    if (sw <= 0 || sh <= 0) return;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    // Negative sizes run the picture from the far edge back: mirrored.
+    cairo_scale(cr, static_cast<double>(w) / sw, static_cast<double>(h) / sh);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, sw, sh);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void PdfCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
+    if (w == 0 || h == 0) return;
+    if (!DecodeDibInto(dib, decoded_) || decoded_.width <= 0 || decoded_.height <= 0) return;
+    // The source rectangle starts at the picture's bottom left, as DIB rows count upwards.
+    const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, decoded_.width) : decoded_.width;
+    const int sh =
+        dib.sourceHeight > 0 ? std::min(dib.sourceHeight, decoded_.height) : decoded_.height;
+    cairo_t* cr = Ready();
+    if (cr == nullptr) return;
+    // A surface of its own: cairo writes the picture when the page ends, after the decode
+    // buffer served the next one. Pictures are drawn opaque.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(image);
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(image));
+        const int firstRow = decoded_.height - sh;
+        for (int row = 0; row < sh; ++row) {
+            const std::uint32_t* from =
+                decoded_.pixels.data() +
+                static_cast<std::size_t>(firstRow + row) * static_cast<std::size_t>(decoded_.width);
+            std::memcpy(data + static_cast<std::size_t>(row) * stride, from,
+                        static_cast<std::size_t>(sw) * sizeof(std::uint32_t));
+        }
+        cairo_surface_mark_dirty(image);
+        PlaceImage(cr, image, x, y, w, h);
+    } else {
+        failed_ = true;
+    }
+    cairo_surface_destroy(image);
+}
+
+void PdfCanvas::EndPage() {
+    // A page ended before anything was drawn is no page at all; one ended after a drawing
+    // starts the next page when the next drawing comes.
+    if (opened_ && !failed_) ++pageBreaksPending_;
+    drawnOnPage_ = false;
+}
+
+void PdfCanvas::MarkPage(std::string_view title, int level) {
+    marksPending_.push_back({std::string(title), level});
+}
+
+void PdfCanvas::EndJob() {
+    if (drawnOnPage_) EndPage();
+}
+
+}  // namespace orvalo

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "output/dib_decoder.h"
+#include "output/page_canvas.h"
+#include "pdf/font_faces.h"
+
+// cairo's handles, without its headers.
+struct _cairo;
+struct _cairo_surface;
+struct _cairo_font_face;
+
+namespace orvalo {
+
+// How a PdfCanvas reaches its file. The file is opened at the first drawing, so an output that
+// never draws writes nothing.
+struct PdfOutputHooks {
+    // Opens the file; false when it cannot be opened (then nothing is drawn).
+    std::function<bool()> open;
+    // Appends bytes; false when they did not all reach the file.
+    std::function<bool(std::span<const unsigned char>)> write;
+};
+
+// How the sheet is held to be read. A layout that draws a landscape design with every text
+// running down a portrait sheet (or the other way round) is read with the sheet turned a
+// quarter turn counter-clockwise; its PDF pages are turned so, and read upright in a viewer.
+enum class PageHolding { AsDrawn, Turned };
+
+// What the PDF says about itself.
+struct PdfDocumentInfo {
+    std::string title;
+    std::string subject;
+    std::string creator;
+    std::string createDate;  // ISO 8601, e.g. "2026-05-04T10:30:00"; empty: none
+};
+
+// The page canvas onto a PDF written by cairo. Glyphs are placed with the advances and kerning
+// the FreeType measurer gives, so every text is as wide as the layout measured it; fonts are
+// embedded as subsets, pictures stored lossless. Each device pixel maps onto the page's exact
+// millimetres. EndPage only marks a page break: it happens when something is drawn after it,
+// so no blank page trails a job.
+class PdfCanvas final : public PageCanvas {
+  public:
+    PdfCanvas(DeviceInfo info, PdfOutputHooks hooks, PdfDocumentInfo about = {},
+              PageHolding holding = PageHolding::AsDrawn);
+    ~PdfCanvas() override;
+    PdfCanvas(const PdfCanvas&) = delete;
+    PdfCanvas& operator=(const PdfCanvas&) = delete;
+
+    void SetFont(std::string_view face, int height, int weight, int angle) override;
+    void UseSystemFont() override;
+    void PutText(int x, int y, std::string_view text) override;
+    int TextWidth(std::string_view text) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void SetPenWidth(int w) override;
+    void SetColour(int r, int g, int b) override;
+    void DrawFrame(int x1, int y1, int x2, int y2) override;
+    void DrawFilledBox(int x1, int y1, int x2, int y2) override;
+    void SetFill(int n) override;
+    void DrawPolygon(std::span<const DevicePoint> points) override;
+    void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
+    void EndPage() override;
+    void MarkPage(std::string_view title, int level) override;
+    DeviceInfo Device() const override { return info_; }
+
+    // Ends the page of a job that ended without EndPage, so the next job starts on a new page.
+    void EndJob();
+    // Completes the PDF. Drawing afterwards opens nothing.
+    void Finish();
+    // Whether anything was drawn, that is whether the file was opened.
+    bool Opened() const { return opened_; }
+    // The file could not be opened, or cairo or a write failed.
+    bool Failed() const;
+    // Pages begun so far.
+    int PagesStarted() const { return pages_; }
+
+  private:
+    // The context for the next drawing, with the page break done; null when there is none.
+    _cairo* Ready();
+    void StartPage();
+    void UsePen(_cairo* cr) const;
+    void UseFillColour(_cairo* cr) const;
+    _cairo_font_face* CairoFaceFor(const FontFace& face);
+    // Places an image surface's (sw x sh) into (x, y, w, h), mirrored by negative sizes.
+    void PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h);
+    // Hands cairo's bytes to the write hook; false once any did not reach the file.
+    bool Append(std::span<const unsigned char> bytes);
+    friend struct PdfCanvasStream;
+
+    DeviceInfo info_;
+    PdfOutputHooks hooks_;
+    PdfDocumentInfo about_;
+    PageHolding holding_;
+    _cairo_surface* surface_ = nullptr;
+    _cairo* cr_ = nullptr;
+    bool opened_ = false;
+    bool finished_ = false;
+    bool failed_ = false;
+    bool writeFailed_ = false;
+    int pageBreaksPending_ = 0;
+    bool drawnOnPage_ = false;
+    int pages_ = 0;
+
+    FontFaces faces_;
+    CanvasFont font_;  // the stock font until one is set
+    struct CairoFace {
+        const FontFace* face;
+        _cairo_font_face* cairo;
+    };
+    std::vector<CairoFace> cairoFaces_;
+    struct Mark {
+        std::string title;
+        int level;
+    };
+    std::vector<Mark> marksPending_;
+    std::vector<int> outline_;  // the open bookmark of each level
+    DecodedDib decoded_;
+    std::uint8_t red_ = 0, green_ = 0, blue_ = 0;
+    int penWidth_ = 1;
+    int fill_ = -1;  // none chosen yet: white
+};
+
+}  // namespace orvalo
