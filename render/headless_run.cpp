@@ -2,6 +2,7 @@
 
 #include "document/number_text.h"
 #include "layouts/layout_for_kind.h"
+#include "pdf/print_description.h"
 #include "platform_qt/cell_font_measurer.h"
 #include "platform_qt/qpainter_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
@@ -70,8 +71,11 @@ void RecordPreview(Document& doc, Recording& into, JobServices& services,
 }
 
 PdfPrint PrintPdf(Document& doc, const std::string& path, JobServices& services,
-                  const HeadlessPrint& print) {
-    SinglePdfPrinter printer(path, HeadlessPrinterPage(doc, print));
+                  const HeadlessPrint& print, std::string_view calendarFile) {
+    // The test page is read as printed, whatever the product.
+    PdfStyle style = StyleOfPrint(doc, doc.CalendarKindValue(), calendarFile);
+    if (print.testCorner) style.holding = PageHolding::AsDrawn;
+    SinglePdfPrinter printer(path, HeadlessPrinterPage(doc, print), std::move(style));
     PrintHeadless(doc, printer, services, print);
     PdfPrint result;
     result.result = printer.Finish();

@@ -7,7 +7,7 @@
 #include "output/page_canvas.h"
 #include "output/printer_port.h"
 #include "output/recording_canvas.h"
-#include "platform_qt/pdf_printer.h"
+#include "pdf/pdf_printer.h"
 #include "print/job_services.h"
 
 namespace orvalo {
@@ -47,8 +47,9 @@ struct PdfPrint {
     PdfResult result = PdfResult::Empty;
     int pages = 0;
 };
+// The calendar file's name titles a PDF whose heading is empty.
 PdfPrint PrintPdf(Document& doc, const std::string& path, JobServices& services,
-                  const HeadlessPrint& print);
+                  const HeadlessPrint& print, std::string_view calendarFile = {});
 
 // A white image of the preview window's surface, at the screen's 96 dpi.
 QImage PreviewImage();

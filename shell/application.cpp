@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "pdf/system_printer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "platform_qt/qt_text.h"
-#include "platform_qt/system_printer.h"
 #include "shell/qt_dialogs.h"
 #include "windows/program.h"
 
@@ -79,8 +79,9 @@ int RunApplication(const char* programName, const std::string& startFile) {
     SystemPrinter printer(".");
     PrinterHookup hookup;
     hookup.port = &printer;
-    hookup.printStarting = [&printer](int kind, const std::string& calendarFile) {
-        printer.BeginPrint(kind, calendarFile);
+    hookup.printStarting = [&printer](int kind, const std::string& calendarFile,
+                                      const Document& doc) {
+        printer.BeginPrint(kind, calendarFile, doc);
     };
     hookup.printEnded = [&printer] { return ReportOf(printer.EndPrint()); };
     QtPictureDecoder pictureDecoder;

@@ -309,7 +309,7 @@ void Program::TestCorner() {
 }
 
 void Program::StartPrint(int kind) {
-    if (printer_.printStarting) printer_.printStarting(kind, doc_.CurrentFileName);
+    if (printer_.printStarting) printer_.printStarting(kind, doc_.CurrentFileName, doc_);
 }
 
 void Program::EndPrint() {

@@ -26,8 +26,10 @@ struct PrintFileReport {
 struct PrinterHookup {
     PrinterPort* port = nullptr;
     // Told before each print command and test page: the product, so a PDF stand-in can size
-    // its pages for it, and the calendar file, after which it names its one file.
-    std::function<void(int kind, const std::string& calendarFile)> printStarting;
+    // its pages for it, the calendar file, after which it names its one file, and the
+    // document, whose heading and year the PDF names.
+    std::function<void(int kind, const std::string& calendarFile, const Document& doc)>
+        printStarting;
     // Asked after each of them, so the user can be told where the pages went or that they
     // could not be written.
     std::function<PrintFileReport()> printEnded;

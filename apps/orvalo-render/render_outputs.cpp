@@ -52,7 +52,7 @@ bool WritePdf(Document doc, const RenderOptions& o) {
     OutputFile file(o.pdf);
     if (!file.Create()) return CannotWrite(o.pdf, file.Error());
     RenderServices services;
-    const PdfPrint printed = PrintPdf(doc, file.TemporaryPath(), services, PrintOf(o));
+    const PdfPrint printed = PrintPdf(doc, file.TemporaryPath(), services, PrintOf(o), o.input);
     // Stopped: a PDF cut after some page is no print of the calendar; the temporary file goes.
     if (StopSignal() != 0) return false;
     switch (printed.result) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "layouts/layout_for_kind.h"
-#include "platform_qt/system_printer.h"
+#include "pdf/system_printer.h"
 #include "print/print_command.h"
 #include "support/recording_services.h"
 #include "support/required_parts.h"
@@ -15,7 +15,7 @@
 namespace orvalo {
 namespace {
 
-QPrinterInfo NoPrinter() { return QPrinterInfo(); }
+std::string NoPrinter() { return {}; }
 
 TEST(LostOutput, WallCalendarIntoAReadOnlyFolderStopsBeforeTheSecondSheet) {
     test::SmallFileSystem disk("lost_output");

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform_qt/pdf_printer.h"
-#include "platform_qt/system_printer.h"
+#include "pdf/pdf_printer.h"
+#include "pdf/system_printer.h"
 #include "print/null_job_services.h"
 #include "print/print_job.h"
 #include "print/virtual_page.h"
+#include "support/pdf_tools.h"
 #include "support/recording_services.h"
 #include "support/required_parts.h"
 #include "support/small_file_system.h"
@@ -24,10 +25,9 @@ QByteArray ReadAll(const QString& path) {
     return f.readAll();
 }
 
-// Pages of a PDF written by Qt: one "/Type /Page" object per page.
+// Pages of a PDF as a viewer counts them.
 int PdfPages(const QString& path) {
-    const QByteArray bytes = ReadAll(path);
-    return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "));
+    return static_cast<int>(test::ShownPageSizes(path.toStdString()).size());
 }
 
 // Prints `pages` pages of one line each and ends every page as the layouts do.
@@ -40,7 +40,7 @@ void DrawPages(PrinterPort& printer, const std::string& name, int pages) {
     job->EndDocument();
 }
 
-QPrinterInfo NoPrinter() { return QPrinterInfo(); }
+std::string NoPrinter() { return {}; }
 
 std::string In(const QTemporaryDir& dir, const char* name) {
     return QDir(dir.path()).filePath(QString::fromUtf8(name)).toStdString();
@@ -128,12 +128,12 @@ TEST(SystemPrinter, EachPrintCommandGetsAFileOfItsOwn) {
 TEST(SystemPrinter, WithoutAPrinterThePdfPageFitsTheProduct) {
     struct Case {
         int kind;
-        const char* mediaBox;  // points
+        double width, height;  // points, as a viewer shows the page
     };
-    // A4 portrait 595 x 842 pt; a planner's A5 landscape 210 x 148 mm = 595 x 420 pt.
-    for (const Case c : {Case{1, "/MediaBox [0 0 595.000000 842.000000]"},
-                         Case{10, "/MediaBox [0 0 595.000000 420.000000]"},
-                         Case{4, "/MediaBox [0 0 595.000000 842.000000]"}}) {
+    // A4 210 x 297 mm = 595.28 x 841.89 pt, the wall calendar read turned; a planner's A5
+    // landscape sheet 210 x 148 mm = 595.28 x 419.53 pt, read turned as a portrait page.
+    for (const Case c :
+         {Case{1, 841.89, 595.28}, Case{10, 419.53, 595.28}, Case{4, 595.28, 841.89}}) {
         SCOPED_TRACE(c.kind);
         QTemporaryDir dir;
         SystemPrinter printer(dir.path().toStdString(), NoPrinter);
@@ -141,10 +141,10 @@ TEST(SystemPrinter, WithoutAPrinterThePdfPageFitsTheProduct) {
         DrawPages(printer, "Orvalo1", 1);
         const PdfPrintOutcome outcome = printer.EndPrint();
         ASSERT_EQ(outcome.result, PdfResult::Written);
-        const QByteArray bytes = ReadAll(QString::fromStdString(outcome.path));
-        const qsizetype at = bytes.indexOf("/MediaBox");
-        ASSERT_GE(at, 0);
-        EXPECT_TRUE(bytes.mid(at, 64).startsWith(c.mediaBox)) << bytes.mid(at, 64).toStdString();
+        const std::vector<test::PageBox> pages = test::ShownPageSizes(outcome.path);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_NEAR(pages[0].width, c.width, 0.01);
+        EXPECT_NEAR(pages[0].height, c.height, 0.01);
     }
 }
 
@@ -253,7 +253,7 @@ TEST(SystemPrinter, CancelledPrintRemovesItsOnePdf) {
         std::string last;
     } services;
     QTemporaryDir dir;
-    SystemPrinter printer(dir.path().toStdString(), [] { return QPrinterInfo(); });
+    SystemPrinter printer(dir.path().toStdString(), NoPrinter);
     Document doc;
     doc.table.SetSlot(slot::kCalendarKind, "2");
     PrintJob job;
@@ -288,9 +288,10 @@ TEST(SinglePdfPrinter, AllJobsGoIntoOneFileEachOnNewPages) {
     EXPECT_EQ(printer.Pages(), 4);
     EXPECT_EQ(PdfPages(QString::fromStdString(path)), 4);
     // A5 landscape: 210 x 148 mm = 595.3 x 419.5 pt.
-    const QByteArray bytes = ReadAll(QString::fromStdString(path));
-    EXPECT_TRUE(bytes.contains("/MediaBox [0 0 595.") || bytes.contains("/MediaBox [0 0 595 "))
-        << bytes.left(2000).toStdString();
+    for (const test::PageBox& page : test::ShownPageSizes(path)) {
+        EXPECT_NEAR(page.width, 595.28, 0.01);
+        EXPECT_NEAR(page.height, 419.53, 0.01);
+    }
 }
 
 TEST(SinglePdfPrinter, NothingDrawnWritesNothingAndAnUnwritablePathFails) {

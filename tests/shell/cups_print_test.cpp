@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "pdf/system_printer.h"
 #include "platform_qt/qt_picture_decoder.h"
-#include "platform_qt/system_printer.h"
 #include "support/file_text.h"
 #include "support/required_parts.h"
 #include "windows/main_window.h"
@@ -42,9 +42,10 @@ std::string Output(const std::string& command) {
 
 bool Run(const std::string& command);
 
-// The share of dark pixels of the first page rendered in grey at a low resolution.
+// The share of dark pixels of the first page rendered in grey at a screen's resolution, at
+// which the fine lines and letters of a vector page still come out dark.
 double InkShare(const fs::path& pdf, const fs::path& stem) {
-    if (!Run("pdftoppm -q -gray -r 20 -f 1 -l 1 '" + pdf.string() + "' '" + stem.string() + "'"))
+    if (!Run("pdftoppm -q -gray -r 72 -f 1 -l 1 '" + pdf.string() + "' '" + stem.string() + "'"))
         return -1;
     fs::path pgm;
     for (const auto& e : fs::directory_iterator(stem.parent_path()))

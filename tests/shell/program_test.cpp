@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "output/recording_canvas.h"
+#include "pdf/system_printer.h"
 #include "platform_qt/cell_font_measurer.h"
 #include "platform_qt/qt_picture_decoder.h"
-#include "platform_qt/system_printer.h"
 #include "print/print_command.h"
 #include "windows/alert_buttons.h"
 #include "windows/holiday_window.h"
@@ -644,7 +644,7 @@ TEST_F(ProgramTest, ThePrinterIsToldTheProductAndTheFileBeforeEachPrint) {
     // The PDF stand-in sizes its pages by the kind (A5 for the planners, A4 for the test
     // page) and names its file after the calendar file.
     std::vector<std::pair<int, std::string>> told;
-    hookup_.printStarting = [&told](int kind, const std::string& file) {
+    hookup_.printStarting = [&told](int kind, const std::string& file, const Document&) {
         told.emplace_back(kind, file);
     };
     Fixture("pocket.kal", "default.kal");
@@ -767,10 +767,10 @@ TEST_F(ProgramTest, APrintThatNeededNoFileTellsNothing) {
 // The whole way a user takes without a printer: a new calendar saved as "familie", printed
 // as the monthly calendar into one PDF named after it.
 TEST_F(ProgramTest, SavedAsFamilieThenPrintedIntoOnePdfNamedAfterIt) {
-    SystemPrinter system(dir_.string(), [] { return QPrinterInfo(); });
+    SystemPrinter system(dir_.string(), [] { return std::string(); });
     hookup_.port = &system;
-    hookup_.printStarting = [&system](int kind, const std::string& file) {
-        system.BeginPrint(kind, file);
+    hookup_.printStarting = [&system](int kind, const std::string& file, const Document& doc) {
+        system.BeginPrint(kind, file, doc);
     };
     std::vector<PdfPrintOutcome> outcomes;
     hookup_.printEnded = [&system, &outcomes] {
@@ -806,9 +806,10 @@ TEST_F(ProgramTest, SavedAsFamilieThenPrintedIntoOnePdfNamedAfterIt) {
     EXPECT_EQ(outcomes[0].pages, 13);
     const std::string bytes = ReadBytes(dir_ / "familie.pdf");
     int pages = 0;
-    for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
-         at = bytes.find("/Type /Page\n", at + 1))
-        ++pages;
+    // Page objects, not the page tree ("/Type /Pages").
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+         at = bytes.find("/Type /Page", at + 1))
+        if (bytes[at + 11] != 's') ++pages;
     EXPECT_EQ(pages, 13);
     ASSERT_EQ(dialogs_.alerts.size(), 1u);
     EXPECT_EQ(dialogs_.alerts[0].text, "Es ist kein Drucker eingerichtet.|Die Seiten stehen in:|" +

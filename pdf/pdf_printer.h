@@ -2,29 +2,31 @@
 
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "output/page_canvas.h"
 #include "output/printer_port.h"
-
-class QFile;
-class QPdfWriter;
+#include "pdf/pdf_canvas.h"
+#include "pdf/pdf_file.h"
 
 namespace orvalo {
-
-class QPainterCanvas;
-class CheckedPdfFile;
 
 enum class PdfResult { Written, Empty, Failed };
 // Why a PDF could not be written.
 enum class PdfFailure { None, CannotCreate, NoFreeName, Incomplete };
+
+// How the pages of one PDF look and what it says about itself.
+struct PdfStyle {
+    PdfDocumentInfo about;
+    PageHolding holding = PageHolding::AsDrawn;
+};
 
 // A virtual printer of one page size that puts all pages of all its spool jobs into one PDF
 // file, each job starting on a new page. The file is created at the first drawing; when
 // nothing is drawn no file is written.
 class SinglePdfPrinter final : public PrinterPort {
   public:
-    SinglePdfPrinter(std::string path, DeviceInfo page);
+    SinglePdfPrinter(std::string path, DeviceInfo page, PdfStyle style = {});
     ~SinglePdfPrinter() override;
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
 
@@ -34,9 +36,10 @@ class SinglePdfPrinter final : public PrinterPort {
 
   private:
     std::string path_;
-    DeviceInfo page_;
-    std::unique_ptr<CheckedPdfFile> file_;
-    std::unique_ptr<QPainterCanvas> canvas_;
+    PdfFile file_;
+    std::unique_ptr<PdfCanvas> canvas_;
+    bool finished_ = false;
+    PdfResult result_ = PdfResult::Empty;
 };
 
 // What became of one print into a PDF file.
@@ -63,7 +66,7 @@ class PdfPrintFile final : public PrinterPort {
     ~PdfPrintFile() override;
 
     // Starts a print of pages of the given size; a print still open is ended first.
-    void BeginPrint(std::string baseName, const DeviceInfo& page);
+    void BeginPrint(std::string baseName, const DeviceInfo& page, PdfStyle style = {});
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
     // Completes the print's file and tells what became of it. Without BeginPrint: Empty.
     PdfPrintOutcome EndPrint();
@@ -71,11 +74,12 @@ class PdfPrintFile final : public PrinterPort {
     // EndPrint reports nothing written. Aborting any of its spool jobs does the same.
     void AbortPrint();
     bool PrintOpen() const { return canvas_ != nullptr; }
+    // Drawing began but no file could be made for it.
     bool OutputLost() const override;
     const DeviceInfo& Page() const { return page_; }
 
   private:
-    QPdfWriter* Open();
+    bool Open();
 
     std::string dir_;
     int nameLimit_;
@@ -84,16 +88,12 @@ class PdfPrintFile final : public PrinterPort {
     std::string path_;
     bool nameFailed_ = false;
     bool aborted_ = false;
-    std::unique_ptr<CheckedPdfFile> file_;
-    std::unique_ptr<QPainterCanvas> canvas_;
+    PdfFile file_;
+    std::unique_ptr<PdfCanvas> canvas_;
 };
 
 // The first part of a calendar file's name, for naming its printout: "familie2027" for
 // ".../familie2027.kal"; "Orvalo" when no file was loaded.
 std::string PrintFileBaseName(std::string_view calendarFile);
-
-// A new PDF writer of the page size and resolution of page onto device.
-std::unique_ptr<QPdfWriter> MakePdfWriter(QFile& device, const DeviceInfo& page,
-                                          std::string_view title);
 
 }  // namespace orvalo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "document/document.h"
+#include "output/printer_port.h"
+#include "pdf/pdf_printer.h"
+
+namespace orvalo {
+
+// The system's default printer, reached through CUPS: every spool job becomes one PDF of the
+// PDF canvas, handed to the default destination as one print job named after the calendar
+// file and the product once the spool job ends. It is looked up for every spool job; when
+// none is configured the job goes to the PDF stand-in in fallbackDir instead: everything one
+// print command produces lands in one PDF named after the calendar file (see PdfPrintFile),
+// never overwriting a file.
+class SystemPrinter final : public PrinterPort {
+  public:
+    // The name of the default destination; empty when there is none.
+    using PrinterLookup = std::function<std::string()>;
+
+    explicit SystemPrinter(std::string fallbackDir = ".",
+                           PrinterLookup defaultPrinter = &DefaultCupsDestination,
+                           int fallbackNameLimit = PdfPrintFile::kNameLimit);
+    // Starts one print command of the product kind (a planner's PDF gets A5 landscape pages,
+    // not the top half of A4 sheets) for the calendar file (its PDF is named after it) of the
+    // document (whose heading and year the PDF names).
+    void BeginPrint(int kind, std::string_view calendarFile, const Document& doc = Document{});
+    std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
+    bool OutputLost() const override { return fallback_.OutputLost(); }
+    // Ends the print command: what became of its PDF; Empty when a printer took every job.
+    PdfPrintOutcome EndPrint();
+    // Stops the print command; its PDF, when one was begun, is removed.
+    void AbortPrint();
+    // Spool jobs sent to a real printer.
+    int PrinterJobs() const { return printerJobs_; }
+
+    // CUPS's default destination of this user, or empty.
+    static std::string DefaultCupsDestination();
+
+  private:
+    PrinterLookup defaultPrinter_;
+    PdfPrintFile fallback_;
+    int kind_ = static_cast<int>(CalendarKind::WallHalfYear);
+    std::string jobTitle_;
+    PdfStyle style_;
+    int printerJobs_ = 0;
+};
+
+// The page the printers and the PDF stand-in print on, at 600 dpi: A4 portrait, the paper a
+// German printer would hold, and A5 landscape for the planners.
+DeviceInfo FallbackPrinterPage(int kind = 1);
+
+}  // namespace orvalo
