@@ -27,6 +27,7 @@ std::string LetterOfPage(int page) {
 void PrintAddressRegister(PrintRun& run) {
     const std::string& face = run.doc.FontName2;
     for (int page = 1; page <= kPageCount; ++page) {
+        if (page == 1) run.MarkPage("Adressen");
         run.Colour(colour::kBlack);
         run.Font(face, kTitleHeight, font_weight::kBold, planner_page::kAngle);
         planner_page::TextAt(run, kTitleX, kTitleY, "Adressenregister");

@@ -119,6 +119,7 @@ std::string RuledLine(PrintRun& run, std::string_view text) {
 
 void DrawCover(PrintRun& run) {
     const Document& doc = run.doc;
+    run.MarkPage(kCoverMark);
     run.Font(doc.FontName1, kCoverHeadingHeight, font_weight::kBold, kAngle);
     TextCentredAt(run, kCoverHeadingX, kCoverMiddleY,
                   RuledLine(run, doc.table.Slot(slot::kHeading)));
@@ -189,6 +190,7 @@ void DrawBottomTextAndLegend(const Planner& p) {
 
 void DrawMonthTitlePage(const Planner& p, int month) {
     PrintRun& run = p.run;
+    run.MarkPage(MonthName(month));
     run.Font(p.face, kMonthNameHeight, font_weight::kBold, kAngle);
     run.Colour(colour::kBlue);
     TextCentredAt(run, kTitleMonthX, kTitleMiddleY, MonthName(month));
@@ -351,6 +353,10 @@ void DrawMonthDays(const Planner& p, int month) {
                 top = kFirstBlockTop;
             }
             if (d > 1) run.EndPrintedPage();
+            // The week planner's pages are found by their week under the month, named by the
+            // page's first day, as a month's first page may start in mid-week.
+            if (p.pages == Pages::kWeek)
+                run.MarkPage("Woche ab " + NumText(d) + "." + NumText(month) + ".", 1);
             DrawDayPageHeader(p, month);
         }
         if (!weekday.empty()) DrawDayBlock(p, top, d, weekday);

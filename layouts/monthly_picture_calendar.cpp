@@ -66,6 +66,7 @@ void CentredLine(PrintRun& run, double y, std::string_view text) {
 
 void DrawCoverPage(PrintRun& run) {
     const Document& doc = run.doc;
+    run.MarkPage(kCoverMark);
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
     CentredLine(run, kCoverHeadingY, doc.table.Slot(slot::kHeading));
     run.Colour(colour::kBlack);
@@ -186,6 +187,7 @@ void DrawMonthPage(PrintRun& run, PictureState& pictures, int month) {
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
     CentredLine(run, kHeadingY, doc.table.Slot(slot::kHeading));
     run.Colour(colour::kBlack);
+    run.MarkPage(MonthName(month));
     run.Font(doc.FontName2, kMonthNameFont, font_weight::kBold, font_angle::kNone);
     CentredText(run, kCentreX, kMonthNameY, MonthName(month));
 

@@ -69,6 +69,7 @@ std::string StripLine(PrintRun& run, std::string_view text) {
 }
 
 void DrawCoverPage(PrintRun& run) {
+    run.MarkPage(kCoverMark);
     const Document& doc = run.doc;
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
     CentredText(run, kStripCentreX, kCoverHeadingY, StripLine(run, doc.table.Slot(slot::kHeading)));
@@ -154,6 +155,7 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMo
     const Document& doc = run.doc;
     run.date.month = month;
     const double so = month % 2 == 0 ? kEvenStripOffset : 0;
+    run.MarkPage(MonthName(month));
 
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
     CentredText(run, kStripCentreX + so, kHeadingY, StripLine(run, doc.table.Slot(slot::kHeading)));

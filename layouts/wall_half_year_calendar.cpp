@@ -255,6 +255,7 @@ void PrintWallHalfYearCalendar(PrintRun& run) {
     const int copies = run.Copies();
     for (int copy = 1; copy <= copies; ++copy) {
         run.job.WeekCounter = startWeek;
+        if (copy == 1) run.MarkPage(firstMonth == 1 ? "1. Halbjahr" : "2. Halbjahr");
         DrawGrid(run);
         DrawHeadings(run, firstMonth);
         DrawDays(run, firstMonth);

@@ -38,11 +38,12 @@ PdfCanvas::~PdfCanvas() {
     for (const CairoFace& f : cairoFaces_) cairo_font_face_destroy(f.cairo);
 }
 
+// cairo 1.16 crashes finishing a surface whose stream once failed, so it is never told: a
+// failed write is kept here, the rest of the bytes are dropped, and drawing stops.
 struct PdfCanvasStream {
     static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-        return static_cast<PdfCanvas*>(closure)->Append(std::span(data, length))
-                   ? CAIRO_STATUS_SUCCESS
-                   : CAIRO_STATUS_WRITE_ERROR;
+        static_cast<PdfCanvas*>(closure)->Append(std::span(data, length));
+        return CAIRO_STATUS_SUCCESS;
     }
 };
 
@@ -91,7 +92,7 @@ void PdfCanvas::StartPage() {
 }
 
 _cairo* PdfCanvas::Ready() {
-    if (finished_ || failed_) return nullptr;
+    if (finished_ || failed_ || writeFailed_) return nullptr;
     if (!opened_) {
         opened_ = true;
         if (!hooks_.open || !hooks_.open()) {

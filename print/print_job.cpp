@@ -77,6 +77,10 @@ void PrintRun::EndPage() {
     if (Printing()) Canvas().EndPage();
 }
 
+void PrintRun::MarkPage(std::string_view title, int level) {
+    if (Printing()) Canvas().MarkPage(title, level);
+}
+
 void PrintRun::EndPrintedPage() {
     EndPage();
     PageTurn();

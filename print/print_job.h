@@ -63,6 +63,8 @@ struct PrintJob {
 };
 
 inline constexpr std::string_view kPrintCancelledText = "Druck abgebrochen";
+// The bookmark of a product's cover page.
+inline constexpr std::string_view kCoverMark = "Titelseite";
 
 // Where a run draws: the printer while printing, the preview surface otherwise.
 struct OutputTargets {
@@ -98,6 +100,9 @@ class PrintRun {
     void PageTurn();
     // Both of them: the end of a printed page, nothing in the preview.
     void EndPrintedPage();
+    // Names the page about to be drawn as a bookmark of the printout (level 0 at the top,
+    // level 1 under the last level-0 mark); nothing in the preview.
+    void MarkPage(std::string_view title, int level = 0);
     // Sets ProgressPercent and, while printing, the progress text
     // "<page>. Seite wird gedruckt - <percent> %".
     void ShowProgress(int percent);
