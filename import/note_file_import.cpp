@@ -1,5 +1,6 @@
 #include "import/note_file_import.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <optional>
@@ -116,6 +117,12 @@ ImportedFile ReadNoteFile(const std::string& path, int year) {
     const ImportOutcome outcome = ReadWhole(path, bytes);
     if (outcome != ImportOutcome::Read) return {outcome, {}};
     return ReadNoteBytes(bytes, year);
+}
+
+std::string OnOneLine(const ImportMessage& message) {
+    std::string line = message.text;
+    std::replace(line.begin(), line.end(), '|', ' ');
+    return line;
 }
 
 std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,

@@ -44,6 +44,9 @@ struct ImportMessage {
     std::string text;  // "|" separates lines
 };
 
+// The message on one line, as a command-line tool prints it: its lines joined by spaces.
+std::string OnOneLine(const ImportMessage& message);
+
 // Imports every file into the day-info text of the table (slot 14) for the table's year, in
 // one merge; the refused files change nothing. One message per file that was refused or
 // brought nothing, and one for each kind of thing a file left out.

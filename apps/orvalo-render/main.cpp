@@ -38,10 +38,7 @@ bool ImportNotes(Document& doc, const RenderOptions& o) {
     if (o.imports.empty()) return true;
     bool ok = true;
     for (const ImportMessage& m : ImportNoteFiles(doc.table, o.imports)) {
-        std::string text = m.text;
-        for (char& c : text)
-            if (c == '|') c = ' ';
-        Complain(text);
+        Complain(OnOneLine(m));
         ok = ok && !m.refused;
     }
     return ok;
