@@ -6,6 +6,7 @@
 #include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/day_marks.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -68,6 +69,11 @@ constexpr double kHeadingHeight = 90;
 constexpr double kMonthNameHeight = 36;
 constexpr double kDayHeight = 20;
 constexpr double kWeekNumberHeight = 16;
+
+// A range's bar runs down the text field's edge, between the field line and the day texts.
+constexpr double kLowerRangeBar = -12.5;  // from c x pitch
+constexpr double kUpperRangeBar = 212.5;  // from the upper base
+constexpr double kRangeBarPen = 6;
 
 constexpr int kFramePen = 4;
 constexpr int kColumnPen = 5;
@@ -223,6 +229,19 @@ int DayTextRoom(PrintRun& run, Half half, int column, bool monday) {
     return room - less;
 }
 
+// Along the whole row, so that the bars of a range's days join into one.
+void DrawDayRangeBar(PrintRun& run, Half half, int column, int day) {
+    if (half == Half::Lower) {
+        const double x = column * kColumnPitch + kLowerRangeBar;
+        const double y = kLowerMonthLine + day * kRowPitch;
+        DrawRangeBar(run, x, y - kRowPitch, x, y, kRangeBarPen, kFramePen);
+    } else {
+        const double x = kRight - column * kColumnPitch + kUpperRangeBar;
+        const double y = kUpperMonthLine - day * kRowPitch;
+        DrawRangeBar(run, x, y + kRowPitch, x, y, kRangeBarPen, kFramePen);
+    }
+}
+
 void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view weekday) {
     const Document& doc = run.doc;
     const int angle = AngleOf(half);
@@ -230,9 +249,14 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
 
     run.Colour(colour::kBlack);
     const DayRecord& today = run.Day();
-    const std::string& info = today.note;
+    if (!today.ranges.empty()) DrawDayRangeBar(run, half, column, day);
+    // A column is a month: its first row names the ranges it starts inside.
+    const std::string info = day == 1 ? NoteAtRowStart(today) : today.note;
+    const std::string_view moon = MoonSymbol(today.moonPhase);
     const std::string_view holiday = today.holiday;
     const std::string_view named = today.named;
+    // Measured before the day's own fonts are chosen.
+    const int moonWidth = moon.empty() ? 0 : MoonSymbolWidth(run, moon, kDayHeight, angle);
 
     const bool sunday = weekday == "So";
     if (sunday || (!holiday.empty() && doc.HolidaysOn())) {
@@ -249,9 +273,15 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
 
     run.Colour(colour::kBlack);
     const bool monday = weekday == "Mo";
-    auto fitted = [&](std::string_view text) {
-        return FitToRoom(run.Canvas(), text, DayTextRoom(run, half, column, monday));
+    // The moon's symbol takes the end of the text's room, so the text stops before it.
+    RoomBesideMoon beside;
+    const auto room = [&] {
+        const int full = DayTextRoom(run, half, column, monday);
+        if (moon.empty()) return full;
+        beside = ShareRoomWithMoon(run, full, moonWidth);
+        return beside.textRoom;
     };
+    auto fitted = [&](std::string_view text) { return FitToRoom(run.Canvas(), text, room()); };
     if (!info.empty()) {
         run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
         run.Colour(colour::kDarkBlue);
@@ -262,6 +292,13 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
     } else if (!named.empty() && doc.HolidaysOn()) {
         run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
         run.Text(place.textX, place.y, fitted(named));
+    } else if (!moon.empty()) {
+        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
+        room();
+    }
+    if (!moon.empty()) {
+        DrawMoonSymbol(run, moon, place.textX, place.y, kDayHeight, angle,
+                       -place.widthSign * beside.symbolAt);
     }
 
     if (sunday) {

@@ -51,8 +51,9 @@ constexpr double kMonthNameHeight = 62;
 constexpr double kDayHeight = 32;
 constexpr double kWeekNumberHeight = 22;
 
-constexpr double kRangeBarInset = 30;  // from the day text's line towards the next row
-constexpr int kRangeBarPen = 3;
+// Between the day texts' cells and the row's line towards the next day.
+constexpr double kRangeBarInset = 35;  // from the day text's line
+constexpr double kRangeBarPen = 5;
 
 constexpr int kThickPen = 5;
 constexpr int kThinPen = 1;
@@ -113,13 +114,10 @@ void DrawBiorhythmBars(PrintRun& run, int band, int day) {
 
 // A thin bar along the row of a day inside a range, beside the texts: at the row's edge
 // towards the next day, from the day text's start to the band's end.
-void DrawRangeBar(PrintRun& run, int band, int day) {
+void DrawDayRangeBar(PrintRun& run, int band, int day) {
     const double x = kDayTextX - kRowPitch * day - kRangeBarInset;
-    run.Colour(kRangeBar);
-    run.Pen(kRangeBarPen);
-    run.Line(x, kBandPitch * band + kDayTextBand, x, BandBottom(band) - kThickPen);
-    run.Pen(kThickPen);
-    run.Colour(colour::kBlack);
+    DrawRangeBar(run, x, kBandPitch * band + kDayTextBand, x, BandBottom(band) - kThickPen,
+                 kRangeBarPen, kThickPen);
 }
 
 // The day text runs along its row up to the biorhythm bars, the week number of a Monday or the
@@ -146,7 +144,7 @@ void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     const std::string_view named = today.named;
 
     if (doc.BiorhythmOn()) DrawBiorhythmBars(run, band, day);
-    if (!today.ranges.empty()) DrawRangeBar(run, band, day);
+    if (!today.ranges.empty()) DrawDayRangeBar(run, band, day);
     // Measured before the day's own fonts are chosen.
     int moonWidth = 0;
     if (!moon.empty()) {
