@@ -14,6 +14,7 @@
 #include "document/number_text.h"
 #include "layouts/address_register.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/day_marks.h"
 #include "layouts/planner_page.h"
 #include "layouts/text_fit.h"
 
@@ -87,6 +88,10 @@ constexpr double kBarFirstY = 1150;
 constexpr double kBarSpacingY = 20;
 constexpr double kBarThicknessY = 6;
 constexpr double kBarPenTenths = 7;
+// A range's bar runs under the day text's line, up to the biorhythm bars' place.
+constexpr double kRangeBarInset = 33;
+constexpr double kRangeBarEndY = kBarFirstY - kTextGap;
+constexpr double kRangeBarPen = 4;
 
 // Font heights.
 constexpr double kCoverHeadingHeight = 50;
@@ -285,11 +290,20 @@ int DayTextRoom(PrintRun& run, int numberWidth) {
     return RoomAlongY(run, kDayTextY, kDayNumberEndY - kTextGap) - numberWidth;
 }
 
-void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekday) {
+// A page's first block names the ranges the page starts inside.
+enum class BlockPlace { kFirstOnPage, kFurther };
+
+void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekday,
+                  BlockPlace place) {
     PrintRun& run = p.run;
     if (run.doc.BiorhythmOn()) DrawBiorhythmBars(run, top);
     const DayRecord& today = run.Day();
-    const std::string& info = today.note;
+    if (!today.ranges.empty()) {
+        const double barX = top - kRangeBarInset;
+        DrawRangeBar(run, barX, kDayTextY, barX, kRangeBarEndY, kRangeBarPen, 1);
+    }
+    const std::string info = place == BlockPlace::kFirstOnPage ? NoteAtRowStart(today) : today.note;
+    const std::string_view moon = MoonSymbol(today.moonPhase);
     const std::string_view holiday = today.holiday;
     const std::string_view named = today.named;
     run.Colour(colour::kBlack);
@@ -303,10 +317,17 @@ void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekda
     const std::string number = NumText(day);
     TextEndingAt(run, top - kDayNumberInset, kDayNumberEndY, number);
     TextAt(run, top - kDayNumberInset, kWeekdayY, weekday);
-    const int room = DayTextRoom(run, run.Width(number));
+    int room = DayTextRoom(run, run.Width(number));
+    const double x = top - kDayTextInset;
+    // The moon's symbol takes the end of the text's room, so the text stops before it.
+    if (!moon.empty()) {
+        const RoomBesideMoon beside =
+            ShareRoomWithMoon(run, room, MoonSymbolWidth(run, moon, kDayTextHeight, kAngle));
+        DrawMoonSymbol(run, moon, x, kDayTextY, kDayTextHeight, kAngle, 0, beside.symbolAt);
+        room = beside.textRoom;
+    }
     run.Font(p.face, kDayTextHeight, font_weight::kNormal, kAngle);
     run.Colour(colour::kBlack);
-    const double x = top - kDayTextInset;
     if (!info.empty()) {
         run.Colour(colour::kDarkBlue);
         TextAt(run, x, kDayTextY, FitToRoom(run.Canvas(), info, room));
@@ -359,7 +380,9 @@ void DrawMonthDays(const Planner& p, int month) {
                 run.MarkPage("Woche ab " + NumText(d) + "." + NumText(month) + ".", 1);
             DrawDayPageHeader(p, month);
         }
-        if (!weekday.empty()) DrawDayBlock(p, top, d, weekday);
+        if (!weekday.empty())
+            DrawDayBlock(p, top, d, weekday,
+                         newPage ? BlockPlace::kFirstOnPage : BlockPlace::kFurther);
     }
 }
 
