@@ -28,6 +28,7 @@ int MoonSymbolWidth(PrintRun& run, std::string_view symbol, double heightTenths,
 
 void DrawMoonSymbol(PrintRun& run, std::string_view symbol, double x, double y, double heightTenths,
                     int angle, double dxDevice, double dyDevice) {
+    if (symbol.empty()) return;
     run.Font(kMoonSymbolFace, heightTenths, font_weight::kNormal, angle);
     run.Colour(colour::kBlack);
     run.Text(x, y, symbol, dxDevice, dyDevice);

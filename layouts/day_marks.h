@@ -27,7 +27,8 @@ std::string NoteAtRowStart(const DayRecord& day);
 // The symbol's width in device units at the given height and angle; leaves its font set.
 int MoonSymbolWidth(PrintRun& run, std::string_view symbol, double heightTenths, int angle);
 
-// The symbol in black, in the face that holds it, placed like any text of the run.
+// The symbol in black, in the face that holds it, placed like any text of the run; nothing
+// for no symbol.
 void DrawMoonSymbol(PrintRun& run, std::string_view symbol, double x, double y, double heightTenths,
                     int angle, double dxDevice = 0, double dyDevice = 0);
 

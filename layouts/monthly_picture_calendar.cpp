@@ -8,6 +8,7 @@
 #include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/day_marks.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -52,6 +53,14 @@ constexpr double kDayTextFont = 22;
 constexpr double kBottomFont = 20;
 
 constexpr int kBarPen = 5;
+
+// The moon's symbol stands beside the day number, above the day text; a range's bar runs
+// under the day text as far as the writing line.
+constexpr double kMoonX = 295;
+constexpr double kMoonY = 2007;
+constexpr double kMoonFont = 32;
+constexpr double kRangeBarY = 2072;
+constexpr double kRangeBarPen = 4;
 constexpr std::array<std::string_view, 7> kWeekdayRow = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
 
 void CentredText(PrintRun& run, double x, double y, std::string_view text) {
@@ -133,7 +142,8 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
 
         run.Pen(1);
         const DayRecord& today = run.Day();
-        const std::string& info = today.note;
+        // A page and a week row name the ranges they start inside.
+        const std::string info = d == 1 || weekday == "Mo" ? NoteAtRowStart(today) : today.note;
         const std::string_view holiday = today.holiday;
         const std::string_view named = today.named;
         const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
@@ -147,6 +157,11 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
         run.Text(kDayNumberRight + cx, kWeekdayRowY + ry, number, -run.Width(number));
         // Digits are as wide in both weights, so the next number is measured in this font.
         const int nextNumberWidth = run.Width(NumText(d + 1));
+        DrawMoonSymbol(run, MoonSymbol(today.moonPhase), kMoonX + cx, kMoonY + ry, kMoonFont,
+                       font_angle::kNone);
+        if (!today.ranges.empty())
+            DrawRangeBar(run, kDayTextX + cx, kRangeBarY + ry, kWritingLineEnd + cx,
+                         kRangeBarY + ry, kRangeBarPen, 1);
 
         run.Font(doc.FontName2, kDayTextFont, font_weight::kNormal, font_angle::kNone);
         run.Colour(colour::kBlack);

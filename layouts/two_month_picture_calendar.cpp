@@ -7,6 +7,7 @@
 #include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/day_marks.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -54,6 +55,10 @@ constexpr double kDayTextFont = 30;
 constexpr double kBottomFont = 20;
 
 constexpr int kBarPen = 4;
+
+// A range's bar runs just under the day line's rule.
+constexpr double kRangeBarBase = 974;
+constexpr double kRangeBarPen = 4;
 
 void CentredText(PrintRun& run, double x, double y, std::string_view text) {
     run.Text(x, y, text, -run.Width(text) / 2.0);
@@ -109,11 +114,15 @@ void DrawDayLine(PrintRun& run, int d, double so) {
 
     run.Pen(1);
     const DayRecord& today = run.Day();
-    const std::string& info = today.note;
+    // A strip is a month: its first line names the ranges it starts inside.
+    const std::string info = d == 1 ? NoteAtRowStart(today) : today.note;
     const std::string_view holiday = today.holiday;
     const std::string_view named = today.named;
     const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
     run.Colour(colour::kBlack);
+    if (!today.ranges.empty())
+        DrawRangeBar(run, kRuleLeft + so, lineY + kRangeBarBase, kRuleRight + so,
+                     lineY + kRangeBarBase, kRangeBarPen, 1);
 
     const bool bold = weekday == "So" || markedHoliday;
     if (bold) run.Colour(colour::kRed);
@@ -134,9 +143,19 @@ void DrawDayLine(PrintRun& run, int d, double so) {
     // The day text ends at its place and reaches back at most to a gap after the weekday.
     run.Font(doc.FontName2, kDayTextFont, font_weight::kNormal, font_angle::kNone);
     run.Colour(colour::kBlack);
-    const double textX = kDayTextRight + so;
+    double textX = kDayTextRight + so;
     const double textY = lineY + kDayTextBase;
-    const int room = map.X(textX) - (weekdayX + weekdayWidth) - TruncToInt(kTextGap * map.hScale);
+    int room = map.X(textX) - (weekdayX + weekdayWidth) - TruncToInt(kTextGap * map.hScale);
+    // The moon's symbol takes the end of the text's place, so the text ends before it.
+    const std::string_view moon = MoonSymbol(today.moonPhase);
+    if (!moon.empty()) {
+        const int width = MoonSymbolWidth(run, moon, kDayTextFont, font_angle::kNone);
+        DrawMoonSymbol(run, moon, textX, textY, kDayTextFont, font_angle::kNone, -width);
+        const RoomBesideMoon beside = ShareRoomWithMoon(run, room, width);
+        textX -= (room - beside.textRoom) / map.hScale;
+        room = beside.textRoom;
+        run.Font(doc.FontName2, kDayTextFont, font_weight::kNormal, font_angle::kNone);
+    }
     if (!info.empty()) {
         run.Colour(colour::kDarkBlue);
         RightAlignedText(run, textX, textY, FitToRoom(run.Canvas(), info, room));
