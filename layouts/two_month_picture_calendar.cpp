@@ -56,8 +56,10 @@ constexpr double kBottomFont = 20;
 
 constexpr int kBarPen = 4;
 
-// A range's bar runs just under the day line's rule.
-constexpr double kRangeBarBase = 974;
+// A range's bar runs just under the day line's rule, clear of a weekday moved by a wide
+// number.
+constexpr double kRangeBarLeft = 295;
+constexpr double kRangeBarBase = 971;
 constexpr double kRangeBarPen = 4;
 
 void CentredText(PrintRun& run, double x, double y, std::string_view text) {
@@ -121,7 +123,7 @@ void DrawDayLine(PrintRun& run, int d, double so) {
     const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
     run.Colour(colour::kBlack);
     if (!today.ranges.empty())
-        DrawRangeBar(run, kRuleLeft + so, lineY + kRangeBarBase, kRuleRight + so,
+        DrawRangeBar(run, kRangeBarLeft + so, lineY + kRangeBarBase, kRuleRight + so,
                      lineY + kRangeBarBase, kRangeBarPen, 1);
 
     const bool bold = weekday == "So" || markedHoliday;
