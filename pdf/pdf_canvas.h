@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "fonts/font_faces.h"
 #include "output/dib_decoder.h"
 #include "output/page_canvas.h"
-#include "pdf/font_faces.h"
 
 // cairo's handles, without its headers.
 struct _cairo;

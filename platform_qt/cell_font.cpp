@@ -37,14 +37,12 @@ int SystemFontHeight(int logPixelsY) {
 CellFont::CellFont(QFont reference, double cellHeight, int angle)
     : CellFont(reference, QFontMetricsF(reference), cellHeight, angle) {}
 
-CellFont::CellFont(QFont reference, QFontMetricsF metrics, double cellHeight, int angle,
-                   std::shared_ptr<WidthCache> widths)
+CellFont::CellFont(QFont reference, QFontMetricsF metrics, double cellHeight, int angle)
     : reference_(std::move(reference)),
       metrics_(std::move(metrics)),
       cellHeight_(std::max(1.0, cellHeight)),
       angle_(angle),
-      referenceAscent_(metrics_.ascent()),
-      widths_(std::move(widths)) {
+      referenceAscent_(metrics_.ascent()) {
     const double referenceCell = referenceAscent_ + metrics_.descent();
     scale_ = referenceCell > 0 ? cellHeight_ / referenceCell : 0;
 }
@@ -71,12 +69,12 @@ QFont CellFont::FontFor(const QPaintDevice& device) const {
 
 CellFont CellFontCache::Create(std::string_view face, int height, int weight, int angle) {
     const Reference& r = Find(face, weight);
-    return CellFont(r.font, r.metrics, height, angle, r.widths);
+    return CellFont(r.font, r.metrics, height, angle);
 }
 
 CellFont CellFontCache::System(int logPixelsY) {
     const Reference& r = Find(kSystemFace, kSystemFontWeight);
-    return CellFont(r.font, r.metrics, SystemFontHeight(logPixelsY), 0, r.widths);
+    return CellFont(r.font, r.metrics, SystemFontHeight(logPixelsY), 0);
 }
 
 const CellFontCache::Reference& CellFontCache::Find(std::string_view face, int weight) {
@@ -84,29 +82,10 @@ const CellFontCache::Reference& CellFontCache::Find(std::string_view face, int w
         if (r.weight == weight && r.face == face) return r;
     QFont font = ReferenceFont(ToQString(face), weight);
     QFontMetricsF metrics(font);
-    references_.push_back({std::string(face), weight, std::move(font), std::move(metrics),
-                           std::make_shared<CellFont::WidthCache>()});
+    references_.push_back({std::string(face), weight, std::move(font), std::move(metrics)});
     return references_.back();
 }
 
 double CellFont::Ascent() const { return referenceAscent_ * scale_; }
-
-int CellFont::TextWidth(std::string_view utf8) const { return TextWidth(ToQString(utf8)); }
-
-int CellFont::TextWidth(const QString& text) const {
-    qreal advance = 0;
-    if (widths_) {
-        const auto known = widths_->constFind(text);
-        if (known != widths_->constEnd()) {
-            advance = *known;
-        } else {
-            advance = metrics_.horizontalAdvance(text);
-            widths_->insert(text, advance);
-        }
-    } else {
-        advance = metrics_.horizontalAdvance(text);
-    }
-    return FloorToInt(advance * scale_ + 0.5);
-}
 
 }  // namespace orvalo

@@ -2,9 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QString>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +14,9 @@ class QPaintDevice;
 
 namespace orvalo {
 
-// A font as the page canvas knows it: its cell (ascent + descent) is a given number of device
-// pixels. Every canvas that prints or records text measures it here, so a recorded trace and
-// the printed page agree on every width: widths come from unhinted outlines at one reference
-// size and scale linearly, whatever the device's resolution.
+// A font as the page canvas knows it, for drawing with Qt: its cell (ascent + descent) is a
+// given number of device pixels. Texts are measured by the FreeType measurer, never here; this
+// only says which Qt font draws them and where their baseline lies.
 class CellFont {
   public:
     // height = cell height in device pixels; weight 400/700/800; angle in tenths of a degree.
@@ -33,9 +30,6 @@ class CellFont {
     // Cell height in device pixels and the baseline's distance from the cell's top.
     double CellHeight() const { return cellHeight_; }
     double Ascent() const;
-    // Extent along the text's direction, rounded to whole device pixels.
-    int TextWidth(std::string_view utf8) const;
-    int TextWidth(const QString& text) const;
     int Angle() const { return angle_; }
     // The font at its reference size, and device pixels per reference pixel: a vector device
     // draws the reference outlines scaled, so every text size shares one font.
@@ -45,9 +39,7 @@ class CellFont {
   private:
     friend class CellFontCache;
     CellFont(QFont reference, double cellHeight, int angle);
-    using WidthCache = QHash<QString, qreal>;
-    CellFont(QFont reference, QFontMetricsF metrics, double cellHeight, int angle,
-             std::shared_ptr<WidthCache> widths = nullptr);
+    CellFont(QFont reference, QFontMetricsF metrics, double cellHeight, int angle);
 
     QFont reference_;
     QFontMetricsF metrics_;
@@ -58,7 +50,6 @@ class CellFont {
     double scale_ = 0;  // device pixels per reference pixel
     int angle_ = 0;
     double referenceAscent_ = 0;
-    std::shared_ptr<WidthCache> widths_;  // reference advances of texts already measured
 };
 
 // Makes CellFonts as CellFont::Create and CellFont::System do, but resolves each face and
@@ -75,7 +66,6 @@ class CellFontCache {
         int weight = 0;
         QFont font;
         QFontMetricsF metrics;
-        std::shared_ptr<CellFont::WidthCache> widths;
     };
     const Reference& Find(std::string_view face, int weight);
 

@@ -102,11 +102,13 @@ QBrush QPainterCanvas::CurrentBrush() const {
 
 void QPainterCanvas::SetFont(std::string_view face, int height, int weight, int angle) {
     font_ = fonts_.Create(face, height, weight, angle);
+    canvasFont_ = CanvasFont{std::string(face), height, weight, angle, false};
     rawFont_ = nullptr;
 }
 
 void QPainterCanvas::UseSystemFont() {
     font_ = fonts_.System(info_.logPixelsY);
+    canvasFont_ = CanvasFont{};
     rawFont_ = nullptr;
 }
 
@@ -164,7 +166,9 @@ QPainterCanvas::DrawingFont& QPainterCanvas::RawFontFor(const QFont& font) {
     return rawFonts_.back();
 }
 
-int QPainterCanvas::TextWidth(std::string_view text) { return CurrentFont().TextWidth(text); }
+int QPainterCanvas::TextWidth(std::string_view text) {
+    return measurer_.TextWidth(canvasFont_, info_.logPixelsY, text);
+}
 
 void QPainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     QPainter* p = Ready();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "fonts/freetype_text_measurer.h"
 #include "output/dib_decoder.h"
 #include "output/page_canvas.h"
 #include "platform_qt/cell_font.h"
@@ -83,6 +84,11 @@ class QPainterCanvas final : public PageCanvas {
     int pages_ = 0;
 
     CellFontCache fonts_;
+    // Widths come from the measurer every recording and the PDF measure with, so a text is cut
+    // in the preview at the same letter as on paper.
+    FontFaces faces_;
+    FreeTypeTextMeasurer measurer_{faces_};
+    CanvasFont canvasFont_;
     // The stock font until a font is set; made only when a text needs it.
     DecodedDib decoded_;
     std::optional<CellFont> font_;

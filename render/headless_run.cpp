@@ -1,9 +1,9 @@
 #include "render/headless_run.h"
 
 #include "document/number_text.h"
+#include "fonts/freetype_text_measurer.h"
 #include "layouts/layout_for_kind.h"
 #include "pdf/print_description.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "platform_qt/qpainter_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/print_command.h"
@@ -58,14 +58,14 @@ void PreviewHeadless(Document& doc, PageCanvas& canvas, JobServices& services,
 
 void RecordPrint(Document& doc, Recording& into, JobServices& services,
                  const HeadlessPrint& print) {
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingPrinter printer(into, HeadlessPrinterPage(doc, print), measurer);
     PrintHeadless(doc, printer, services, print);
 }
 
 void RecordPreview(Document& doc, Recording& into, JobServices& services,
                    const HeadlessPreview& preview) {
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingCanvas canvas(into, PreviewWindowSurface(), measurer);
     PreviewHeadless(doc, canvas, services, preview);
 }

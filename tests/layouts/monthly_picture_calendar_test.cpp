@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "fonts/freetype_text_measurer.h"
 #include "layouts/layout_for_kind.h"
 #include "layouts/picture_calendar_documents.h"
 #include "output/recording_canvas.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "print/virtual_page.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"

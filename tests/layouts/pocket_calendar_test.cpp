@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "print/virtual_page.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
@@ -171,7 +171,7 @@ TEST(PocketCalendar, WeekdayInitialsAreRightAlignedBesideBothBlockRows) {
 TEST(PocketCalendar, ProgressGrowsByOnePointSixSixPerMonth) {
     Document doc = PocketDocument(2024);
     Recording recording;
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingPrinter printer(recording, VirtualPrinterPage(3, 100), measurer);
     RecordingServices services;
     PrintJob job;

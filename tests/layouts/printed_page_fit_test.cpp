@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "fonts/freetype_text_measurer.h"
 #include "layouts/layout_for_kind.h"
 #include "layouts/picture_files.h"
 #include "output/recording_canvas.h"
 #include "platform_qt/cell_font.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "print/null_job_services.h"
 #include "print/print_command.h"
 #include "print/virtual_page.h"
@@ -176,7 +176,7 @@ InkPage InkOf(const RecordedPage& page, int logPixelsY, CellFontCache& fonts) {
 InkedPrint Print(Document& doc) {
     const DeviceInfo device = VirtualPrinterPage(doc.CalendarKindValue(), 600);
     Recording rec;
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingPrinter printer(rec, device, measurer);
     NullJobServices services;
     PictureState pictures;

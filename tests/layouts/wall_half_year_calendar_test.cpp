@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "print/print_command.h"
 #include "print/virtual_page.h"
 #include "support/golden_digest.h"
@@ -305,7 +305,7 @@ TEST(WallHalfYearCalendar, HeadingAndMonthNamesAreCentred) {
 TEST(WallHalfYearCalendar, PreviewShowsTheFirstHalfYearWithoutEndingAPage) {
     Document doc = WallDocument(2024);
     Recording trace;
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     const DeviceInfo surface = PreviewWindowSurface();
     RecordingCanvas canvas(trace, surface, measurer);
     RecordingServices services;
@@ -335,7 +335,7 @@ TEST(WallHalfYearCalendar, PreviewShowsTheFirstHalfYearWithoutEndingAPage) {
 TEST(WallHalfYearCalendar, ProgressAfterEveryBand) {
     Document doc = WallDocument(2024);
     Recording recording;
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingPrinter printer(recording, VirtualPrinterPage(1, 100), measurer);
     RecordingServices services;
     PrintJob job;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
 #include "platform_qt/cell_font.h"
-#include "platform_qt/cell_font_measurer.h"
 
 namespace orvalo {
 namespace {
@@ -50,13 +50,6 @@ TEST(CellFont, TimesNewRomanIsLiberationSerifWithTheCellAsked) {
     const QFontMetricsF m(drawn, &image);
     EXPECT_NEAR(m.ascent() + m.descent(), 60, 0.5);
     EXPECT_NEAR(font.CellHeight(), 60, 1e-9);
-    // Widths grow in proportion to the height: measured from unhinted outlines.
-    const CellFont twice = CellFont::Create("times new roman", 120, 400, 0);
-    const int w = font.TextWidth(std::string_view("Mittwoch 24. Dezember"));
-    EXPECT_NEAR(twice.TextWidth(std::string_view("Mittwoch 24. Dezember")), 2 * w, 1);
-    EXPECT_GT(
-        CellFont::Create("times new roman", 60, 700, 0).TextWidth(std::string_view("Mittwoch")),
-        font.TextWidth(std::string_view("Mittwoch")));
 }
 
 TEST(QPainterCanvas, TextCellSitsAtItsCornerForEveryAngle) {
@@ -68,7 +61,9 @@ TEST(QPainterCanvas, TextCellSitsAtItsCornerForEveryAngle) {
         bool right, below;
     };
     const CellFont font = CellFont::Create("times new roman", 40, 400, 0);
-    const int width = font.TextWidth(std::string_view("HHHH"));
+    FreeTypeTextMeasurer widths;
+    const int width =
+        widths.TextWidth(CanvasFont{"times new roman", 40, 400, 0, false}, 96, "HHHH");
     const double ascent = font.Ascent();
     for (const Case c : {Case{0, true, true}, Case{1800, false, false}, Case{2700, false, true}}) {
         Surface s;
@@ -169,7 +164,7 @@ TEST(QPainterCanvas, RecordingMeasuresLikeThePrintedCanvas) {
     Surface s;
     QPainterCanvas painted(s.image, s.info);
     Recording recording;
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingCanvas traced(recording, s.info, measurer);
     for (const int weight : {400, 700, 800}) {
         painted.SetFont("times new roman", 37, weight, 0);

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
 #include "output/trace_writer.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "print/print_job.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
@@ -19,7 +19,7 @@ constexpr double kPxPerMmV = 3300.0 / 280;
 
 Recording PrintCorner(Document& doc) {
     Recording rec;
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingPrinter printer(rec, DeviceInfo{2400, 3300, 203, 280, 300, 300}, measurer);
     RecordingServices services;
     PrintJob job;

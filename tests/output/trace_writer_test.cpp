@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
-#include "platform_qt/cell_font.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "support/recording_print.h"
 
 namespace orvalo {
@@ -18,7 +17,7 @@ const DeviceInfo kA4At300{2480, 3508, 210, 297, 300, 300};
 
 TEST(TraceWriter, EveryOperationIsOneLine) {
     Recording rec;
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingCanvas canvas(rec, kA4At300, measurer);
     canvas.SetFont("times new roman", 59, 700, 2700);
     canvas.PutText(10, -20, "24 \"Hl.\" \\ Abend äöü");
@@ -36,8 +35,9 @@ TEST(TraceWriter, EveryOperationIsOneLine) {
     canvas.DrawBitmap(100, 200, -300, 400, DibView{bytes, bytes, 640, 480});
     canvas.EndPage();
 
-    const int width = CellFont::Create("times new roman", 59, 700, 2700)
-                          .TextWidth(std::string_view("24 \"Hl.\" \\ Abend äöü"));
+    FreeTypeTextMeasurer widths;
+    const int width = widths.TextWidth(CanvasFont{"times new roman", 59, 700, 2700, false}, 300,
+                                       "24 \"Hl.\" \\ Abend äöü");
     EXPECT_GT(width, 0);
     EXPECT_EQ(TraceText(rec),
               "font \"times new roman\" 59 700 2700\n"
@@ -55,7 +55,7 @@ TEST(TraceWriter, EveryOperationIsOneLine) {
                   "bitmap 100 200 -300 400 640 480\n"
                   "endpage\n");
     EXPECT_EQ(canvas.TextWidth("24 \"Hl.\" \\ Abend äöü"),
-              CellFont::System(300).TextWidth(std::string_view("24 \"Hl.\" \\ Abend äöü")));
+              widths.TextWidth(CanvasFont{}, 300, "24 \"Hl.\" \\ Abend äöü"));
 }
 
 TEST(TraceWriter, TextsAreQuotedWithControlCharactersEscaped) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "document/calendar_file.h"
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "shell/qt_dialogs.h"
 #include "windows/main_window.h"
@@ -65,7 +65,7 @@ class DayInfoDrop : public ::testing::Test {
     fs::path old_, dir_;
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
     Recording printed_;
-    CellFontMeasurer measurer_;
+    FreeTypeTextMeasurer measurer_;
     RecordingPrinter printer_{printed_, DeviceInfo{827, 1169, 210, 297, 100, 100}, measurer_};
     PrinterHookup hookup_{&printer_, nullptr, nullptr};
     QtPictureDecoder decoder_;

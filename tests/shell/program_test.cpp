@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
 #include "pdf/system_printer.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/print_command.h"
 #include "windows/alert_buttons.h"
@@ -117,7 +117,7 @@ class ProgramTest : public ::testing::Test {
     fs::path old_, dir_;
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
     Recording printed_;
-    CellFontMeasurer measurer_;
+    FreeTypeTextMeasurer measurer_;
     RecordingPrinter printer_{printed_, DeviceInfo{827, 1169, 210, 297, 100, 100}, measurer_};
     PrinterHookup hookup_{&printer_, nullptr, nullptr};
     QtPictureDecoder decoder_;

@@ -1,7 +1,7 @@
 #include "support/recorded_run.h"
 
+#include "fonts/freetype_text_measurer.h"
 #include "layouts/layout_for_kind.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/virtual_page.h"
 #include "render/headless_run.h"
@@ -18,7 +18,7 @@ Recording RecordPrintCommand(Document& doc, int dpi) {
 Recording RecordPrintRange(Document& doc, int first, int last, int dpi) {
     Recording recording;
     AlertNotingServices services(recording);
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingPrinter printer(recording, VirtualPrinterPage(doc.CalendarKindValue(), dpi), measurer);
     QtPictureDecoder decoder;
     PictureState pictures;

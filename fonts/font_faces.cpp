@@ -1,4 +1,4 @@
-#include "pdf/font_faces.h"
+#include "fonts/font_faces.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,20 +1,25 @@
-// The FreeType measurer replaces Qt's text layout for every width a layout asks for: where the
-// two disagree by one pixel, a centred heading moves and a long note is cut at another letter.
-// Both are asked here for every text the example products measure, and for texts chosen to
-// trip the differences between a text engine and plain advances.
+// The FreeType measurer stands in for Qt's text layout for every width a layout asks for: where
+// the two disagree by one pixel, a centred heading moves, a long note is cut at another letter
+// and the goldens, made when Qt measured, no longer hold. Both are asked here for every text
+// the example products measure, and for texts chosen to trip the differences between a text
+// engine and plain advances.
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "document/calendar_file.h"
+#include "document/number_text.h"
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
-#include "pdf/freetype_text_measurer.h"
-#include "platform_qt/cell_font_measurer.h"
+#include "platform_qt/cell_font.h"
+#include "platform_qt/qt_text.h"
 #include "print/null_job_services.h"
 #include "print/virtual_page.h"
 #include "render/headless_run.h"
@@ -23,6 +28,29 @@ namespace orvalo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Qt's text layout: the unhinted reference font's advance, scaled to the cell, as the layouts
+// were measured before FreeType did it.
+class QtLayoutMeasurer final : public TextMeasurer {
+  public:
+    int TextWidth(const CanvasFont& font, int logPixelsY, std::string_view text) override {
+        if (!last_ || font != lastFont_ || (font.stock && logPixelsY != lastDpi_)) {
+            last_ = font.stock ? fonts_.System(logPixelsY)
+                               : fonts_.Create(font.face, font.height, font.weight, font.angle);
+            metrics_.emplace(last_->Reference());
+            lastFont_ = font;
+            lastDpi_ = logPixelsY;
+        }
+        return FloorToInt(metrics_->horizontalAdvance(ToQString(text)) * last_->Scale() + 0.5);
+    }
+
+  private:
+    CellFontCache fonts_;
+    CanvasFont lastFont_;
+    int lastDpi_ = 0;
+    std::optional<CellFont> last_;
+    std::optional<QFontMetricsF> metrics_;
+};
 
 struct Disagreement {
     CanvasFont font;
@@ -53,7 +81,7 @@ class ComparingMeasurer final : public TextMeasurer {
     std::vector<Disagreement> differences;
 
   private:
-    CellFontMeasurer qt_;
+    QtLayoutMeasurer qt_;
     FreeTypeTextMeasurer freeType_;
     std::set<std::tuple<std::string, int, int, bool, int, std::string>> seen_;
 };
@@ -154,7 +182,7 @@ TEST(FreeTypeTextMeasurer, MeasuresTrickyTextsAsQtDoes) {
         {{}, 600},
         {{}, 96},
     };
-    CellFontMeasurer qt;
+    QtLayoutMeasurer qt;
     FreeTypeTextMeasurer freeType;
     for (const Font& f : fonts) {
         for (const std::string& text : texts) {
@@ -198,7 +226,7 @@ TEST(FreeTypeTextMeasurer, MeasuresEveryWindows1252CharacterAsQtDoes) {
         texts.push_back(utf8(c));
         texts.push_back("T" + utf8(c) + "V");
     }
-    CellFontMeasurer qt;
+    QtLayoutMeasurer qt;
     FreeTypeTextMeasurer freeType;
     for (const CanvasFont& font :
          {CanvasFont{"times new roman", 2000, 400, 0, false},
@@ -209,6 +237,22 @@ TEST(FreeTypeTextMeasurer, MeasuresEveryWindows1252CharacterAsQtDoes) {
                 << text << "\"";
         }
     }
+}
+
+// Widths come from unhinted outlines at one reference size: they grow in proportion to the
+// cell and the device's resolution, and a bolder weight is wider.
+TEST(FreeTypeTextMeasurer, WidthsScaleWithTheCellAndGrowWithTheWeight) {
+    FreeTypeTextMeasurer measurer;
+    const std::string text = "Mittwoch 24. Dezember";
+    const int w = measurer.TextWidth({"times new roman", 60, 400, 0, false}, 600, text);
+    EXPECT_GT(w, 0);
+    EXPECT_NEAR(measurer.TextWidth({"times new roman", 120, 400, 0, false}, 600, text), 2 * w, 1);
+    EXPECT_GT(measurer.TextWidth({"times new roman", 60, 700, 0, false}, 600, text), w);
+    // A turned text is as long as an upright one.
+    EXPECT_EQ(measurer.TextWidth({"times new roman", 60, 400, 2700, false}, 600, text), w);
+    // The stock font keeps its millimetres: twice the resolution, twice the pixels.
+    const int stock = measurer.TextWidth(CanvasFont{}, 300, text);
+    EXPECT_NEAR(measurer.TextWidth(CanvasFont{}, 600, text), 2 * stock, 1);
 }
 
 }  // namespace

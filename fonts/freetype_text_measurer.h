@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fonts/font_faces.h"
 #include "output/text_measurer.h"
-#include "pdf/font_faces.h"
 
 namespace orvalo {
 

@@ -1,4 +1,4 @@
-#include "pdf/freetype_text_measurer.h"
+#include "fonts/freetype_text_measurer.h"
 
 namespace orvalo {
 
