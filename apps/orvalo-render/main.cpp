@@ -18,7 +18,7 @@
 #include "document/calendar_file.h"
 #include "import/note_file_import.h"
 #include "layouts/photo_resolution.h"
-#include "platform_qt/cell_font.h"
+#include "platform_qt/qt_text.h"
 #include "private_runtime_dir.h"
 #include "render_options.h"
 #include "render_outputs.h"
@@ -119,14 +119,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvalo-render: %s\n%s", error.c_str(), orvalo::kRenderUsage);
         return orvalo::kUsageError;
     }
-    // The tool shows no window: unless told otherwise, Qt draws on its offscreen platform,
-    // and a run that draws nothing needs no GUI at all.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int qtArgc = 1;
+    // The tool shows no window and needs no display. Only the preview image paints with Qt's
+    // fonts, which want a GUI application: it gets the offscreen platform, whatever platform
+    // the session names, and no desktop theme. Everything else runs on the core alone.
+    const bool paints = options->preview && !options->png.empty();
     const bool draws = options->preview || !options->pdf.empty() || !options->trace.empty();
     orvalo::StartUpOverlap startUp(draws);
     std::unique_ptr<QCoreApplication> app;
-    if (draws) {
+    int qtArgc = 1;
+    if (paints) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        unsetenv("QT_QPA_PLATFORMTHEME");
         app = std::make_unique<QGuiApplication>(qtArgc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, argv);
