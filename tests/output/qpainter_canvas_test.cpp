@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "fonts/freetype_text_measurer.h"
+#include "layouts/text_fit.h"
 #include "output/recording_canvas.h"
+#include "pdf/pdf_canvas.h"
 #include "platform_qt/cell_font.h"
 
 namespace orvalo {
@@ -175,6 +177,61 @@ TEST(QPainterCanvas, RecordingMeasuresLikeThePrintedCanvas) {
     painted.UseSystemFont();
     traced.UseSystemFont();
     EXPECT_EQ(painted.TextWidth("Testecke"), traced.TextWidth("Testecke"));
+}
+
+// A note too long for its room is cut where the measurer says: the preview, the PDF and the
+// recording the goldens are made from must end it at the same letter, for every room from a
+// single letter to the whole text, in every font the layouts use and at screen and printer
+// resolutions.
+TEST(QPainterCanvas, ScreenAndPaperCutATextAtTheSameLetter) {
+    struct Font {
+        const char* face;  // nullptr: the stock font
+        int height, weight, angle;
+    };
+    const Font fonts[] = {{"times new roman", 13, 400, 0},
+                          {"times new roman", 37, 700, 2700},
+                          {"times new roman", 59, 800, 1800},
+                          {"arial", 16, 400, 0},
+                          {nullptr, 0, 0, 0}};
+    const std::string texts[] = {
+        "Ausflug zum Vierwaldstättersee mit Übernachtung in der Jugendherberge",
+        "AVATAR Tyrannosaurus „Weiß“ – 24. Dezember",
+        "Trenn\xC2\xAD"
+        "strich und\tTabulator",
+    };
+    for (const int dpi : {96, 600}) {
+        const DeviceInfo device{4960, 7016, 210, 297, dpi, dpi};
+        QImage image(8, 8, QImage::Format_RGB32);
+        const int dotsPerMetre = static_cast<int>(dpi / 0.0254 + 0.5);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        QPainterCanvas screen(image, device);
+        PdfCanvas paper(device, PdfOutputHooks{});
+        Recording recording;
+        FreeTypeTextMeasurer measurer;
+        RecordingCanvas traced(recording, device, measurer);
+        for (const Font& f : fonts) {
+            for (PageCanvas* canvas :
+                 std::initializer_list<PageCanvas*>{&screen, &paper, &traced}) {
+                if (f.face == nullptr) {
+                    canvas->UseSystemFont();
+                } else {
+                    canvas->SetFont(f.face, f.height * dpi / 96, f.weight, f.angle);
+                }
+            }
+            for (const std::string& text : texts) {
+                const int whole = traced.TextWidth(text);
+                ASSERT_GT(whole, 0);
+                for (int room = whole / 40; room <= whole + 1; room += std::max(1, whole / 40)) {
+                    const std::string cut = FitToRoom(traced, text, room);
+                    SCOPED_TRACE((f.face ? f.face : "stock") + std::string(" @") +
+                                 std::to_string(dpi) + " room " + std::to_string(room));
+                    EXPECT_EQ(FitToRoom(screen, text, room), cut);
+                    EXPECT_EQ(FitToRoom(paper, text, room), cut);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
