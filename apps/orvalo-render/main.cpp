@@ -138,5 +138,5 @@ int main(int argc, char** argv) {
     const int status = orvalo::Run(*options);
     startUp.Finish();
     runtimeDir.reset();  // the process ends without running destructors
-    return orvalo::EndProcess(status);
+    return orvalo::EndProcess(status, paints);
 }

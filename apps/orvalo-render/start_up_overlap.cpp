@@ -36,10 +36,12 @@ void StartUpOverlap::Finish() {
     if (imageWriters_.joinable()) imageWriters_.join();
 }
 
-int EndProcess(int status) {
+int EndProcess(int status, bool guiApplication) {
 #ifdef ORVALO_TEARDOWN_AT_EXIT
+    if (!guiApplication) FcFini();
     return status;
 #else
+    (void)guiApplication;
     std::fflush(nullptr);
     std::_Exit(status);
 #endif

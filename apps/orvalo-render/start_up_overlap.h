@@ -33,7 +33,8 @@ class StartUpOverlap {
 // Ends the process with status once every output is complete. Tearing down Qt, its plugins
 // and the libraries costs a short run a noticeable share of its time and changes nothing, so
 // it is skipped. A sanitizer build returns status instead and tears down as usual, for its
-// leak check.
-int EndProcess(int status);
+// leak check; a run without a GUI application, whose font database frees the font
+// configuration the measurer read, frees it here.
+int EndProcess(int status, bool guiApplication);
 
 }  // namespace orvalo
