@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "document/calendar_file.h"
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "support/render_process.h"
 #include "windows/main_window.h"
@@ -77,7 +77,7 @@ TEST(DropImportMessage, ADroppedFileIsToldAsOrvaloRenderImportTellsIt) {
 
     ScriptedDialogs dialogs{ScreenSize{1024, 768}};
     Recording printed;
-    CellFontMeasurer measurer;
+    FreeTypeTextMeasurer measurer;
     RecordingPrinter printer{printed, DeviceInfo{827, 1169, 210, 297, 100, 100}, measurer};
     PrinterHookup hookup{&printer, nullptr, nullptr};
     QtPictureDecoder decoder;
