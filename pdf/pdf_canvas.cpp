@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <utility>
+
+#include "output/jpeg_header.h"
 
 namespace orvalo {
 
@@ -308,6 +311,77 @@ void PdfCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
     } else {
         failed_ = true;
     }
+    cairo_surface_destroy(image);
+}
+
+namespace {
+
+// How a stored picture's pixel (u, v) lands on the upright picture, for EXIF orientations 1 to
+// 8: transposed takes v across and u down; each flip runs its axis from the far edge back.
+struct Turn {
+    bool transposed;
+    bool flipAcross;
+    bool flipDown;
+};
+constexpr Turn kTurns[8] = {
+    {false, false, false}, {false, true, false}, {false, true, true}, {false, false, true},
+    {true, false, false},  {true, true, false},  {true, true, true},  {true, false, true},
+};
+
+void FreeBytes(void* bytes) { delete static_cast<std::vector<std::uint8_t>*>(bytes); }
+
+}  // namespace
+
+void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
+    if (w == 0 || h == 0) return;
+    const int sw = jpeg.storedWidth;
+    const int sh = jpeg.storedHeight;
+    const std::optional<JpegHeader> header = ReadJpegHeader(jpeg.bytes);
+    // cairo takes the file only as far as its own reading of the header goes; what it would
+    // refuse is drawn decoded here, so its fallback never meets the unfilled surface below.
+    if (!header || !PassesThrough(*header) || header->width != sw || header->height != sh ||
+        jpeg.orientation < 1 || jpeg.orientation > 8) {
+        PageCanvas::DrawJpeg(x, y, w, h, jpeg);
+        return;
+    }
+    cairo_t* cr = Ready();
+    if (cr == nullptr) return;
+    // cairo 1.16 sizes the picture by its surface, so the surface has the stored size; its
+    // pixels are never filled nor read, and pages the allocator never touched cost nothing.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    // cairo writes the picture when the page ends, after the caller's bytes have gone.
+    auto* bytes = new std::vector<std::uint8_t>(jpeg.bytes.begin(), jpeg.bytes.end());
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, bytes->data(), bytes->size(),
+                                    &FreeBytes, bytes) != CAIRO_STATUS_SUCCESS) {
+        FreeBytes(bytes);
+        cairo_surface_destroy(image);
+        failed_ = true;
+        return;
+    }
+    const Turn turn = kTurns[jpeg.orientation - 1];
+    const double uprightWidth = turn.transposed ? sh : sw;
+    const double uprightHeight = turn.transposed ? sw : sh;
+    const double across = w / uprightWidth;  // device pixels per upright pixel
+    const double down = h / uprightHeight;
+    // Device x = x + across * (u or v, or its flip); y likewise from the other axis.
+    const double alongU = turn.flipAcross ? -across : across;
+    const double alongV = turn.flipDown ? -down : down;
+    cairo_matrix_t m;
+    if (turn.transposed) {
+        cairo_matrix_init(&m, 0, alongV, alongU, 0, x + (turn.flipAcross ? across * sh : 0),
+                          y + (turn.flipDown ? down * sw : 0));
+    } else {
+        cairo_matrix_init(&m, alongU, 0, 0, alongV, x + (turn.flipAcross ? across * sw : 0),
+                          y + (turn.flipDown ? down * sh : 0));
+    }
+    cairo_save(cr);
+    cairo_transform(cr, &m);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, sw, sh);
+    cairo_fill(cr);
+    cairo_restore(cr);
     cairo_surface_destroy(image);
 }
 

@@ -64,6 +64,9 @@ class PdfCanvas final : public PageCanvas {
     void SetFill(int n) override;
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
+    // A grey or colour JPEG goes into the PDF byte for byte, turned upright by its
+    // orientation; any other is drawn from its decoded pixels.
+    void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
     void EndPage() override;
     void MarkPage(std::string_view title, int level) override;
     DeviceInfo Device() const override { return info_; }

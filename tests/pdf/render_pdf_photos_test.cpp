@@ -1,0 +1,145 @@
+// The photo calendar as orvalo-render writes it to PDF: the photos' own bytes in the file, the
+// one turned by its tag standing upright in its true proportions, a CMYK photo in its true
+// colours.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QImage>
+#include <QTransform>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/file_text.h"
+#include "support/pdf_tools.h"
+#include "support/photo_bytes.h"
+#include "support/render_process.h"
+
+namespace orvalo {
+namespace {
+
+namespace fs = std::filesystem;
+using photo_test::Bytes;
+
+void Save(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// Where the pixels of one colour lie on a rendered page.
+struct Spread {
+    long count = 0;
+    double x = 0, y = 0;  // centre
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+struct PhotoColours {
+    Spread red, green, blue, inverted;  // inverted: cyan or yellow, red and blue turned over
+};
+
+// The colours above the month's grid of a page rendered at dpi.
+PhotoColours ColoursOfPage(const std::string& pdf, int page, const fs::path& dir) {
+    const fs::path png = dir / "page.png";
+    const std::string n = std::to_string(page);
+    test::RunCommand("pdftoppm -r 40 -png -singlefile -f " + n + " -l " + n + " " +
+                     test::Quoted(pdf) + " " + test::Quoted((dir / "page").string()));
+    const QImage image(QString::fromStdString(png.string()));
+    PhotoColours found;
+    const auto add = [](Spread& s, int x, int y) {
+        ++s.count;
+        s.x += x;
+        s.y += y;
+        s.left = std::min(s.left, x);
+        s.right = std::max(s.right, x);
+        s.top = std::min(s.top, y);
+        s.bottom = std::max(s.bottom, y);
+    };
+    for (int y = 0; y < image.height() * 2 / 3; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+            if (r > 170 && g < 80 && b < 80) add(found.red, x, y);
+            if (g > 110 && r < 80 && b < 80) add(found.green, x, y);
+            if (b > 170 && r < 80 && g < 80) add(found.blue, x, y);
+            if ((g > 170 && b > 170 && r < 80) || (r > 170 && g > 170 && b < 80))
+                add(found.inverted, x, y);
+        }
+    }
+    for (Spread* s : {&found.red, &found.green, &found.blue, &found.inverted}) {
+        if (s->count == 0) continue;
+        s->x /= static_cast<double>(s->count);
+        s->y /= static_cast<double>(s->count);
+    }
+    return found;
+}
+
+TEST(RenderPdfPhotos, PhotosKeepTheirBytesStandUprightAndShowTheirTrueColours) {
+    std::string missing = test::MissingPdfTool();
+    if (missing.empty() && !test::OnPath("pdftoppm")) missing = "pdftoppm";
+    if (!missing.empty()) ORVALO_SKIP_MISSING_PART(missing + " is not installed");
+    std::string pattern = (fs::temp_directory_path() / "pdf_photos_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path examples = fs::path(ORVALO_SOURCE_DIR) / "examples";
+    fs::create_directories(dir / "bilder");
+    fs::copy(examples / "bilder" / "fotos", dir / "bilder" / "fotos");
+    fs::copy_file(examples / "fotos.kal", dir / "fotos.kal");
+    // January a CMYK photo, red above and blue below; June stands 3 : 4 upright (red top
+    // left, blue top right, green below), stored lying and turned by its tag.
+    Save(dir / "bilder/fotos/januar.jpg", photo_test::CmykJpeg(400, 300));
+    const QImage lying = photo_test::Marked(300, 400).transformed(QTransform().rotate(-90));
+    Save(dir / "bilder/fotos/juni.jpg",
+         photo_test::WithOrientation(photo_test::Encoded(lying, "jpeg"), 6));
+
+    const std::string pdf = (dir / "fotos.pdf").string();
+    const test::RenderRun run = test::RunRender({"fotos.kal", "--pdf", pdf}, dir.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string report;
+    EXPECT_TRUE(test::QpdfChecksClean(pdf, &report)) << report;
+
+    // Every clean JPEG is found as it stands in its file.
+    ASSERT_EQ(test::RunCommand("pdfimages -j " + test::Quoted(pdf) + " " +
+                               test::Quoted((dir / "img").string()))
+                  .status,
+              0);
+    std::set<std::string> embedded;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".jpg") embedded.insert(test::ReadAll(entry.path()));
+    int jpegs = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "bilder" / "fotos")) {
+        if (entry.path().extension() != ".jpg" || entry.path().filename() == "januar.jpg") continue;
+        ++jpegs;
+        EXPECT_TRUE(embedded.count(test::ReadAll(entry.path())) == 1) << entry.path();
+    }
+    EXPECT_EQ(jpegs, 10);
+    EXPECT_EQ(embedded.size(), 10u);  // the CMYK one is not among them
+
+    // January (page 2): red above blue, nothing turned over to cyan or yellow.
+    const PhotoColours january = ColoursOfPage(pdf, 2, dir);
+    EXPECT_GT(january.red.count, 2000);
+    EXPECT_GT(january.blue.count, 2000);
+    EXPECT_LT(january.red.y, january.blue.y);
+    EXPECT_LT(january.inverted.count, 20);
+
+    // June (page 7): upright, red left of blue and both above green, 3 : 4 as drawn.
+    const PhotoColours june = ColoursOfPage(pdf, 7, dir);
+    ASSERT_GT(june.red.count, 500);
+    ASSERT_GT(june.blue.count, 500);
+    ASSERT_GT(june.green.count, 1000);
+    EXPECT_LT(june.red.x, june.blue.x);
+    EXPECT_LT(june.red.y, june.green.y);
+    EXPECT_LT(june.blue.y, june.green.y);
+    const double wide =
+        std::max(june.blue.right, june.green.right) - std::min(june.red.left, june.green.left) + 1;
+    const double high = june.green.bottom - std::min(june.red.top, june.blue.top) + 1;
+    EXPECT_NEAR(wide / high, 0.75, 0.03);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orvalo
