@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,67 @@ PhotoColours ColoursOfPage(const std::string& pdf, int page, const fs::path& dir
     return found;
 }
 
+// Every clean JPEG of the folder is found in the PDF as it stands in its file; the CMYK
+// January is not among them.
+void ExpectPhotosAsTheyStand(const std::string& pdf, const fs::path& photos, const fs::path& out) {
+    ASSERT_EQ(test::RunCommand("pdfimages -j " + test::Quoted(pdf) + " " +
+                               test::Quoted((out / "img").string()))
+                  .status,
+              0);
+    std::set<std::string> embedded;
+    for (const auto& entry : fs::directory_iterator(out))
+        if (entry.path().extension() == ".jpg") embedded.insert(test::ReadAll(entry.path()));
+    int jpegs = 0;
+    for (const auto& entry : fs::directory_iterator(photos)) {
+        if (entry.path().extension() != ".jpg" || entry.path().filename() == "januar.jpg") continue;
+        ++jpegs;
+        EXPECT_TRUE(embedded.count(test::ReadAll(entry.path())) == 1) << entry.path();
+    }
+    EXPECT_EQ(jpegs, 10);
+    EXPECT_EQ(embedded.size(), 10u);
+}
+
+// The photos made smaller are JPEGs still, each no finer than ppi on the page.
+void ExpectPhotosNoFinerThan(const std::string& pdf, int ppi) {
+    const std::string list = test::RunCommand("pdfimages -list " + test::Quoted(pdf)).out;
+    std::istringstream lines(list);
+    std::string line;
+    int jpegs = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.size() < 14 || w[2] != "image") continue;
+        SCOPED_TRACE(line);
+        if (w[8] == "jpeg") ++jpegs;
+        EXPECT_LE(std::stoi(w[12]), ppi + 1);
+        EXPECT_LE(std::stoi(w[13]), ppi + 1);
+    }
+    EXPECT_EQ(jpegs, 10) << list;
+}
+
+// January (page 2): red above blue, nothing turned over to cyan or yellow. June (page 7):
+// upright, red left of blue and both above green, 3 : 4 as drawn.
+void ExpectTrueColoursAndUpright(const std::string& pdf, const fs::path& out) {
+    const PhotoColours january = ColoursOfPage(pdf, 2, out);
+    EXPECT_GT(january.red.count, 2000);
+    EXPECT_GT(january.blue.count, 2000);
+    EXPECT_LT(january.red.y, january.blue.y);
+    EXPECT_LT(january.inverted.count, 20);
+
+    const PhotoColours june = ColoursOfPage(pdf, 7, out);
+    ASSERT_GT(june.red.count, 500);
+    ASSERT_GT(june.blue.count, 500);
+    ASSERT_GT(june.green.count, 1000);
+    EXPECT_LT(june.red.x, june.blue.x);
+    EXPECT_LT(june.red.y, june.green.y);
+    EXPECT_LT(june.blue.y, june.green.y);
+    const double wide =
+        std::max(june.blue.right, june.green.right) - std::min(june.red.left, june.green.left) + 1;
+    const double high = june.green.bottom - std::min(june.red.top, june.blue.top) + 1;
+    EXPECT_NEAR(wide / high, 0.75, 0.03);
+}
+
 TEST(RenderPdfPhotos, PhotosKeepTheirBytesStandUprightAndShowTheirTrueColours) {
     std::string missing = test::MissingPdfTool();
     if (missing.empty() && !test::OnPath("pdftoppm")) missing = "pdftoppm";
@@ -96,48 +158,31 @@ TEST(RenderPdfPhotos, PhotosKeepTheirBytesStandUprightAndShowTheirTrueColours) {
     Save(dir / "bilder/fotos/juni.jpg",
          photo_test::WithOrientation(photo_test::Encoded(lying, "jpeg"), 6));
 
-    const std::string pdf = (dir / "fotos.pdf").string();
-    const test::RenderRun run = test::RunRender({"fotos.kal", "--pdf", pdf}, dir.string());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::string report;
-    EXPECT_TRUE(test::QpdfChecksClean(pdf, &report)) << report;
-
-    // Every clean JPEG is found as it stands in its file.
-    ASSERT_EQ(test::RunCommand("pdfimages -j " + test::Quoted(pdf) + " " +
-                               test::Quoted((dir / "img").string()))
-                  .status,
-              0);
-    std::set<std::string> embedded;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() == ".jpg") embedded.insert(test::ReadAll(entry.path()));
-    int jpegs = 0;
-    for (const auto& entry : fs::directory_iterator(dir / "bilder" / "fotos")) {
-        if (entry.path().extension() != ".jpg" || entry.path().filename() == "januar.jpg") continue;
-        ++jpegs;
-        EXPECT_TRUE(embedded.count(test::ReadAll(entry.path())) == 1) << entry.path();
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        bool asTheyStand;  // the photos' bytes unchanged, or made no finer than 50 ppi
+    };
+    const Case cases[] = {{"as they stand", {}, true},
+                          {"made smaller", {"--photo-ppi", "50"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = dir / (c.asTheyStand ? "whole" : "smaller");
+        fs::create_directories(out);
+        const std::string pdf = (out / "fotos.pdf").string();
+        std::vector<std::string> args = {"fotos.kal", "--pdf", pdf};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const test::RenderRun run = test::RunRender(args, dir.string());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::string report;
+        EXPECT_TRUE(test::QpdfChecksClean(pdf, &report)) << report;
+        if (c.asTheyStand) {
+            ExpectPhotosAsTheyStand(pdf, dir / "bilder" / "fotos", out);
+        } else {
+            ExpectPhotosNoFinerThan(pdf, 50);
+        }
+        ExpectTrueColoursAndUpright(pdf, out);
     }
-    EXPECT_EQ(jpegs, 10);
-    EXPECT_EQ(embedded.size(), 10u);  // the CMYK one is not among them
-
-    // January (page 2): red above blue, nothing turned over to cyan or yellow.
-    const PhotoColours january = ColoursOfPage(pdf, 2, dir);
-    EXPECT_GT(january.red.count, 2000);
-    EXPECT_GT(january.blue.count, 2000);
-    EXPECT_LT(january.red.y, january.blue.y);
-    EXPECT_LT(january.inverted.count, 20);
-
-    // June (page 7): upright, red left of blue and both above green, 3 : 4 as drawn.
-    const PhotoColours june = ColoursOfPage(pdf, 7, dir);
-    ASSERT_GT(june.red.count, 500);
-    ASSERT_GT(june.blue.count, 500);
-    ASSERT_GT(june.green.count, 1000);
-    EXPECT_LT(june.red.x, june.blue.x);
-    EXPECT_LT(june.red.y, june.green.y);
-    EXPECT_LT(june.blue.y, june.green.y);
-    const double wide =
-        std::max(june.blue.right, june.green.right) - std::min(june.red.left, june.green.left) + 1;
-    const double high = june.green.bottom - std::min(june.red.top, june.blue.top) + 1;
-    EXPECT_NEAR(wide / high, 0.75, 0.03);
     fs::remove_all(dir);
 }
 
