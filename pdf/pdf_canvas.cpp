@@ -23,6 +23,7 @@ constexpr double kPointsPerInch = 72;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kTenthsPerHalfTurn = 1800;
 constexpr double kSubpixels = 64;
+constexpr std::size_t kWriteBlock = 64 * 1024;
 
 double Points(double millimetres) { return millimetres / kMillimetresPerInch * kPointsPerInch; }
 
@@ -50,9 +51,22 @@ struct PdfCanvasStream {
     }
 };
 
+// cairo hands over its output a few bytes at a time; gathered, they reach the file in blocks.
 bool PdfCanvas::Append(std::span<const unsigned char> bytes) {
-    if (writeFailed_ || !hooks_.write || !hooks_.write(bytes)) writeFailed_ = true;
+    if (writeFailed_) return false;
+    if (pending_.size() + bytes.size() > kWriteBlock) Flush();
+    if (bytes.size() >= kWriteBlock) {
+        if (!writeFailed_ && (!hooks_.write || !hooks_.write(bytes))) writeFailed_ = true;
+    } else {
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    }
     return !writeFailed_;
+}
+
+void PdfCanvas::Flush() {
+    if (!pending_.empty() && !writeFailed_ && (!hooks_.write || !hooks_.write(pending_)))
+        writeFailed_ = true;
+    pending_.clear();
 }
 
 bool PdfCanvas::Failed() const {
@@ -74,6 +88,7 @@ void PdfCanvas::Finish() {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
     }
+    Flush();
 }
 
 void PdfCanvas::StartPage() {
@@ -81,8 +96,13 @@ void PdfCanvas::StartPage() {
     const double height = Points(info_.heightMm);
     const bool turned = holding_ == PageHolding::Turned;
     cairo_pdf_surface_set_size(surface_, turned ? height : width, turned ? width : height);
-    const double sx = info_.widthPx > 0 ? width / info_.widthPx : 1;
-    const double sy = info_.heightPx > 0 ? height / info_.heightPx : 1;
+    double sx = info_.widthPx > 0 ? width / info_.widthPx : 1;
+    double sy = info_.heightPx > 0 ? height / info_.heightPx : 1;
+    // Square device pixels stay square: the page's whole pixels miss its millimetres by less
+    // than a pixel, and a scale that differs between the axes would make cairo wrap every
+    // line it strokes in a matrix of its own.
+    if (info_.logPixelsX > 0 && info_.logPixelsX == info_.logPixelsY)
+        sx = sy = kPointsPerInch / info_.logPixelsX;
     cairo_matrix_t m;
     if (turned) {
         // The sheet turned a quarter counter-clockwise: the device's top edge is the page's

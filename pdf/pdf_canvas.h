@@ -93,6 +93,8 @@ class PdfCanvas final : public PageCanvas {
     void PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h);
     // Hands cairo's bytes to the write hook; false once any did not reach the file.
     bool Append(std::span<const unsigned char> bytes);
+    // Hands the gathered bytes to the write hook.
+    void Flush();
     friend struct PdfCanvasStream;
 
     DeviceInfo info_;
@@ -105,6 +107,7 @@ class PdfCanvas final : public PageCanvas {
     bool finished_ = false;
     bool failed_ = false;
     bool writeFailed_ = false;
+    std::vector<unsigned char> pending_;  // cairo's bytes not yet handed to the write hook
     int pageBreaksPending_ = 0;
     bool drawnOnPage_ = false;
     int pages_ = 0;
