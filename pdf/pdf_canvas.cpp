@@ -111,7 +111,32 @@ void PdfCanvas::StartPage() {
     } else {
         cairo_matrix_init(&m, sx, 0, 0, sy, 0, 0);
     }
-    cairo_set_matrix(cr_, &m);
+    device_ = m;
+    penScale_ = std::sqrt(sx * sy);
+    // Drawing happens in the page's own points: a matrix cairo had to apply would wrap every
+    // stroke of a turned page in a transformation of its own.
+    cairo_identity_matrix(cr_);
+}
+
+void PdfCanvas::ToPage(double& x, double& y) const {
+    cairo_matrix_transform_point(&device_, &x, &y);
+}
+
+void PdfCanvas::MoveTo(_cairo* cr, double x, double y) const {
+    ToPage(x, y);
+    cairo_move_to(cr, x, y);
+}
+
+void PdfCanvas::LineTo(_cairo* cr, double x, double y) const {
+    ToPage(x, y);
+    cairo_line_to(cr, x, y);
+}
+
+void PdfCanvas::Rectangle(_cairo* cr, double x1, double y1, double x2, double y2) const {
+    // Pages map device axes onto page axes, turned or not, so a box stays a box.
+    ToPage(x1, y1);
+    ToPage(x2, y2);
+    cairo_rectangle(cr, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
 }
 
 _cairo* PdfCanvas::Ready() {
@@ -161,7 +186,7 @@ _cairo* PdfCanvas::Ready() {
 
 void PdfCanvas::UsePen(_cairo* cr) const {
     cairo_set_source_rgb(cr, Channel(red_), Channel(green_), Channel(blue_));
-    cairo_set_line_width(cr, penWidth_);
+    cairo_set_line_width(cr, penWidth_ * penScale_);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
 }
@@ -212,30 +237,41 @@ void PdfCanvas::PutText(int x, int y, std::string_view text) {
     if (shaped.glyphs.empty()) return;
     cairo_t* cr = Ready();
     if (cr == nullptr) return;
-    std::vector<cairo_glyph_t> glyphs(shaped.glyphs.size());
-    const double baseline = face->ReferenceAscent() * scale;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        glyphs[i].index = shaped.glyphs[i];
-        glyphs[i].x = static_cast<double>(shaped.positions[i]) / kSubpixels * scale;
-        glyphs[i].y = baseline;
-    }
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
     // Angles count counter-clockwise on the page; y runs down, so cairo turns the other way.
-    cairo_rotate(cr, -font_.angle * std::numbers::pi / kTenthsPerHalfTurn);
+    const double turn = -font_.angle * std::numbers::pi / kTenthsPerHalfTurn;
+    const double c = std::cos(turn);
+    const double sn = std::sin(turn);
+    const double baseline = face->ReferenceAscent() * scale;
+    glyphs_.resize(shaped.glyphs.size());
+    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+        const double along = static_cast<double>(shaped.positions[i]) / kSubpixels * scale;
+        double gx = x + along * c - baseline * sn;
+        double gy = y + along * sn + baseline * c;
+        ToPage(gx, gy);
+        glyphs_[i].index = shaped.glyphs[i];
+        glyphs_[i].x = gx;
+        glyphs_[i].y = gy;
+    }
+    // The font's own matrix carries its size and turn onto the page.
+    cairo_matrix_t size;
+    const double pixels = kReferencePixels * scale;
+    cairo_matrix_init(&size, pixels * c, pixels * sn, -pixels * sn, pixels * c, 0, 0);
+    cairo_matrix_t onPage = device_;
+    onPage.x0 = onPage.y0 = 0;
+    cairo_matrix_t font;
+    cairo_matrix_multiply(&font, &size, &onPage);
     cairo_set_font_face(cr, CairoFaceFor(*face));
-    cairo_set_font_size(cr, kReferencePixels * scale);
+    cairo_set_font_matrix(cr, &font);
     cairo_set_source_rgb(cr, Channel(red_), Channel(green_), Channel(blue_));
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-    cairo_restore(cr);
+    cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
 }
 
 void PdfCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     cairo_t* cr = Ready();
     if (cr == nullptr || (x1 == x2 && y1 == y2)) return;
     UsePen(cr);
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
+    MoveTo(cr, x1, y1);
+    LineTo(cr, x2, y2);
     cairo_stroke(cr);
 }
 
@@ -251,7 +287,7 @@ void PdfCanvas::DrawFrame(int x1, int y1, int x2, int y2) {
     cairo_t* cr = Ready();
     if (cr == nullptr) return;
     UsePen(cr);
-    cairo_rectangle(cr, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+    Rectangle(cr, x1, y1, x2, y2);
     cairo_stroke(cr);
 }
 
@@ -264,10 +300,10 @@ void PdfCanvas::DrawFilledBox(int x1, int y1, int x2, int y2) {
     const int height = std::abs(y2 - y1);
     // The fill covers x1..x2 whole; the outline in the pen runs along its edges.
     UseFillColour(cr);
-    cairo_rectangle(cr, left, top, width + 1, height + 1);
+    Rectangle(cr, left, top, left + width + 1, top + height + 1);
     cairo_fill(cr);
     UsePen(cr);
-    cairo_rectangle(cr, left, top, width, height);
+    Rectangle(cr, left, top, left + width, top + height);
     cairo_stroke(cr);
 }
 
@@ -278,7 +314,7 @@ void PdfCanvas::DrawPolygon(std::span<const DevicePoint> points) {
     cairo_t* cr = Ready();
     if (cr == nullptr) return;
     cairo_new_path(cr);
-    for (const DevicePoint& p : points) cairo_line_to(cr, p.x, p.y);
+    for (const DevicePoint& p : points) LineTo(cr, p.x, p.y);
     cairo_close_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     UseFillColour(cr);
@@ -292,6 +328,7 @@ void PdfCanvas::PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int 
     const int sh = cairo_image_surface_get_height(image);
     if (sw <= 0 || sh <= 0) return;
     cairo_save(cr);
+    cairo_set_matrix(cr, &device_);
     cairo_translate(cr, x, y);
     // Negative sizes run the picture from the far edge back: mirrored.
     cairo_scale(cr, static_cast<double>(w) / sw, static_cast<double>(h) / sh);
@@ -396,6 +433,7 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
                           y + (turn.flipDown ? down * sh : 0));
     }
     cairo_save(cr);
+    cairo_set_matrix(cr, &device_);
     cairo_transform(cr, &m);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -9,11 +11,6 @@
 #include "fonts/font_faces.h"
 #include "output/dib_decoder.h"
 #include "output/page_canvas.h"
-
-// cairo's handles, without its headers.
-struct _cairo;
-struct _cairo_surface;
-struct _cairo_font_face;
 
 namespace orvalo {
 
@@ -87,6 +84,11 @@ class PdfCanvas final : public PageCanvas {
     _cairo* Ready();
     void StartPage();
     void UsePen(_cairo* cr) const;
+    // Device pixels onto the page's points, and paths drawn through that mapping.
+    void ToPage(double& x, double& y) const;
+    void MoveTo(_cairo* cr, double x, double y) const;
+    void LineTo(_cairo* cr, double x, double y) const;
+    void Rectangle(_cairo* cr, double x1, double y1, double x2, double y2) const;
     void UseFillColour(_cairo* cr) const;
     _cairo_font_face* CairoFaceFor(const FontFace& face);
     // Places an image surface's (sw x sh) into (x, y, w, h), mirrored by negative sizes.
@@ -111,6 +113,10 @@ class PdfCanvas final : public PageCanvas {
     int pageBreaksPending_ = 0;
     bool drawnOnPage_ = false;
     int pages_ = 0;
+    // Device pixels onto the current page's points; a pen pixel's width in points.
+    cairo_matrix_t device_{1, 0, 0, 1, 0, 0};
+    double penScale_ = 1;
+    std::vector<cairo_glyph_t> glyphs_;  // kept: every text needs one
 
     FontFaces faces_;
     CanvasFont font_;  // the stock font until one is set
