@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Times orvalo-render writing the monthly picture calendar as PDF beside pcal + ps2pdf writing
-# the same twelve months, run alternately, and prints both medians and their ratio.
-# Usage: bench/monthly_vs_pcal.sh [path/to/orvalo-render] [runs]
+# The monthly picture calendar written as PDF by orvalo-render beside pcal + ps2pdf writing the
+# same twelve months. The two run alternately, pair by pair, so a machine that slows down or
+# speeds up meets both alike; the ratio is the median of the pairs' ratios (not a ratio of
+# means), once pinned to one core (taskset -c 0) and once on all cores. Then the peak memory
+# and the PDF sizes.
+#   bench/monthly_vs_pcal.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-render=$(realpath "${1:-$top/build/bench/apps/orvalo-render/orvalo-render}")
-runs=${2:-30}
-for tool in pcal ps2pdf; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed (apt install pcal ghostscript)"; exit 1; }
+build=$(cd "${1:-$top/build/release}" && pwd)
+runs=${2:-21}
+render=$build/apps/orvalo-render/orvalo-render
+for tool in pcal ps2pdf taskset /usr/bin/time; do
+    command -v "$tool" >/dev/null ||
+        { echo "$tool is not installed (apt install pcal ghostscript util-linux time)"; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,17 +23,32 @@ export QT_QPA_PLATFORM=offscreen
 year=$(sed -n 30p monthly.kal | tr -d "\r")
 
 now() { date +%s%N; }
-ours=()
-peer=()
-for ((i = 0; i < runs; i++)); do
-  t0=$(now); "$render" monthly.kal --pdf ours.pdf >/dev/null 2>&1; t1=$(now)
-  pcal -o peer.ps 1 "$year" 12 && ps2pdf peer.ps peer.pdf; t2=$(now)
-  ours+=($(((t1 - t0) / 1000)))
-  peer+=($(((t2 - t1) / 1000)))
+median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+peer() { pcal -o peer.ps 1 "$year" 12 && ps2pdf peer.ps peer.pdf; }
+
+for cores in one all; do
+    pin=()
+    [ "$cores" = one ] && pin=(taskset -c 0)
+    # One warm-up each: fonts and files are in the page cache for both.
+    "${pin[@]}" bash -c "$(declare -f peer); year=$year; peer"
+    "${pin[@]}" "$render" monthly.kal --pdf ours.pdf >/dev/null 2>&1
+    : >pairs.txt
+    for ((i = 0; i < runs; i++)); do
+        t0=$(now)
+        "${pin[@]}" bash -c "$(declare -f peer); year=$year; peer"
+        t1=$(now)
+        "${pin[@]}" "$render" monthly.kal --pdf ours.pdf >/dev/null 2>&1
+        t2=$(now)
+        echo "$(((t1 - t0) / 1000)) $(((t2 - t1) / 1000))" >>pairs.txt
+    done
+    p=$(awk '{print $1}' pairs.txt | median)
+    o=$(awk '{print $2}' pairs.txt | median)
+    r=$(awk '{print $2 / $1}' pairs.txt | median)
+    awk -v c="$cores" -v n="$runs" -v p="$p" -v o="$o" -v r="$r" 'BEGIN {
+        printf "%s core(s), %d pairs: pcal + ps2pdf median %.0f ms, orvalo-render median %.0f ms, ", c, n, p / 1000, o / 1000
+        printf "paired median ratio %.2f (target at most 0.30 on one core)\n", r }'
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
-m_ours=$(median "${ours[@]}")
-m_peer=$(median "${peer[@]}")
-echo "orvalo-render monthly.kal --pdf: median $((m_ours / 1000)) ms over $runs runs ($(pdfinfo ours.pdf 2>/dev/null | awk '/^Pages/ {print $2}') pages)"
-echo "pcal + ps2pdf, 12 months of $year: median $((m_peer / 1000)) ms"
-awk -v a="$m_ours" -v b="$m_peer" 'BEGIN {printf "ratio: %.3f\n", a / b}'
+/usr/bin/time -v "$render" monthly.kal --pdf ours.pdf 2>time.txt >/dev/null
+awk -F: '/Maximum resident/ {printf "orvalo-render peak memory: %.0f MB\n", $2 / 1024}' time.txt
+echo "pages: $(pdfinfo ours.pdf 2>/dev/null | awk '/^Pages/ {print $2}')"
+ls -l ours.pdf peer.pdf | awk '{printf "%s %.0f kB\n", $9, $5 / 1e3}'

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The 402-page day planner written as PDF by this build's orvalo-render beside the last build
+# whose PDF came from Qt's writer (commit 8f292c2), once as the example stands and once with
+# 100,000 notes spread over the year. The two run alternately, pair by pair; the ratio is the
+# median of the pairs' ratios (this build / the Qt writer), once pinned to one core
+# (taskset -c 0) and once on all cores. Then peak memory and PDF sizes.
+#   git worktree add /tmp/qtbase 8f292c2 && cmake -S /tmp/qtbase -B /tmp/qtbase/build -G Ninja \
+#       -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /tmp/qtbase/build --target orvalo-render
+#   bench/planner_pdf_bench.sh QT_BUILD_DIR [BUILD_DIR] [RUNS]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+[ $# -ge 1 ] || { sed -n 2,9p "$0"; exit 1; }
+old=$(cd "$1" && pwd)/apps/orvalo-render/orvalo-render
+build=$(cd "${2:-$top/build/release}" && pwd)
+runs=${3:-15}
+new=$build/apps/orvalo-render/orvalo-render
+for tool in taskset /usr/bin/time pdfinfo; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$top/examples/." "$work/"
+cd "$work"
+export QT_QPA_PLATFORM=offscreen
+# The notes are slot 14, on line 31, "|~" between notes.
+awk 'BEGIN {
+        for (n = 1; n <= 100000; ++n)
+            printf "%s%d.%d. Termin %d", (n > 1 ? "|~" : ""), n % 28 + 1, n % 12 + 1, n
+        printf "\r\n" }' >notes.txt
+awk 'NR == FNR {notes = $0; next} FNR == 31 {print notes; next} {print}' notes.txt planner_day.kal \
+    >planner_notes.kal
+
+now() { date +%s%N; }
+median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+
+for calendar in planner_day.kal planner_notes.kal; do
+    echo "== $calendar"
+    for cores in one all; do
+        pin=()
+        [ "$cores" = one ] && pin=(taskset -c 0)
+        "${pin[@]}" "$old" "$calendar" --pdf old.pdf >/dev/null 2>&1
+        "${pin[@]}" "$new" "$calendar" --pdf new.pdf >/dev/null 2>&1
+        : >pairs.txt
+        for ((i = 0; i < runs; i++)); do
+            t0=$(now)
+            "${pin[@]}" "$old" "$calendar" --pdf old.pdf >/dev/null 2>&1
+            t1=$(now)
+            "${pin[@]}" "$new" "$calendar" --pdf new.pdf >/dev/null 2>&1
+            t2=$(now)
+            echo "$(((t1 - t0) / 1000)) $(((t2 - t1) / 1000))" >>pairs.txt
+        done
+        o=$(awk '{print $1}' pairs.txt | median)
+        n=$(awk '{print $2}' pairs.txt | median)
+        r=$(awk '{print $2 / $1}' pairs.txt | median)
+        awk -v c="$cores" -v k="$runs" -v o="$o" -v n="$n" -v r="$r" 'BEGIN {
+            printf "%s core(s), %d pairs: Qt writer median %.0f ms, cairo writer median %.0f ms, ", c, k, o / 1000, n / 1000
+            printf "paired median ratio %.2f (target at most 1)\n", r }'
+    done
+    for which in old new; do
+        bin=$old
+        [ "$which" = new ] && bin=$new
+        /usr/bin/time -v "$bin" "$calendar" --pdf "$which.pdf" 2>time.txt >/dev/null
+        awk -F: -v w="$which" '/Maximum resident/ {printf "%s peak memory: %.0f MB, ", w, $2 / 1024}' time.txt
+        echo "$(pdfinfo "$which.pdf" | awk '/^Pages/ {print $2}') pages, $(stat -c %s "$which.pdf" | awk '{printf "%.0f kB", $1 / 1e3}')"
+    done
+done
