@@ -25,7 +25,7 @@ export QT_QPA_PLATFORM=offscreen
 # The notes are slot 14, on line 31, "|~" between notes.
 awk 'BEGIN {
         for (n = 1; n <= 100000; ++n)
-            printf "%s%d.%d. Termin %d", (n > 1 ? "|~" : ""), n % 28 + 1, n % 12 + 1, n
+            printf "%s%d.%d. Termin %d", (n > 1 ? "|~" : ""), n % 28 + 1, int(n / 28) % 12 + 1, n
         printf "\r\n" }' >notes.txt
 awk 'NR == FNR {notes = $0; next} FNR == 31 {print notes; next} {print}' notes.txt planner_day.kal \
     >planner_notes.kal
