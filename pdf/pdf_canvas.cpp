@@ -403,9 +403,10 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     }
     cairo_t* cr = Ready();
     if (cr == nullptr) return;
-    // cairo 1.16 sizes the picture by its surface, so the surface has the stored size; its
-    // pixels are never filled nor read, and pages the allocator never touched cost nothing.
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    // The file is the picture: cairo writes it whole at its own size and places it in the unit
+    // square of its surface, so one pixel of surface does. A surface of the stored size would
+    // be copied whole by cairo when it is let go (tens of megabytes a photo).
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     // cairo writes the picture when the page ends, after the caller's bytes have gone.
     auto* bytes = new std::vector<std::uint8_t>(jpeg.bytes.begin(), jpeg.bytes.end());
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
@@ -435,9 +436,10 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     cairo_save(cr);
     cairo_set_matrix(cr, &device_);
     cairo_transform(cr, &m);
+    cairo_scale(cr, sw, sh);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_rectangle(cr, 0, 0, sw, sh);
+    cairo_rectangle(cr, 0, 0, 1, 1);
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_surface_destroy(image);
