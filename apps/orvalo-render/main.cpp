@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, argv);
     }
-    startUp.ApplicationMade(!options->preview && !options->pdf.empty());
+    startUp.ApplicationMade();
     const int status = orvalo::Run(*options);
     startUp.Finish();
     runtimeDir.reset();  // the process ends without running destructors

@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QImageWriter>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,16 +23,12 @@ StartUpOverlap::StartUpOverlap(bool draws) {
 
 StartUpOverlap::~StartUpOverlap() { Finish(); }
 
-void StartUpOverlap::ApplicationMade(bool writesPdf) {
-    // The plugins are loaded through the application's library paths, hence only now.
-    if (writesPdf && !imageWriters_.joinable())
-        imageWriters_ = std::thread([] { (void)QImageWriter::supportedImageFormats(); });
+void StartUpOverlap::ApplicationMade() {
     if (fontConfiguration_.joinable()) fontConfiguration_.join();
 }
 
 void StartUpOverlap::Finish() {
     if (fontConfiguration_.joinable()) fontConfiguration_.join();
-    if (imageWriters_.joinable()) imageWriters_.join();
 }
 
 int EndProcess(int status, bool guiApplication) {

@@ -4,11 +4,9 @@
 
 namespace orvalo {
 
-// The tool's slow one-time initialisations that do not wait for each other run on threads of
-// their own, so that a short run does not pay for them one after the other: reading the
-// system's font configuration (its many XML files) while the application object is made, and
-// loading Qt's image writer plugins, which the PDF writer enumerates at its first picture,
-// while the first pages are laid out.
+// The tool's slow one-time initialisation runs on a thread of its own, so that a short run does
+// not pay for it and the application object one after the other: the system's font
+// configuration (its many XML files) is read while the application object is made.
 class StartUpOverlap {
   public:
     // Starts reading the font configuration when the run draws; call before the application
@@ -18,16 +16,14 @@ class StartUpOverlap {
     StartUpOverlap(const StartUpOverlap&) = delete;
     StartUpOverlap& operator=(const StartUpOverlap&) = delete;
 
-    // Call once the application object exists: starts loading the image writers when a PDF is
-    // written, and waits until the font configuration is read, so that the font database
-    // reads it only once.
-    void ApplicationMade(bool writesPdf);
+    // Call once the application object exists: waits until the font configuration is read,
+    // so that the font database reads it only once.
+    void ApplicationMade();
     // Waits for everything still running.
     void Finish();
 
   private:
     std::thread fontConfiguration_;
-    std::thread imageWriters_;
 };
 
 // Ends the process with status once every output is complete. Tearing down Qt, its plugins
