@@ -220,17 +220,26 @@ void DrawMonthRegister(const Planner& p, int month) {
     PrintRun& run = p.run;
     const double shift = kRegisterStep * month;
     // The marker's base lies on the page's edge: its points are moved onto the page.
+    // On the back of a leaf the register stands at the reader's left edge, behind the one of
+    // the front.
+    const double tipY = planner_page::MirroredOnBack(run, kMarkerTipY);
+    const double baseY = planner_page::MirroredOnBack(run, kMarkerBaseY);
     const std::array<DevicePoint, 3> marker = {
-        planner_page::MarkPoint(run, kMarkerTipX - shift, kMarkerTipY),
-        planner_page::MarkPoint(run, kMarkerUpperX - shift, kMarkerBaseY),
-        planner_page::MarkPoint(run, kMarkerLowerX - shift, kMarkerBaseY)};
+        planner_page::MarkPoint(run, kMarkerTipX - shift, tipY),
+        planner_page::MarkPoint(run, kMarkerUpperX - shift, baseY),
+        planner_page::MarkPoint(run, kMarkerLowerX - shift, baseY)};
     PageCanvas& canvas = run.Canvas();
     canvas.SetFill(fill::kBlack);
     canvas.DrawPolygon(marker);
     run.Font(p.face, kRegisterHeight, font_weight::kNormal, kAngle);
+    const bool back = run.BackPage();
     for (int m = 1; m <= 12; ++m) {
-        TextEndingAt(run, kRegisterInitialX - kRegisterStep * m, kRegisterInitialEndY,
-                     kRegisterInitials[static_cast<std::size_t>(m - 1)]);
+        const double x = kRegisterInitialX - kRegisterStep * m;
+        const std::string_view initial = kRegisterInitials[static_cast<std::size_t>(m - 1)];
+        if (back)
+            TextAt(run, x, planner_page::kPageHeight - kRegisterInitialEndY, initial);
+        else
+            TextEndingAt(run, x, kRegisterInitialEndY, initial);
     }
 }
 
@@ -407,6 +416,7 @@ void PrintAppointmentPlanner(PrintRun& run) {
     const bool withCover = run.Printing() && doc.FirstMonth == 0;
     const int copies = run.Copies();
     for (int copy = 1; copy <= copies; ++copy) {
+        run.StartCopy();
         run.job.WeekCounter = 0;
         run.Colour(colour::kBlack);
         if (withCover) DrawCover(run);

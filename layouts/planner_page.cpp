@@ -28,6 +28,8 @@ constexpr int kHeaderRulePen = 6;
 
 }  // namespace
 
+double MirroredOnBack(PrintRun& run, double y) { return run.BackPage() ? kPageHeight - y : y; }
+
 void DrawWritingLines(PrintRun& run, LineGroup group) {
     const int every = static_cast<int>(group);
     run.Colour(colour::kBlack);
@@ -58,7 +60,7 @@ void DrawCornerAndPunchMarks(PrintRun& run) {
     PageCanvas& canvas = run.Canvas();
     canvas.DrawLine(left.x, left.y, corner.x, corner.y);
     canvas.DrawLine(top.x, top.y, corner.x, corner.y);
-    run.Line(kPunchX, kPunchStartY, kPunchX, kPunchEndY);
+    run.Line(kPunchX, MirroredOnBack(run, kPunchStartY), kPunchX, MirroredOnBack(run, kPunchEndY));
 }
 
 void DrawHeaderRule(PrintRun& run) {

@@ -9,6 +9,14 @@ namespace orvalo {
 // page x grows toward the reader's top, page y toward the reader's right.
 namespace planner_page {
 
+// The page's extent along page y (tenths of a millimetre): from the reader's left edge, where
+// the binding is, to the right edge.
+inline constexpr double kPageHeight = 1485;
+
+// On the back of a leaf the binding is on the reader's right: a mark at y from the left edge
+// of a front page stands that far from the right edge there.
+double MirroredOnBack(PrintRun& run, double y);
+
 // Every text of the planner runs along page y.
 inline constexpr int kAngle = font_angle::kDown;
 
@@ -22,7 +30,8 @@ inline constexpr double kRuledEndY = 1300;
 
 // The 28 writing lines, black.
 void DrawWritingLines(PrintRun& run, LineGroup group);
-// The corner mark at the reader's top right and the punch mark in the left margin.
+// The corner mark at the reader's top right and the punch mark in the margin of the binding
+// (the left one, the right one on the back of a leaf).
 void DrawCornerAndPunchMarks(PrintRun& run);
 // A point of a mark that may fall just outside the printed page, moved onto the page's last
 // row or column. The preview window shows a part of the page and moves nothing.

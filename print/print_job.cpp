@@ -1,9 +1,11 @@
 #include "print/print_job.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "output/null_canvas.h"
+#include "print/two_up_printer.h"
 
 namespace orvalo {
 
@@ -85,6 +87,12 @@ void PrintRun::EndPrintedPage() {
     EndPage();
     PageTurn();
 }
+
+void PrintRun::StartCopy() {
+    if (twoUp_ != nullptr) twoUp_->EndSet();
+}
+
+bool PrintRun::BackPage() const { return twoUp_ != nullptr && twoUp_->DrawingBackPage(); }
 
 void PrintRun::PageTurn() {
     if (!Printing()) return;
@@ -186,7 +194,15 @@ void PrintRun::ApplyOwnFormat() {
 
 void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
                  const Layout& layout) {
+    // Declared before the run, which may still hold one of its spool jobs when it ends.
+    std::optional<TwoUpPrinter> twoUp;
+    const PlannerPaper paper = PrintedPaper(doc);
+    if (job.PrintMode && TwoOnA4(paper) && targets.printer != nullptr) {
+        twoUp.emplace(*targets.printer, paper);
+        targets.printer = &*twoUp;
+    }
     PrintRun run(doc, job, targets, services);
+    if (twoUp) run.PrintTwoUp(&*twoUp);
     job.PageCounter = 0;
     run.PageTurn();
 
@@ -227,6 +243,7 @@ void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobService
     }
 
     if (run.Printing()) {
+        if (twoUp) twoUp->Finish();
         run.CloseSpool();
         services.SetProgressText(NumText(job.PageCounter - 1) + " Seiten gedruckt");
         job.PageCounter = 0;

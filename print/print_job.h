@@ -19,6 +19,8 @@
 
 namespace orvalo {
 
+class TwoUpPrinter;
+
 // Device coordinates stay within this distance of the origin, far beyond any page (a metre at
 // 4800 dpi is 189,000 units) and far inside int, so a device can compute sizes and
 // differences of any two of them: an alignment of "-1e8" must not overflow anything.
@@ -103,6 +105,14 @@ class PrintRun {
     // Names the page about to be drawn as a bookmark of the printout (level 0 at the top,
     // level 1 under the last level-0 mark); nothing in the preview.
     void MarkPage(std::string_view title, int level = 0);
+    // A layout that draws its product more than once tells where each copy starts: on paper
+    // with two pages a side every copy gets sheets of its own.
+    void StartCopy();
+    // The page being drawn is the back of its leaf (double-sided paper): its binding edge is
+    // on the reader's right.
+    bool BackPage() const;
+    // Set by RunPrintJob when the pages go two on a side of A4 sheets.
+    void PrintTwoUp(TwoUpPrinter* printer) { twoUp_ = printer; }
     // Sets ProgressPercent and, while printing, the progress text
     // "<page>. Seite wird gedruckt - <percent> %".
     void ShowProgress(int percent);
@@ -138,6 +148,7 @@ class PrintRun {
     OutputTargets targets_;
     std::unique_ptr<YearDays> days_;
     DayRecord otherDay_;
+    TwoUpPrinter* twoUp_ = nullptr;  // the pages go two on a side of this printer's sheets
     std::unique_ptr<SpoolJob> spool_;
     std::unique_ptr<PageCanvas> nowhere_;  // the output while there is none
 };

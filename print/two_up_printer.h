@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "output/colour.h"
+#include "output/printer_port.h"
+#include "output/text_measurer.h"
+#include "print/half_sheet_canvas.h"
+#include "print/planner_paper.h"
+
+namespace orvalo {
+
+// A printer of A5 pages that puts them two on each side of the A4 sheets of the printer it
+// wraps, in the order of ImposeSides, with a thin dashed cut line between the halves and
+// short solid cut marks where that line meets the sheet's edges. The order of a set of pages
+// is known only when the set is complete, so the pages are kept as the drawing that makes
+// them and laid onto sheets at EndSet; texts are measured meanwhile on the sheets' own canvas.
+// All spool jobs of one run go into one job of the wrapped printer.
+class TwoUpPrinter final : public PrinterPort {
+  public:
+    TwoUpPrinter(PrinterPort& sheets, PlannerPaper paper);
+    ~TwoUpPrinter() override;
+    TwoUpPrinter(const TwoUpPrinter&) = delete;
+    TwoUpPrinter& operator=(const TwoUpPrinter&) = delete;
+
+    std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
+    bool OutputLost() const override { return sheets_.OutputLost(); }
+
+    // The pages drawn since the last set are one product (one copy): onto their sheets.
+    void EndSet();
+    // The last set onto its sheets, and the job of the wrapped printer ended.
+    void Finish();
+    // Drops the pages kept and aborts the wrapped printer's job.
+    void Abort();
+    // The page being drawn will be the back of its leaf (double-sided paper, an even page of
+    // its set counted from 1).
+    bool DrawingBackPage() const;
+
+    // A drawing operation of a kept page, replayed onto a half of a sheet.
+    using Step = std::function<void(PageCanvas&)>;
+    // The canvas state a page starts in; unset where nothing was chosen yet.
+    struct State {
+        std::optional<CanvasFont> font;
+        std::optional<Rgb> colour;
+        std::optional<int> pen;
+        std::optional<int> fill;
+    };
+    struct KeptPage {
+        State start;
+        std::vector<Step> steps;
+    };
+
+  private:
+    class Tape;
+    class TapeJob;
+
+    PrinterPort& sheets_;
+    PlannerPaper paper_;
+    // Declared in the order they depend on each other: the tape measures on the canvas of the
+    // half, which draws on the sheets' job.
+    std::unique_ptr<SpoolJob> sheetJob_;
+    std::unique_ptr<HalfSheetCanvas> measure_;
+    std::unique_ptr<Tape> tape_;
+    SheetHalves halves_;
+    bool aborted_ = false;
+    bool finished_ = false;
+};
+
+// The cut line and cut marks between the halves of a sheet; leaves pen 1 and black.
+void DrawCutLine(PageCanvas& sheet);
+
+}  // namespace orvalo
