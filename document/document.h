@@ -31,6 +31,9 @@ struct Document {
     std::string FontName1 = "times new roman";
     std::string FontName2 = "times new roman";
     std::string CopyCount = "1";
+    // "PDF-Datei": the print goes into a PDF file the user picks; anything else: the printer.
+    // Chosen in the printer settings window, not saved.
+    std::string PrintTarget;
     double FirstMonth = 1;
     double LastMonth = 12;
     HolidayChoices holidayChoices;

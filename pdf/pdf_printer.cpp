@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace orvalo {
@@ -98,8 +99,19 @@ PdfPrintFile::PdfPrintFile(std::string dir, const DeviceInfo& page, int nameLimi
 
 PdfPrintFile::~PdfPrintFile() { EndPrint(); }
 
+void PdfPrintFile::BeginPrintInto(std::string path, const DeviceInfo& page, PdfStyle style) {
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    BeginPrint(PrintFileBaseName(name), page, std::move(style));
+    chosen_ = std::move(path);
+}
+
 void PdfPrintFile::BeginPrint(std::string baseName, const DeviceInfo& page, PdfStyle style) {
     if (PrintOpen()) EndPrint();
+    chosen_.clear();
+    temporary_.clear();
     base_ = std::move(baseName);
     page_ = page;
     path_.clear();
@@ -115,6 +127,7 @@ std::unique_ptr<SpoolJob> PdfPrintFile::BeginDocument(std::string_view) {
 }
 
 bool PdfPrintFile::Open() {
+    if (!chosen_.empty()) return OpenChosen();
     const std::string base = (dir_.empty() || dir_.back() == '/' ? dir_ : dir_ + "/") + base_;
     for (int attempt = 1; attempt <= nameLimit_; ++attempt) {
         const std::string path =
@@ -122,6 +135,26 @@ bool PdfPrintFile::Open() {
         if (attempt == 1) path_ = path;
         if (file_.Open(path, PdfFile::Create::NewOnly)) {
             path_ = path;
+            return true;
+        }
+        if (!Exists(path)) return false;  // the folder takes no new file at all
+    }
+    nameFailed_ = true;
+    return false;
+}
+
+// A file beside the chosen one, never one that exists: the chosen file stays as it was until
+// the new pages are whole.
+bool PdfPrintFile::OpenChosen() {
+    path_ = chosen_;
+    const size_t slash = chosen_.find_last_of('/');
+    const std::string stem = slash == std::string::npos
+                                 ? "." + chosen_
+                                 : chosen_.substr(0, slash + 1) + "." + chosen_.substr(slash + 1);
+    for (int attempt = 1; attempt <= nameLimit_; ++attempt) {
+        const std::string path = stem + "." + std::to_string(attempt) + ".part";
+        if (file_.Open(path, PdfFile::Create::NewOnly)) {
+            temporary_ = path;
             return true;
         }
         if (!Exists(path)) return false;  // the folder takes no new file at all
@@ -146,7 +179,8 @@ PdfPrintOutcome PdfPrintFile::EndPrint() {
     } else if (!file_.IsOpen()) {
         outcome.result = PdfResult::Failed;
         outcome.failure = nameFailed_ ? PdfFailure::NoFreeName : PdfFailure::CannotCreate;
-    } else if (!canvas_->Failed() && file_.Complete()) {
+    } else if (!canvas_->Failed() && file_.Complete() &&
+               (temporary_.empty() || std::rename(temporary_.c_str(), chosen_.c_str()) == 0)) {
         outcome.result = PdfResult::Written;
     } else {
         file_.Discard();

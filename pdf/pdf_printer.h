@@ -67,6 +67,9 @@ class PdfPrintFile final : public PrinterPort {
 
     // Starts a print of pages of the given size; a print still open is ended first.
     void BeginPrint(std::string baseName, const DeviceInfo& page, PdfStyle style = {});
+    // Starts a print into the file path, which the user chose: the pages are written beside
+    // it and replace it only once they are whole.
+    void BeginPrintInto(std::string path, const DeviceInfo& page, PdfStyle style = {});
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
     // Completes the print's file and tells what became of it. Without BeginPrint: Empty.
     PdfPrintOutcome EndPrint();
@@ -80,12 +83,15 @@ class PdfPrintFile final : public PrinterPort {
 
   private:
     bool Open();
+    bool OpenChosen();
 
     std::string dir_;
     int nameLimit_;
     std::string base_;
     DeviceInfo page_;
     std::string path_;
+    std::string chosen_;     // the file the user chose, empty when the print names its own
+    std::string temporary_;  // where the pages of a chosen file are written first
     bool nameFailed_ = false;
     bool aborted_ = false;
     PdfFile file_;

@@ -52,7 +52,8 @@ std::string ProductName(int kind) {
     return {};
 }
 
-PageHolding HoldingOf(int kind) {
+PageHolding HoldingOf(int kind, PlannerPaper paper) {
+    if (IsPlannerKind(kind) && TwoOnA4(paper)) return PageHolding::AsDrawn;
     return kind == static_cast<int>(CalendarKind::WallHalfYear) || IsPlannerKind(kind)
                ? PageHolding::Turned
                : PageHolding::AsDrawn;
@@ -77,7 +78,8 @@ std::string PrintJobTitle(int kind, std::string_view calendarFile) {
 }
 
 PdfStyle StyleOfPrint(const Document& doc, int kind, std::string_view calendarFile) {
-    return PdfStyle{DescribePrint(doc, kind, calendarFile), HoldingOf(kind)};
+    const PlannerPaper paper = IsPlannerKind(kind) ? PrintedPaper(doc) : PlannerPaper::A5;
+    return PdfStyle{DescribePrint(doc, kind, calendarFile), HoldingOf(kind, paper)};
 }
 
 }  // namespace orvalo

@@ -76,9 +76,10 @@ class SpoolFile {
 class CupsJob final : public SpoolJob {
   public:
     CupsJob(std::string destination, std::string title, const DeviceInfo& page,
-            const PdfStyle& style)
+            const PdfStyle& style, std::vector<CupsOption> options)
         : destination_(std::move(destination)),
           title_(std::move(title)),
+          options_(std::move(options)),
           canvas_(
               page,
               PdfOutputHooks{[this] { return spool_.Open(); },
@@ -100,7 +101,12 @@ class CupsJob final : public SpoolJob {
   private:
     void Submit() {
         const char* dest = destination_.c_str();
-        const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, dest, title_.c_str(), 0, nullptr);
+        cups_option_t* options = nullptr;
+        int count = 0;
+        for (const CupsOption& o : options_)
+            count = cupsAddOption(o.name.c_str(), o.value.c_str(), count, &options);
+        const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, dest, title_.c_str(), count, options);
+        cupsFreeOptions(count, options);
         if (id <= 0) return;
         bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, dest, id, title_.c_str(), CUPS_FORMAT_PDF,
                                       1) == HTTP_STATUS_CONTINUE;
@@ -115,6 +121,7 @@ class CupsJob final : public SpoolJob {
 
     std::string destination_;
     std::string title_;
+    std::vector<CupsOption> options_;
     SpoolFile spool_;
     PdfCanvas canvas_;
     bool done_ = false;
@@ -122,7 +129,19 @@ class CupsJob final : public SpoolJob {
 
 }  // namespace
 
-DeviceInfo FallbackPrinterPage(int kind) { return VirtualPrinterPage(kind, kPrinterDpi); }
+DeviceInfo FallbackPrinterPage(int kind, PlannerPaper paper) {
+    return VirtualPrinterPage(kind, kPrinterDpi, paper);
+}
+
+std::vector<CupsOption> CupsOptionsFor(PlannerPaper paper) {
+    if (!TwoOnA4(paper)) return {};
+    // The sheets are landscape pages of the PDF; the printer is told so, and for double-sided
+    // paper that the back is turned on the short edge, so both halves of a back land behind
+    // their fronts.
+    return {{"media", "A4"},
+            {"orientation-requested", "4"},
+            {"sides", paper == PlannerPaper::TwoOnA4Duplex ? "two-sided-short-edge" : "one-sided"}};
+}
 
 std::string SystemPrinter::DefaultCupsDestination() {
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
@@ -137,23 +156,37 @@ SystemPrinter::SystemPrinter(std::string fallbackDir, PrinterLookup defaultPrint
     : defaultPrinter_(std::move(defaultPrinter)),
       fallback_(std::move(fallbackDir), FallbackPrinterPage(), fallbackNameLimit) {}
 
-void SystemPrinter::BeginPrint(int kind, std::string_view calendarFile, const Document& doc) {
+void SystemPrinter::BeginPrint(int kind, std::string_view calendarFile, const Document& doc,
+                               PlannerPaper paper, const std::string& pdfFile) {
     kind_ = kind;
+    paper_ = IsPlannerKind(kind) ? paper : PlannerPaper::A5;
     style_ = StyleOfPrint(doc, kind, calendarFile);
+    style_.holding = HoldingOf(kind, paper_);
     jobTitle_ = PrintJobTitle(kind, calendarFile);
-    fallback_.BeginPrint(PrintFileBaseName(calendarFile), FallbackPrinterPage(kind), style_);
+    intoChosenFile_ = !pdfFile.empty();
+    if (intoChosenFile_)
+        fallback_.BeginPrintInto(pdfFile, FallbackPrinterPage(kind, paper_), style_);
+    else
+        fallback_.BeginPrint(PrintFileBaseName(calendarFile), FallbackPrinterPage(kind, paper_),
+                             style_);
 }
 
 std::unique_ptr<SpoolJob> SystemPrinter::BeginDocument(std::string_view jobName) {
+    if (intoChosenFile_) return fallback_.BeginDocument(jobName);
     const std::string destination = defaultPrinter_ ? defaultPrinter_() : std::string();
     if (destination.empty()) return fallback_.BeginDocument(jobName);
     ++printerJobs_;
-    return std::make_unique<CupsJob>(
-        destination, jobTitle_.empty() ? std::string(jobName) : jobTitle_,
-        VirtualPrinterPage(kind_, DestinationDpi(destination)), style_);
+    return std::make_unique<CupsJob>(destination,
+                                     jobTitle_.empty() ? std::string(jobName) : jobTitle_,
+                                     VirtualPrinterPage(kind_, DestinationDpi(destination), paper_),
+                                     style_, CupsOptionsFor(paper_));
 }
 
-PdfPrintOutcome SystemPrinter::EndPrint() { return fallback_.EndPrint(); }
+PdfPrintOutcome SystemPrinter::EndPrint() {
+    paper_ = PlannerPaper::A5;
+    intoChosenFile_ = false;
+    return fallback_.EndPrint();
+}
 
 void SystemPrinter::AbortPrint() { fallback_.AbortPrint(); }
 

@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/document.h"
 #include "output/printer_port.h"
 #include "pdf/pdf_printer.h"
+#include "print/planner_paper.h"
 
 namespace orvalo {
 
@@ -27,8 +29,12 @@ class SystemPrinter final : public PrinterPort {
                            int fallbackNameLimit = PdfPrintFile::kNameLimit);
     // Starts one print command of the product kind (a planner's PDF gets A5 landscape pages,
     // not the top half of A4 sheets) for the calendar file (its PDF is named after it) of the
-    // document (whose heading and year the PDF names).
-    void BeginPrint(int kind, std::string_view calendarFile, const Document& doc = Document{});
+    // document (whose heading and year the PDF names). A planner on paper two pages a side
+    // gets A4 landscape sheets, turned on the short edge for double-sided paper. With pdfFile
+    // set the print goes into that file instead of the printer. Both hold for this print
+    // command only.
+    void BeginPrint(int kind, std::string_view calendarFile, const Document& doc = Document{},
+                    PlannerPaper paper = PlannerPaper::A5, const std::string& pdfFile = {});
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
     bool OutputLost() const override { return fallback_.OutputLost(); }
     // Ends the print command: what became of its PDF; Empty when a printer took every job.
@@ -47,11 +53,22 @@ class SystemPrinter final : public PrinterPort {
     int kind_ = static_cast<int>(CalendarKind::WallHalfYear);
     std::string jobTitle_;
     PdfStyle style_;
+    PlannerPaper paper_ = PlannerPaper::A5;
+    bool intoChosenFile_ = false;
     int printerJobs_ = 0;
 };
 
 // The page the printers and the PDF stand-in print on, at 600 dpi: A4 portrait, the paper a
-// German printer would hold, and A5 landscape for the planners.
-DeviceInfo FallbackPrinterPage(int kind = 1);
+// German printer would hold, A5 landscape for the planners, and A4 landscape for planners two
+// pages a side.
+DeviceInfo FallbackPrinterPage(int kind = 1, PlannerPaper paper = PlannerPaper::A5);
+
+// The CUPS options of a print job on the paper: A4 landscape sheets, printed on both sides
+// turned on the short edge for double-sided paper; none for the products' own pages.
+struct CupsOption {
+    std::string name;
+    std::string value;
+};
+std::vector<CupsOption> CupsOptionsFor(PlannerPaper paper);
 
 }  // namespace orvalo

@@ -69,21 +69,29 @@ class TwoUpPrinter::Tape final : public PageCanvas {
 
     void SetFont(std::string_view face, int height, int weight, int angle) override {
         state_.font = CanvasFont{std::string(face), height, weight, angle, false};
-        measure_.SetFont(face, height, weight, angle);
         Keep([f = std::string(face), height, weight, angle](PageCanvas& c) {
             c.SetFont(f, height, weight, angle);
         });
     }
     void UseSystemFont() override {
         state_.font = CanvasFont{};
-        measure_.UseSystemFont();
         Keep([](PageCanvas& c) { c.UseSystemFont(); });
     }
     void PutText(int x, int y, std::string_view text) override {
         if (text.empty()) return;
         Keep([x, y, t = std::string(text)](PageCanvas& c) { c.PutText(x, y, t); });
     }
-    int TextWidth(std::string_view text) override { return measure_.TextWidth(text); }
+    // The sheet's canvas is given the page's font only when a text is measured, so that the
+    // sheets hold few operations besides those of their pages.
+    int TextWidth(std::string_view text) override {
+        if (state_.font != measuredFont_) {
+            measuredFont_ = state_.font;
+            ApplyState(measure_, State{state_.font, {}, {}, {}});
+        }
+        return measure_.TextWidth(text);
+    }
+    // The sheets' canvas was drawn on: its font is no longer the one measured with.
+    void SheetDrawn() { measuredFont_.reset(); }
     void DrawLine(int x1, int y1, int x2, int y2) override {
         Keep([=](PageCanvas& c) { c.DrawLine(x1, y1, x2, y2); });
     }
@@ -133,7 +141,6 @@ class TwoUpPrinter::Tape final : public PageCanvas {
         return pages;
     }
     int PagesEnded() const { return static_cast<int>(pages_.size()); }
-    const State& Current() const { return state_; }
 
   private:
     void Keep(Step step) { current_.steps.push_back(std::move(step)); }
@@ -141,6 +148,7 @@ class TwoUpPrinter::Tape final : public PageCanvas {
     PageCanvas& measure_;
     DeviceInfo page_;
     State state_;
+    std::optional<CanvasFont> measuredFont_;
     KeptPage current_;
     std::vector<KeptPage> pages_;
 };
@@ -191,9 +199,7 @@ void TwoUpPrinter::EndSet() {
         }
         sheet.EndPage();
     }
-    // Texts of the next page are measured in the font its own drawing chose, not in the one
-    // the last half left on the sheet.
-    if (!pages.empty()) ApplyState(*measure_, tape_->Current());
+    if (!pages.empty()) tape_->SheetDrawn();
 }
 
 void TwoUpPrinter::Finish() {

@@ -20,12 +20,15 @@ int Pixels(double mm, int dpi) { return FloorToInt(mm / kMmPerInch * dpi + 0.5);
 
 }  // namespace
 
-DeviceInfo VirtualPrinterPage(int kind, int dpi) {
-    const double heightMm = IsPlannerKind(kind) ? kA5LandscapeHeightMm : kA4HeightMm;
+DeviceInfo VirtualPrinterPage(int kind, int dpi, PlannerPaper paper) {
+    const bool planner = IsPlannerKind(kind);
+    const bool sheets = planner && TwoOnA4(paper);
+    const double widthMm = sheets ? kA4HeightMm : kPageWidthMm;
+    const double heightMm = sheets ? kPageWidthMm : planner ? kA5LandscapeHeightMm : kA4HeightMm;
     DeviceInfo d;
-    d.widthMm = kPageWidthMm;
+    d.widthMm = widthMm;
     d.heightMm = heightMm;
-    d.widthPx = Pixels(kPageWidthMm, dpi);
+    d.widthPx = Pixels(widthMm, dpi);
     d.heightPx = Pixels(heightMm, dpi);
     d.logPixelsX = dpi;
     d.logPixelsY = dpi;

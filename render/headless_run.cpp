@@ -21,7 +21,8 @@ constexpr int kScreenDpi = 96;
 DeviceInfo HeadlessPrinterPage(const Document& doc, const HeadlessPrint& print) {
     const int kind =
         print.testCorner ? static_cast<int>(CalendarKind::WallHalfYear) : doc.CalendarKindValue();
-    return VirtualPrinterPage(kind, print.dpi);
+    return VirtualPrinterPage(kind, print.dpi,
+                              print.testCorner ? PlannerPaper::A5 : PrintedPaper(doc));
 }
 
 void PrintHeadless(Document& doc, PrinterPort& printer, JobServices& services,

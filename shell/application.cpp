@@ -79,9 +79,12 @@ int RunApplication(const char* programName, const std::string& startFile) {
     SystemPrinter printer(".");
     PrinterHookup hookup;
     hookup.port = &printer;
-    hookup.printStarting = [&printer](int kind, const std::string& calendarFile,
-                                      const Document& doc) {
-        printer.BeginPrint(kind, calendarFile, doc);
+    PrintChoice choice;
+    hookup.printChoice = [&choice](const PrintChoice& c) { choice = c; };
+    hookup.printStarting = [&printer, &choice](int kind, const std::string& calendarFile,
+                                               const Document& doc) {
+        printer.BeginPrint(kind, calendarFile, doc, choice.paper, choice.pdfFile);
+        choice = PrintChoice{};
     };
     hookup.printEnded = [&printer] { return ReportOf(printer.EndPrint()); };
     QtPictureDecoder pictureDecoder;

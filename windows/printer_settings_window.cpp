@@ -4,6 +4,7 @@
 
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
+#include "print/planner_paper.h"
 
 namespace orvalo {
 
@@ -12,7 +13,10 @@ namespace {
 // Wide enough that the window's edge does not cut "Biorhythmus einbinden" (it would at 449);
 // the window keeps its place and every control its position.
 constexpr int kWidth = 472;
-constexpr int kHeight = 315;
+// One row more below the buttons: paper and target.
+constexpr int kHeight = 315 + 45;
+constexpr int kChoiceRowY = 292;
+constexpr int kChoiceHeight = 24;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
 
@@ -23,11 +27,31 @@ ControlSpec Make(int id, ControlKind kind, std::string text, int x, int y, int w
 
 std::string OnOff(bool on) { return on ? "an" : "aus"; }
 
+std::string_view PaperItem(PlannerPaper paper) {
+    namespace ps = printer_settings;
+    switch (paper) {
+        case PlannerPaper::TwoOnA4:
+            return ps::kPaperTwoOnA4;
+        case PlannerPaper::TwoOnA4Duplex:
+            return ps::kPaperTwoOnA4Duplex;
+        case PlannerPaper::A5:
+            break;
+    }
+    return ps::kPaperA5;
+}
+
+PlannerPaper PaperOfItem(std::string_view item) {
+    namespace ps = printer_settings;
+    if (item == ps::kPaperTwoOnA4) return PlannerPaper::TwoOnA4;
+    if (item == ps::kPaperTwoOnA4Duplex) return PlannerPaper::TwoOnA4Duplex;
+    return PlannerPaper::A5;
+}
+
 std::string ShiftText(double alignment) { return NumText(alignment - 25) + " mm"; }
 
 }  // namespace
 
-WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight) {
+WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool planner) {
     using K = ControlKind;
     namespace ps = printer_settings;
     WindowSpec layout;
@@ -70,6 +94,21 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight) {
         Make(ps::kCancel, K::PushButton, "Abbruch", 160, 250, 110, 30),
         Make(ps::kOk, K::PushButton, "Ok", 300, 250, 110, 30),
     };
+    if (planner) {
+        layout.controls.push_back(
+            Make(ps::kPaperLabel, K::Static, "Papier", 20, kChoiceRowY + 2, 55, 20));
+        layout.controls.push_back(Make(ps::kPaperChoice, K::ComboBox,
+                                       std::string(ps::kPaperA5) + "|" +
+                                           std::string(ps::kPaperTwoOnA4) + "|" +
+                                           std::string(ps::kPaperTwoOnA4Duplex),
+                                       75, kChoiceRowY, 200, kChoiceHeight));
+    }
+    layout.controls.push_back(
+        Make(ps::kTargetLabel, K::Static, "Ziel", 290, kChoiceRowY + 2, 35, 20));
+    layout.controls.push_back(
+        Make(ps::kTargetChoice, K::ComboBox,
+             std::string(ps::kTargetPrinter) + "|" + std::string(ps::kTargetPdfFile), 325,
+             kChoiceRowY, 120, kChoiceHeight));
     return layout;
 }
 
@@ -91,6 +130,10 @@ void FillPrinterSettings(WindowFields& fields, const Document& doc) {
     fields.SetText(205, t.Slot(slot::kOwnWidth));
     fields.SetText(206, t.Slot(slot::kOwnHeight));
     fields.SetText(ps::kPhotoPpi, doc.holidayChoices.Entry(kPhotoPpiEntry));
+    fields.SetText(ps::kPaperChoice,
+                   PaperItem(PlannerPaperOf(doc.holidayChoices.Entry(kPlannerPaperEntry))));
+    fields.SetText(ps::kTargetChoice,
+                   doc.PrintTarget == ps::kTargetPdfFile ? ps::kTargetPdfFile : ps::kTargetPrinter);
     fields.SetText(ps::kStandardFormat, Val(t.Slot(slot::kCalendarKind)) > kKindsWithA5
                                             ? "Format DIN A5"
                                             : "Format DIN A4");
@@ -109,11 +152,20 @@ bool ReadPrinterSettings(const WindowFields& fields, Document& doc) {
     t.SetSlot(slot::kBirthYear, fields.Text(204));
     t.SetSlot(slot::kOwnWidth, fields.Text(205));
     t.SetSlot(slot::kOwnHeight, fields.Text(206));
+    bool keptChanged = false;
+    if (fields.Has(ps::kPaperChoice)) {
+        const std::string paper(PlannerPaperEntryText(PaperOfItem(fields.Text(ps::kPaperChoice))));
+        keptChanged = paper != doc.holidayChoices.Entry(kPlannerPaperEntry);
+        doc.holidayChoices.SetEntry(kPlannerPaperEntry, paper);
+    }
+    doc.PrintTarget = fields.Text(ps::kTargetChoice) == ps::kTargetPdfFile
+                          ? std::string(ps::kTargetPdfFile)
+                          : std::string();
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
     // Kept as typed; a text that names no resolution leaves the photos as they are.
     const std::string ppi = fields.Text(ps::kPhotoPpi);
-    if (ppi == doc.holidayChoices.Entry(kPhotoPpiEntry)) return false;
+    if (ppi == doc.holidayChoices.Entry(kPhotoPpiEntry)) return keptChanged;
     doc.holidayChoices.SetEntry(kPhotoPpiEntry, ppi);
     return true;
 }

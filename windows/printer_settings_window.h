@@ -23,18 +23,30 @@ inline constexpr int kStandardFormat = 361;
 inline constexpr int kOwnFormat = 362;
 // Photos no finer than this many pixels per inch on paper; empty for the photos as they are.
 inline constexpr int kPhotoPpi = 207;
+// The planners' paper, shown for them only, and where the print goes.
+inline constexpr int kPaperLabel = 118;
+inline constexpr int kPaperChoice = 371;
+inline constexpr int kTargetLabel = 119;
+inline constexpr int kTargetChoice = 372;
+inline constexpr std::string_view kPaperA5 = "A5";
+inline constexpr std::string_view kPaperTwoOnA4 = "2 × A5 auf A4";
+inline constexpr std::string_view kPaperTwoOnA4Duplex = "2 × A5 auf A4, beidseitig";
+inline constexpr std::string_view kTargetPrinter = "Drucker";
+inline constexpr std::string_view kTargetPdfFile = "PDF-Datei";
 // Both alignment bars run from 1 to 50; 25 means no shift.
 inline constexpr int kAlignmentMin = 1;
 inline constexpr int kAlignmentMax = 50;
 }  // namespace printer_settings
 
-// "Druckereinstellung", centred on a screen of the given size.
-WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight);
+// "Druckereinstellung", centred on a screen of the given size; the paper choice only for the
+// planners.
+WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool planner = false);
 
 // The document into the window: copies, alignment shifts, switches, format and birthday.
 void FillPrinterSettings(WindowFields& fields, const Document& doc);
-// The window back into the document; FirstMonth and LastMonth become 0 (no page range).
-// True when the photo resolution, kept in kalender.par, has changed.
+// The window back into the document; FirstMonth and LastMonth become 0 (no page range). The
+// paper goes into the holiday choices' entry for it. True when the photo resolution or the
+// paper, which kalender.par keeps, has changed.
 bool ReadPrinterSettings(const WindowFields& fields, Document& doc);
 
 }  // namespace orvalo

@@ -15,6 +15,7 @@
 #include "windows/calendar_file_commands.h"
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
+#include "windows/print_file_proposal.h"
 #include "windows/printer_settings_window.h"
 
 namespace orvalo {
@@ -35,6 +36,11 @@ constexpr int kAlignmentPage = 10;
 constexpr int kOliveBackground[3] = {192, 192, 0};
 constexpr std::string_view kNoPrinter = "Es ist kein Drucker eingerichtet.|";
 constexpr std::string_view kNothingPrinted = "Nichts gedruckt";
+constexpr std::string_view kPdfMask = "*.pdf";
+constexpr std::string_view kPrintedInto = "Gedruckt in ";
+constexpr std::string_view kParameterFileUnwritten =
+    "Die Datei kalender.par konnte nicht geschrieben werden.|Die Auswahl gilt nur bis zum "
+    "Programmende.";
 
 bool FileExists(std::string_view name) {
     std::error_code error;
@@ -204,7 +210,8 @@ void Program::ImportDroppedFiles(const std::vector<std::string>& files) {
 void Program::OpenPrinterSettings() {
     namespace ps = printer_settings;
     ReadMain();
-    dialogs_.OpenWindow(PrinterSettingsWindowSpec(screen_.width, screen_.height));
+    dialogs_.OpenWindow(PrinterSettingsWindowSpec(screen_.width, screen_.height,
+                                                  IsPlannerKind(doc_.CalendarKindValue())));
     dialogs_.ShowWindow(ps::kWindowNumber);
     FillPrinterSettings(*dialogs_.Fields(ps::kWindowNumber), doc_);
     dialogs_.SetScrollRange(ps::kWindowNumber, ps::kHorizontalBar, ps::kAlignmentMin,
@@ -253,10 +260,7 @@ void Program::HolidayWindowCommand(int id) {
                 ReadHolidayWindow(*dialogs_.Fields(holiday_window::kWindowNumber),
                                   doc_.holidayChoices, std::string(kParameterFileName));
             if (written != FileResult::Ok) {
-                dialogs_.Alert(AlertKind::Stop,
-                               "Die Datei kalender.par konnte nicht geschrieben werden.|Die "
-                               "Auswahl gilt nur bis zum Programmende.",
-                               1, " Ok ");
+                dialogs_.Alert(AlertKind::Stop, kParameterFileUnwritten, 1, " Ok ");
             }
             dialogs_.CloseWindow(holiday_window::kWindowNumber);
             break;
@@ -285,7 +289,12 @@ void Program::PrintCommand() {
             return;
         }
     }
-    StartPrint(doc_.CalendarKindValue());
+    PrintChoice choice{PrintedPaper(doc_), {}};
+    if (doc_.PrintTarget == printer_settings::kTargetPdfFile) {
+        choice.pdfFile = PickPdfFile();
+        if (choice.pdfFile.empty()) return;  // taken back in the file selector
+    }
+    StartPrint(doc_.CalendarKindValue(), choice);
     RunPrintCommand(doc_, job_, OutputTargets{printer_.port, nullptr}, jobServices_, layout_,
                     [this] { preview_.Close(); });
     EndPrint();
@@ -294,32 +303,47 @@ void Program::PrintCommand() {
 void Program::ReadPrinterWindow(const WindowFields& fields) {
     if (!ReadPrinterSettings(fields, doc_)) return;
     if (SaveParameterFile(doc_.holidayChoices, std::string(kParameterFileName)) != FileResult::Ok)
-        dialogs_.Alert(AlertKind::Stop,
-                       "Die Datei kalender.par konnte nicht geschrieben werden.|Die "
-                       "Auswahl gilt nur bis zum Programmende.",
-                       1, " Ok ");
+        dialogs_.Alert(AlertKind::Stop, kParameterFileUnwritten, 1, " Ok ");
 }
 
 void Program::TestCorner() {
     if (printer_.port == nullptr) return;
     // The test page is an A4 page whatever the product.
-    StartPrint(static_cast<int>(CalendarKind::WallHalfYear));
+    StartPrint(static_cast<int>(CalendarKind::WallHalfYear), PrintChoice{});
     PrintTestCorner(doc_, job_, *printer_.port, jobServices_);
     EndPrint();
 }
 
-void Program::StartPrint(int kind) {
+void Program::StartPrint(int kind, const PrintChoice& choice) {
+    intoChosenFile_ = !choice.pdfFile.empty();
+    if (printer_.printChoice) printer_.printChoice(choice);
     if (printer_.printStarting) printer_.printStarting(kind, doc_.CurrentFileName, doc_);
+}
+
+std::string Program::PickPdfFile() {
+    std::string path = dialogs_.FileSelector(kPdfMask, PdfFileProposal(doc_.CurrentFileName),
+                                             FileSelectorPurpose::Save);
+    if (!path.empty() && !HasPdfExtension(path)) path += ".pdf";
+    return path;
 }
 
 void Program::EndPrint() {
     if (!printer_.printEnded) return;
     const PrintFileReport report = printer_.printEnded();
-    std::string text(kNoPrinter);
+    const bool chosen = intoChosenFile_;
+    intoChosenFile_ = false;
+    // A file the user picked is no stand-in for a missing printer: the status says where it
+    // went.
+    std::string text(chosen ? std::string_view() : kNoPrinter);
     switch (report.outcome) {
         case PrintFileOutcome::None:
             return;
         case PrintFileOutcome::Written:
+            if (chosen) {
+                if (WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
+                    f->SetText(printer_settings::kStatus, std::string(kPrintedInto) + report.path);
+                return;
+            }
             dialogs_.Alert(AlertKind::Information, text + "Die Seiten stehen in:|" + report.path, 1,
                            " Ok ");
             return;

@@ -8,6 +8,7 @@
 #include "layouts/picture_files.h"
 #include "output/picture_decoder.h"
 #include "output/printer_port.h"
+#include "print/planner_paper.h"
 #include "print/print_job.h"
 #include "windows/dialog_services.h"
 #include "windows/preview.h"
@@ -22,6 +23,13 @@ struct PrintFileReport {
     std::string path;  // the file written, or the one that could not be written
 };
 
+// What the printer settings window chose for one print command: the planners' paper, and a
+// PDF file to print into instead of the printer (empty: the printer).
+struct PrintChoice {
+    PlannerPaper paper = PlannerPaper::A5;
+    std::string pdfFile;
+};
+
 // Where the print command and the test corner print.
 struct PrinterHookup {
     PrinterPort* port = nullptr;
@@ -33,6 +41,9 @@ struct PrinterHookup {
     // Asked after each of them, so the user can be told where the pages went or that they
     // could not be written.
     std::function<PrintFileReport()> printEnded;
+    // Told just before printStarting: the paper and target of that print (the test page
+    // always goes to the printer on its own sheet).
+    std::function<void(const PrintChoice& choice)> printChoice = nullptr;
 };
 
 // The running program: its whole state, start-up, the command dispatcher and the exit. One
@@ -73,7 +84,9 @@ class Program {
     void AskEnd();
     void Exit();
     void EndAtOnce();
-    void StartPrint(int kind);
+    void StartPrint(int kind, const PrintChoice& choice);
+    // The PDF file the user picks for a print into a file; empty when taken back.
+    std::string PickPdfFile();
     void EndPrint();
     void ReadMain();
     void FillMain();
@@ -94,7 +107,8 @@ class Program {
     WindowJobServices jobServices_;
     Preview preview_;
     ScreenSize screen_;
-    std::string savedFile_;  // the calendar file's bytes of the last load or save
+    std::string savedFile_;        // the calendar file's bytes of the last load or save
+    bool intoChosenFile_ = false;  // the print under way goes into a file the user picked
     bool ended_ = false;
 };
 

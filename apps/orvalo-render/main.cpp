@@ -71,6 +71,15 @@ int Run(const RenderOptions& o) {
     // As if picked and confirmed in the holiday window, but kalender.par stays as it is.
     if (const StatePreset* preset = FindStatePreset(o.state))
         ApplyStatePreset(*preset, doc.holidayChoices);
+    // Two pages a side are for the planners' A5 pages; the other products have sheets of
+    // their own.
+    if (TwoOnA4(o.paper) && !IsPlannerKind(doc.CalendarKindValue())) {
+        Complain("--paper " + std::string(PlannerPaperEntryText(o.paper)) +
+                 " is only for the planners (kinds 8, 9 and 10); this calendar is kind " +
+                 std::to_string(doc.CalendarKindValue()));
+        return kInputError;
+    }
+    doc.holidayChoices.SetEntry(kPlannerPaperEntry, std::string(PlannerPaperEntryText(o.paper)));
     doc.CopyCount = o.copies;
     // For this run only, as --state; kalender.par stays as it is.
     if (!o.photoPpi.empty()) doc.holidayChoices.SetEntry(kPhotoPpiEntry, o.photoPpi);

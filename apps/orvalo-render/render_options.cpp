@@ -44,6 +44,9 @@ const char* const kRenderUsage =
     "  --par FILE           parameter file (default kalender.par in the current directory)\n"
     "  --state XX           mark the public holidays of one state for this run (BW, BY, ...,\n"
     "                       or a region: BY-EV, BY-A, SN-SORB, TH-EIC)\n"
+    "  --paper a5|a4-2|a4-2-duplex\n"
+    "                       the planners on their A5 pages (default), or two a side on A4,\n"
+    "                       cut and stacked, or for double-sided printing on the short edge\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 
@@ -105,6 +108,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!value(o.photoPpi) || !PhotoPpiOfText(o.photoPpi))
                 return fail("--photo-ppi must be a whole number from " +
                             std::to_string(kMinPhotoPpi) + " to " + std::to_string(kMaxPhotoPpi));
+        } else if (a == "--paper") {
+            if (!value(v)) return fail("--paper needs a5, a4-2 or a4-2-duplex");
+            const std::optional<PlannerPaper> paper = PlannerPaperOfWord(v);
+            if (!paper) return fail("--paper must be a5, a4-2 or a4-2-duplex, not " + v);
+            o.paper = *paper;
         } else if (a == "--state") {
             if (!value(o.state)) return fail("--state needs a state code: " + StateCodeList());
             if (FindStatePreset(o.state) == nullptr)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "print/planner_paper.h"
+
 namespace orvalo {
 
 // What one call of orvalo-render asks for.
@@ -26,6 +28,8 @@ struct RenderOptions {
     std::string copies = "1";
     std::string state;     // a state preset applied for this run only, e.g. "BY"
     std::string photoPpi;  // photos made no finer than this for this run; empty: as they are
+    // The planners' paper for this run, whatever kalender.par keeps.
+    PlannerPaper paper = PlannerPaper::A5;
 };
 
 // Parses the arguments after the program name; nullopt with error set for bad usage.
