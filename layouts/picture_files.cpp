@@ -124,13 +124,45 @@ double HeightToWidthPixels(const DeviceInfo& device) {
     return 1 / lpx * lpy;
 }
 
+enum class PictureFit { Inside, Cover };
+
+// The box on the device, whole device units from its left and top edge.
+struct BoxClip {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+BoxClip ClipOfBox(const PictureBox& box, const PageMapping& map) {
+    const double left = box.left * map.hScale + map.hOffset;
+    const double top = box.verticalCentre * map.vScale - box.height * map.vScale / 2 + map.vOffset;
+    return {TruncToInt(left), TruncToInt(top), TruncToInt(left + box.width * map.hScale) - 1,
+            TruncToInt(top + box.height * map.vScale) - 1};
+}
+
+// Scaled to cover the box, centred on it; whole device units that reach past every edge of
+// the box's clip, so no strip of the box stays empty.
+PictureRect CoverBox(double width, double height, const PictureBox& box, const PageMapping& map) {
+    const double bw = box.width * map.hScale;
+    const double bh = box.height * map.vScale;
+    const double s = std::max(bw / width, bh / height);
+    const double dw = width * s;
+    const double dh = height * s;
+    const double x = box.left * map.hScale + map.hOffset + (bw - dw) / 2;
+    const double y = box.verticalCentre * map.vScale - dh / 2 + map.vOffset;
+    const double x1 = std::floor(x);
+    const double y1 = std::floor(y);
+    return PictureRect{x1, y1, std::ceil(x + dw) - x1, std::ceil(y + dh) - y1};
+}
+
 // Fits a picture of width x height device pixels to the full box width, then into its
-// height, centred horizontally in the box and vertically on its centre line.
+// height, centred horizontally in the box and vertically on its centre line; or covers it.
 std::optional<PictureRect> FitPicture(double width, double height, const PictureBox& box,
-                                      const PageMapping& map) {
+                                      const PageMapping& map, PictureFit fit = PictureFit::Inside) {
     const double bw = box.width * map.hScale;
     const double bh = box.height * map.vScale;
     if (bw <= 0 || bh <= 0) return std::nullopt;
+    if (fit == PictureFit::Cover) {
+        if (!(width > 0 && height > 0)) return std::nullopt;
+        return CoverBox(width, height, box, map);
+    }
     double dw = width;
     double dh = height;
     if (width != bw) {
@@ -343,13 +375,13 @@ void DrawPhoto(PrintRun& run, PictureState& pictures, const std::string& path, d
 std::shared_ptr<const DecodedPicture> DecodeForBox(PictureDecoder& decoder, DecodeBudget& budget,
                                                    const std::string& file, const PictureBox& box,
                                                    const PageMapping& map, const DeviceInfo& device,
-                                                   int dpi) {
+                                                   int dpi, PictureFit fit) {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
     if (!bytes || StartsAsBmp(*bytes)) return nullptr;
     const std::optional<PictureInfo> info = decoder.Measure(*bytes);
     if (!info || info->upright.width <= 0 || info->upright.height <= 0) return nullptr;
     const std::optional<PictureRect> rect = FitPicture(
-        info->upright.width, info->upright.height * HeightToWidthPixels(device), box, map);
+        info->upright.width, info->upright.height * HeightToWidthPixels(device), box, map, fit);
     if (!rect) return nullptr;
     const std::optional<PictureSize> size =
         DecodeSize(rect->w, rect->h, device, info->upright, dpi);
@@ -362,7 +394,7 @@ std::shared_ptr<const DecodedPicture> DecodeForBox(PictureDecoder& decoder, Deco
 
 // While printing to a canvas that decodes: the pictures of the next months start decoding
 // now, each on a thread of its own, quietly (their own pages tell what is wrong with them).
-void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box) {
+void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box, PictureFit fit) {
     if (pictures.decoder == nullptr) return;
     const int last = run.doc.LastMonth >= pictures.month && run.doc.LastMonth <= 12
                          ? TruncToInt(run.doc.LastMonth)
@@ -375,11 +407,11 @@ void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box) {
         if (!found.file) continue;
         const std::optional<PictureFileKey> key = PictureFileKeyOf(*found.file);
         if (!key || store.Pending(*key)) continue;
-        store.DecodeAhead(
-            *key, [decoder = pictures.decoder, budget = &store.Budget(), file = *found.file, box,
-                   map = run.job.mapping, device = run.Canvas().Device(), dpi = DecodeDpi(run)] {
-                return DecodeForBox(*decoder, *budget, file, box, map, device, dpi);
-            });
+        store.DecodeAhead(*key, [decoder = pictures.decoder, budget = &store.Budget(),
+                                 file = *found.file, box, map = run.job.mapping,
+                                 device = run.Canvas().Device(), dpi = DecodeDpi(run), fit] {
+            return DecodeForBox(*decoder, *budget, file, box, map, device, dpi, fit);
+        });
     }
 }
 
@@ -468,17 +500,31 @@ void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month) {
     if (!measure.palette.empty()) pictures.palette = measure.palette;
 }
 
+bool PhotosFillFrame(const Document& doc) {
+    return doc.holidayChoices.Entry(kPhotosFillFrameEntry) == "ja";
+}
+
 void PlacePicture(PrintRun& run, PictureState& pictures, const PictureBox& box) {
     if (!pictures.ready) return;
+    const PictureFit fit = PhotosFillFrame(run.doc) ? PictureFit::Cover : PictureFit::Inside;
     if (const std::optional<PictureRect> r =
-            FitPicture(pictures.width, pictures.height, box, run.job.mapping)) {
+            FitPicture(pictures.width, pictures.height, box, run.job.mapping, fit)) {
         if (pictures.bmp || PhotoFits(run, pictures, *r)) {
+            Drawn drawn;
+            {
+                std::optional<CanvasClip> clip;
+                if (fit == PictureFit::Cover) {
+                    const BoxClip c = ClipOfBox(box, run.job.mapping);
+                    clip.emplace(run.Canvas(), c.x1, c.y1, c.x2, c.y2);
+                }
+                drawn = DrawFile(run, pictures, pictures.path, r->x, r->y, r->w, r->h);
+            }
             // A BMP file whose rows the drawer cannot find is told, as a missing one is.
-            if (DrawFile(run, pictures, pictures.path, r->x, r->y, r->w, r->h) == Drawn::kDamaged)
+            if (drawn == Drawn::kDamaged)
                 run.services.Alert(AlertKind::Exclamation,
                                    pictures.named + std::string(kDamagedBmp), 1, "Ok");
             if (run.Printing() && !pictures.bmp && pictures.canvasDecodes)
-                DecodeAhead(run, pictures, box);
+                DecodeAhead(run, pictures, box, fit);
         }
     }
     if (run.Printing()) {

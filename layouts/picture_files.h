@@ -47,6 +47,11 @@ struct PictureBox {
     double verticalCentre = 0;
 };
 
+// kalender.par entry 35: "ja" = every picture covers its box, centred, what stands over cut
+// away by a clip; anything else = it fits inside the box, keeping its proportions.
+inline constexpr int kPhotosFillFrameEntry = 35;
+bool PhotosFillFrame(const Document& doc);
+
 // The loader reads this much of a file to measure it.
 inline constexpr int kPictureHeaderBytes = 1190;
 // Files larger than this are not drawn: no picture the decoder accepts needs more.
@@ -54,7 +59,8 @@ inline constexpr std::int64_t kMaxPictureFileBytes = std::int64_t{80} * 1024 * 1
 
 // Checks and measures the picture of the month (slot 1..12); ready tells whether it is drawn.
 void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month);
-// Fits the measured picture into the box, keeping its proportions, and draws it.
+// Fits the measured picture into the box, keeping its proportions, and draws it; or, when
+// the photos fill their frame, covers the box with it and clips it to the box.
 void PlacePicture(PrintRun& run, PictureState& pictures, const PictureBox& box);
 // Reads the whole file and stretches its pixels into (x, y, w, h), in device units: a BMP file
 // as it stands, any other picture through the decoder of the state.

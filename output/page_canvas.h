@@ -103,12 +103,30 @@ class PageCanvas {
     // Places a JPEG upright into (x, y, w, h). A canvas that embeds JPEG files takes the bytes
     // as they stand and turns them by their orientation; this one draws the decoded pixels.
     virtual void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg);
+    // What is drawn from now on shows only within x1..x2, y1..y2 of the page, until Unclip;
+    // the end of a page ends it. A canvas that cannot clip shows everything.
+    virtual void ClipTo(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
+    virtual void Unclip() {}
     virtual void EndPage() = 0;
     // Names the page the next drawing lands on, as a bookmark of a PDF: level 0 is a top
     // entry, level 1 sits under the last entry of level 0. Only a document keeps it.
     virtual void MarkPage(std::string_view /*title*/, int /*level*/) {}
 
     virtual DeviceInfo Device() const = 0;
+};
+
+// Clips a canvas for as long as it lives.
+class CanvasClip {
+  public:
+    CanvasClip(PageCanvas& canvas, int x1, int y1, int x2, int y2) : canvas_(canvas) {
+        canvas_.ClipTo(x1, y1, x2, y2);
+    }
+    ~CanvasClip() { canvas_.Unclip(); }
+    CanvasClip(const CanvasClip&) = delete;
+    CanvasClip& operator=(const CanvasClip&) = delete;
+
+  private:
+    PageCanvas& canvas_;
 };
 
 }  // namespace orvalo

@@ -47,6 +47,8 @@ bool SameStep(const RecordedPage& a, RecordedPage::Step s, const RecordedPage& b
             return SameAt(a.polygons, s.index, b.polygons, t.index);
         case Op::Bitmap:
             return SameAt(a.bitmaps, s.index, b.bitmaps, t.index);
+        case Op::Clip:
+            return SameAt(a.clips, s.index, b.clips, t.index);
         case Op::Alert:
         case Op::JobStart:
         case Op::JobEnd:
@@ -210,6 +212,12 @@ void RecordingCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg)
     }
     Add(Page(), Op::Bitmap, Page().bitmaps, std::move(op));
 }
+
+void RecordingCanvas::ClipTo(int x1, int y1, int x2, int y2) {
+    Add(Page(), Op::Clip, Page().clips, ClipOp{x1, y1, x2, y2, true});
+}
+
+void RecordingCanvas::Unclip() { Add(Page(), Op::Clip, Page().clips, ClipOp{}); }
 
 void RecordingCanvas::EndPage() {
     Page().ended = true;

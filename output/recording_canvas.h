@@ -75,6 +75,13 @@ struct BitmapOp {
     bool operator==(const BitmapOp&) const = default;
 };
 
+// A clip set, or (on = false) the clip taken away.
+struct ClipOp {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool on = false;
+    bool operator==(const ClipOp&) const = default;
+};
+
 // Everything that happened between two page ends, in order: the drawing in typed lists, the
 // state changes, the alerts shown meanwhile and the spool jobs begun and ended.
 struct RecordedPage {
@@ -89,6 +96,7 @@ struct RecordedPage {
         Box,
         Polygon,
         Bitmap,
+        Clip,
         Alert,
         JobStart,
         JobEnd,
@@ -104,6 +112,7 @@ struct RecordedPage {
     std::vector<BoxOp> boxes;
     std::vector<PolygonOp> polygons;
     std::vector<BitmapOp> bitmaps;
+    std::vector<ClipOp> clips;
     std::vector<CanvasFont> fonts;
     std::vector<int> pens;
     std::vector<Rgb> colours;
@@ -171,6 +180,8 @@ class RecordingCanvas final : public PageCanvas {
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
+    void ClipTo(int x1, int y1, int x2, int y2) override;
+    void Unclip() override;
     void EndPage() override;
     DeviceInfo Device() const override { return device_; }
 

@@ -79,6 +79,16 @@ void WriteStep(std::string& out, const Recording& recording, const RecordedPage&
             Ints(out, {b.x, b.y, b.w, b.h, b.sourceWidth, b.sourceHeight});
             break;
         }
+        case Op::Clip: {
+            const ClipOp& c = page.clips[i];
+            if (c.on) {
+                out += "clip";
+                Ints(out, {c.x1, c.y1, c.x2, c.y2});
+            } else {
+                out += "unclip";
+            }
+            break;
+        }
         case Op::Alert:
             out += "alert " + TraceQuoted(page.alerts[i]);
             break;

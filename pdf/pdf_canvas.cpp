@@ -166,6 +166,11 @@ _cairo* PdfCanvas::Ready() {
         pageBreaksPending_ = 0;
         StartPage();
     }
+    // A clip ends with its page; the page's matrix is set outside the clip's saved state.
+    if (clipSaved_ && (clipChanged_ || pageBreaksPending_ > 0)) {
+        cairo_restore(cr_);
+        clipSaved_ = false;
+    }
     for (; pageBreaksPending_ > 0; --pageBreaksPending_) {
         cairo_show_page(cr_);
         ++pages_;
@@ -180,8 +185,30 @@ _cairo* PdfCanvas::Ready() {
             surface_, parent, mark.title.c_str(), target.c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN));
     }
     marksPending_.clear();
+    ApplyClip(cr_);
     drawnOnPage_ = true;
     return cr_;
+}
+
+void PdfCanvas::ApplyClip(_cairo* cr) {
+    if (!clipChanged_) return;
+    clipChanged_ = false;
+    if (!clip_) return;
+    cairo_save(cr);
+    clipSaved_ = true;
+    // Device pixels x1..x2 whole: the rectangle reaches to the far edge of x2.
+    Rectangle(cr, clip_->x1, clip_->y1, clip_->x2 + 1, clip_->y2 + 1);
+    cairo_clip(cr);
+}
+
+void PdfCanvas::ClipTo(int x1, int y1, int x2, int y2) {
+    clip_ = ClipBox{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    clipChanged_ = true;
+}
+
+void PdfCanvas::Unclip() {
+    clip_.reset();
+    clipChanged_ = true;
 }
 
 void PdfCanvas::UsePen(_cairo* cr) const {
@@ -450,6 +477,7 @@ void PdfCanvas::EndPage() {
     // starts the next page when the next drawing comes.
     if (opened_ && !failed_) ++pageBreaksPending_;
     drawnOnPage_ = false;
+    if (clip_) Unclip();
 }
 
 void PdfCanvas::MarkPage(std::string_view title, int level) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ class PdfCanvas final : public PageCanvas {
     // A grey or colour JPEG goes into the PDF byte for byte, turned upright by its
     // orientation; any other is drawn from its decoded pixels.
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
+    void ClipTo(int x1, int y1, int x2, int y2) override;
+    void Unclip() override;
     void EndPage() override;
     void MarkPage(std::string_view title, int level) override;
     DeviceInfo Device() const override { return info_; }
@@ -91,6 +94,8 @@ class PdfCanvas final : public PageCanvas {
     void Rectangle(_cairo* cr, double x1, double y1, double x2, double y2) const;
     void UseFillColour(_cairo* cr) const;
     _cairo_font_face* CairoFaceFor(const FontFace& face);
+    // The clip asked for onto the context: the one in force taken back, the new one set.
+    void ApplyClip(_cairo* cr);
     // Places an image surface's (sw x sh) into (x, y, w, h), mirrored by negative sizes.
     void PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h);
     // Hands cairo's bytes to the write hook; false once any did not reach the file.
@@ -135,6 +140,12 @@ class PdfCanvas final : public PageCanvas {
     std::uint8_t red_ = 0, green_ = 0, blue_ = 0;
     int penWidth_ = 1;
     int fill_ = -1;  // none chosen yet: white
+    struct ClipBox {
+        int x1, y1, x2, y2;
+    };
+    std::optional<ClipBox> clip_;  // what the next drawing is clipped to
+    bool clipChanged_ = false;     // clip_ differs from what the context has
+    bool clipSaved_ = false;       // the context holds a saved state with a clip
 };
 
 }  // namespace orvalo

@@ -81,6 +81,13 @@ QPainter* QPainterCanvas::Ready() {
         hooks_.newPage();
         ++pages_;
     }
+    if (!clipApplied_) {
+        if (clip_)
+            painter_->setClipRect(*clip_);
+        else
+            painter_->setClipping(false);
+        clipApplied_ = true;
+    }
     drawnOnPage_ = true;
     return painter_.get();
 }
@@ -244,11 +251,24 @@ void QPainterCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) 
     p->drawImage(target, image);
 }
 
+void QPainterCanvas::ClipTo(int x1, int y1, int x2, int y2) {
+    clip_ = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                  QPoint(std::max(x1, x2), std::max(y1, y2)));
+    clipApplied_ = false;
+}
+
+void QPainterCanvas::Unclip() {
+    clip_.reset();
+    clipApplied_ = false;
+}
+
 void QPainterCanvas::EndPage() {
     // A page ended before anything was drawn on the device is no page at all; one ended after
     // a drawing starts the next page when the next drawing comes.
     if (opened_ && !failed_) ++pageBreaksPending_;
     drawnOnPage_ = false;
+    clip_.reset();
+    clipApplied_ = false;
 }
 
 void QPainterCanvas::EndJob() {

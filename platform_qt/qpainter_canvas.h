@@ -52,6 +52,8 @@ class QPainterCanvas final : public PageCanvas {
     void SetFill(int n) override;
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
+    void ClipTo(int x1, int y1, int x2, int y2) override;
+    void Unclip() override;
     void EndPage() override;
     DeviceInfo Device() const override { return info_; }
 
@@ -105,6 +107,8 @@ class QPainterCanvas final : public PageCanvas {
     QColor colour_{Qt::black};
     int penWidth_ = 1;
     int fill_ = -1;  // none chosen yet: the device's default white brush
+    std::optional<QRect> clip_;
+    bool clipApplied_ = false;  // the painter clips as clip_ says
 };
 
 }  // namespace orvalo

@@ -82,6 +82,12 @@ void HalfSheetCanvas::DrawFilledBox(int x1, int y1, int x2, int y2) {
                           std::max(a.y, b.y));
 }
 
+void HalfSheetCanvas::ClipTo(int x1, int y1, int x2, int y2) {
+    const DevicePoint a = Map(x1, y1);
+    const DevicePoint b = Map(x2, y2);
+    target_.ClipTo(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
 void HalfSheetCanvas::DrawPolygon(std::span<const DevicePoint> points) {
     std::vector<DevicePoint> mapped;
     mapped.reserve(points.size());

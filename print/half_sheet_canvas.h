@@ -44,6 +44,8 @@ class HalfSheetCanvas final : public PageCanvas {
     void SetFill(int n) override { target_.SetFill(n); }
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
+    void ClipTo(int x1, int y1, int x2, int y2) override;
+    void Unclip() override { target_.Unclip(); }
     void EndPage() override {}
     DeviceInfo Device() const override { return place_.page; }
 

@@ -126,6 +126,12 @@ class TwoUpPrinter::Tape final : public PageCanvas {
             c.DrawBitmap(x, y, w, h, DibView{header, bits, sw, sh});
         });
     }
+    void ClipTo(int x1, int y1, int x2, int y2) override {
+        Keep([=](PageCanvas& c) { c.ClipTo(x1, y1, x2, y2); });
+    }
+    void Unclip() override {
+        Keep([](PageCanvas& c) { c.Unclip(); });
+    }
     void EndPage() override {
         pages_.push_back(std::move(current_));
         current_ = KeptPage{state_, {}};

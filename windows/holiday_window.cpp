@@ -6,6 +6,7 @@
 #include "calendar/moon_phases.h"
 #include "calendar/state_presets.h"
 #include "calendar/week_numbers.h"
+#include "layouts/picture_files.h"
 
 namespace orvalo {
 
@@ -51,6 +52,8 @@ constexpr FactSwitch kFactSwitches[2] = {
     {holiday_window::kMoonPhasesBox, kMoonPhasesEntry, "Mondphasen"},
     {holiday_window::kFurtherNamedDaysBox, kFurtherNamedDaysEntry, "Weitere Gedenktage"}};
 constexpr int kFactBoxY = kWeekBoxY + 30;
+// Below them, for the picture calendars.
+constexpr int kPhotosFillBoxY = kFactBoxY + 2 * kRowStep;
 // The state choice takes the free row between the user days and the buttons.
 constexpr int kStateRowY = 320;
 constexpr int kStateLabelWidth = 100;
@@ -132,6 +135,9 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
         layout.controls.push_back({kFactSwitches[i].box, K::CheckBox, kFactSwitches[i].label,
                                    kAddedColumnX, kFactBoxY + static_cast<int>(i) * kRowStep,
                                    kAddedColumnWidth, kBoxHeight, true});
+    layout.controls.push_back({holiday_window::kPhotosFillBox, K::CheckBox,
+                               "Bilder füllen den Rahmen", kAddedColumnX, kPhotosFillBoxY,
+                               kAddedColumnWidth, kBoxHeight, true});
     layout.controls.push_back({holiday_window::kStateLabel, K::Static, "Bundesland:", 10,
                                kStateRowY + 2, kStateLabelWidth, kOwnRowHeight, false});
     layout.controls.push_back({holiday_window::kStateChoice, K::ComboBox, StateItems(),
@@ -160,6 +166,7 @@ void FillHolidayWindow(WindowFields& fields, const HolidayChoices& choices) {
     fields.SetChecked(holiday_window::kDinWeeksBox, WeekRuleOf(choices) == WeekRule::Din);
     for (const FactSwitch& s : kFactSwitches)
         fields.SetChecked(s.box, choices.Entry(s.entry) == "ja");
+    fields.SetChecked(holiday_window::kPhotosFillBox, choices.Entry(kPhotosFillFrameEntry) == "ja");
 }
 
 void ApplyPickedState(WindowFields& fields) {
@@ -194,6 +201,8 @@ FileResult ReadHolidayWindow(const WindowFields& fields, HolidayChoices& choices
                                          : std::string(kMondayCountText));
     for (const FactSwitch& s : kFactSwitches)
         choices.SetEntry(s.entry, YesNo(fields.Checked(s.box)));
+    choices.SetEntry(kPhotosFillFrameEntry,
+                     fields.Checked(holiday_window::kPhotosFillBox) ? "ja" : "");
     return SaveParameterFile(choices, parameterFilePath);
 }
 

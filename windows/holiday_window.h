@@ -25,6 +25,8 @@ inline constexpr int kDinWeeksBox = 381;
 // "Mondphasen" and "Weitere Gedenktage".
 inline constexpr int kMoonPhasesBox = 382;
 inline constexpr int kFurtherNamedDaysBox = 383;
+// Ticked: the pictures of the picture calendars cover their frame.
+inline constexpr int kPhotosFillBox = 384;
 inline constexpr std::string_view kAllHolidays = "alle (wie bisher)";
 }  // namespace holiday_window
 

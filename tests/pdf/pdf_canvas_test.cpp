@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -284,6 +285,77 @@ TEST_F(PdfCanvasTest, BitmapsAreStoredLosslessAtTheirOwnSize) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// The grey pixels of a 100 mm square page rendered at one pixel per millimetre, row by row.
+std::vector<std::vector<int>> GreyPage(const std::string& pdf, int page, const fs::path& stem) {
+    const std::string number = std::to_string(page);
+    if (test::RunCommand("pdftoppm -q -gray -scale-to-x 100 -scale-to-y 100 -singlefile -f " +
+                         number + " -l " + number + " " + test::Quoted(pdf) + " " +
+                         test::Quoted(stem.string()))
+            .status != 0)
+        return {};
+    const std::string pgm = test::ReadAll(stem.string() + ".pgm");
+    int w = 0, h = 0, max = 0, used = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used) != 3 || w <= 0 || h <= 0)
+        return {};
+    const std::size_t start = static_cast<std::size_t>(used) + 1;
+    if (pgm.size() < start + static_cast<std::size_t>(w * h)) return {};
+    std::vector<std::vector<int>> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rows[static_cast<std::size_t>(y)].push_back(
+                static_cast<unsigned char>(pgm[start + static_cast<std::size_t>(y * w + x)]));
+    return rows;
+}
+
+// A clip shows the drawing within its box only, a picture as well as a fill; Unclip and the
+// end of the page take it away.
+TEST_F(PdfCanvasTest, ClipShowsOnlyItsBoxUntilUnclipOrThePageEnds) {
+    const std::vector<std::uint8_t> bmp =
+        picture_test::MakeBmp(4, 4, {}, [](int, int) -> std::uint32_t { return 0; });
+    const std::uint32_t offset = bmp[10] | bmp[11] << 8 | bmp[12] << 16;
+    const DibView dib{std::span(bmp).subspan(14), std::span(bmp).subspan(offset), 4, 4};
+    // 10 device pixels a millimetre on a 100 mm square.
+    auto canvas = Canvas(Page(100, 100, 254));
+    canvas->SetFill(fill::kBlack);
+    canvas->ClipTo(200, 200, 399, 599);  // 20..40 mm across, 20..60 mm down
+    canvas->DrawFilledBox(0, 0, 999, 999);
+    canvas->ClipTo(599, 599, 500, 500);  // corners in any order: 50..60 mm
+    canvas->DrawBitmap(0, 0, 1000, 1000, dib);
+    canvas->Unclip();
+    canvas->DrawFilledBox(900, 900, 999, 999);  // 90..100 mm, unclipped
+    canvas->ClipTo(0, 0, 99, 99);
+    canvas->EndPage();
+    canvas->DrawFilledBox(0, 0, 999, 999);  // the clip ended with its page
+    Complete(*canvas);
+
+    const fs::path stem = fs::path(Path()).parent_path() / "grey";
+    const std::vector<std::vector<int>> first = GreyPage(Path(), 1, stem);
+    ASSERT_EQ(first.size(), 100u);
+    const auto inside = [](int x, int y, int x1, int y1, int x2, int y2) {
+        return x >= x1 && x < x2 && y >= y1 && y < y2;
+    };
+    int wrong = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool dark = inside(x, y, 20, 20, 40, 60) || inside(x, y, 50, 50, 60, 60) ||
+                              inside(x, y, 90, 90, 100, 100);
+            // Pixels along an edge may be partly covered or rounded to the next row.
+            const auto near = [](int v, std::initializer_list<int> edges) {
+                return std::any_of(edges.begin(), edges.end(),
+                                   [v](int e) { return v >= e - 1 && v <= e; });
+            };
+            const bool edge = near(x, {20, 40, 50, 60, 90}) || near(y, {20, 50, 60, 90});
+            const int grey = first[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            if (!edge && (dark ? grey > 64 : grey < 192)) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    const std::vector<std::vector<int>> second = GreyPage(Path(), 2, stem);
+    ASSERT_EQ(second.size(), 100u);
+    EXPECT_LT(second[5][5], 64);
+    EXPECT_LT(second[50][50], 64);
 }
 
 }  // namespace
