@@ -170,6 +170,8 @@ void PrintRun::OpenSpool() {
     m.vScale = TenthsScale(device.heightPx, device.heightMm);
     m.hOffset = (doc.HorizontalAlignment - kCentredAlignment) * m.hScale * 10;
     m.vOffset = (doc.VerticalAlignment - kCentredAlignment) * m.vScale * 10;
+    // Pages two a side: the printer moves the whole sheet by the alignment.
+    if (twoUp_ != nullptr) m.hOffset = m.vOffset = 0;
 }
 
 void PrintRun::CloseSpool() {
@@ -198,7 +200,9 @@ void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobService
     std::optional<TwoUpPrinter> twoUp;
     const PlannerPaper paper = PrintedPaper(doc);
     if (job.PrintMode && TwoOnA4(paper) && targets.printer != nullptr) {
-        twoUp.emplace(*targets.printer, paper);
+        // The alignment moves the sheet on the paper, not the pages within it.
+        twoUp.emplace(*targets.printer, paper, doc.HorizontalAlignment - kCentredAlignment,
+                      doc.VerticalAlignment - kCentredAlignment);
         targets.printer = &*twoUp;
     }
     PrintRun run(doc, job, targets, services);

@@ -34,14 +34,14 @@ void ApplyState(PageCanvas& canvas, const TwoUpPrinter::State& s) {
 
 }  // namespace
 
-void DrawCutLine(PageCanvas& sheet) {
+void DrawCutLine(PageCanvas& sheet, int shift) {
     const DeviceInfo d = sheet.Device();
     const bool acrossWidth = d.widthPx > d.heightPx;  // halves side by side: a vertical cut
     const int length = acrossWidth ? d.heightPx : d.widthPx;
     const double lengthMm = acrossWidth ? d.heightMm : d.widthMm;
     if (length <= 0 || lengthMm <= 0) return;
     const double perMm = length / lengthMm;
-    const int at = acrossWidth ? d.widthPx / 2 : d.heightPx / 2;
+    const int at = (acrossWidth ? d.widthPx / 2 : d.heightPx / 2) + shift;
     const auto stroke = [&](int from, int to) {
         if (acrossWidth)
             sheet.DrawLine(at, from, at, to);
@@ -172,8 +172,9 @@ class TwoUpPrinter::TapeJob final : public SpoolJob {
     TwoUpPrinter& printer_;
 };
 
-TwoUpPrinter::TwoUpPrinter(PrinterPort& sheets, PlannerPaper paper)
-    : sheets_(sheets), paper_(paper) {}
+TwoUpPrinter::TwoUpPrinter(PrinterPort& sheets, PlannerPaper paper, double shiftRightMm,
+                           double shiftDownMm)
+    : sheets_(sheets), paper_(paper), shiftRightMm_(shiftRightMm), shiftDownMm_(shiftDownMm) {}
 
 TwoUpPrinter::~TwoUpPrinter() { Finish(); }
 
@@ -182,7 +183,17 @@ std::unique_ptr<SpoolJob> TwoUpPrinter::BeginDocument(std::string_view jobName) 
     if (!sheetJob_) {
         sheetJob_ = sheets_.BeginDocument(jobName);
         if (!sheetJob_) return nullptr;
-        halves_ = HalvesOf(sheetJob_->Canvas().Device());
+        const DeviceInfo sheet = sheetJob_->Canvas().Device();
+        halves_ = HalvesOf(sheet);
+        if (sheet.widthMm > 0 && sheet.heightMm > 0) {
+            const int right = TruncToInt(shiftRightMm_ * sheet.widthPx / sheet.widthMm);
+            const int down = TruncToInt(shiftDownMm_ * sheet.heightPx / sheet.heightMm);
+            for (HalfPlacement* h : {&halves_.first, &halves_.second}) {
+                h->offsetX += right;
+                h->offsetY += down;
+            }
+            cutShift_ = halves_.first.quarterTurn ? right : down;
+        }
         measure_ = std::make_unique<HalfSheetCanvas>(sheetJob_->Canvas(), halves_.first);
         tape_ = std::make_unique<Tape>(*measure_, halves_.first.page);
     }
@@ -194,7 +205,7 @@ void TwoUpPrinter::EndSet() {
     const std::vector<KeptPage> pages = tape_->TakePages();
     PageCanvas& sheet = sheetJob_->Canvas();
     for (const ImposedSide& side : ImposeSides(static_cast<int>(pages.size()), paper_)) {
-        DrawCutLine(sheet);
+        DrawCutLine(sheet, cutShift_);
         for (const auto& [index, placement] :
              {std::pair{side.first, halves_.first}, std::pair{side.second, halves_.second}}) {
             if (index == ImposedSide::kNoPage) continue;

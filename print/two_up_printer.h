@@ -22,7 +22,10 @@ namespace orvalo {
 // All spool jobs of one run go into one job of the wrapped printer.
 class TwoUpPrinter final : public PrinterPort {
   public:
-    TwoUpPrinter(PrinterPort& sheets, PlannerPaper paper);
+    // The sheet's drawing is moved by the printer alignment, in millimetres to the right and
+    // down, whichever way its pages are turned.
+    TwoUpPrinter(PrinterPort& sheets, PlannerPaper paper, double shiftRightMm = 0,
+                 double shiftDownMm = 0);
     ~TwoUpPrinter() override;
     TwoUpPrinter(const TwoUpPrinter&) = delete;
     TwoUpPrinter& operator=(const TwoUpPrinter&) = delete;
@@ -60,17 +63,21 @@ class TwoUpPrinter final : public PrinterPort {
 
     PrinterPort& sheets_;
     PlannerPaper paper_;
+    double shiftRightMm_;
+    double shiftDownMm_;
     // Declared in the order they depend on each other: the tape measures on the canvas of the
     // half, which draws on the sheets' job.
     std::unique_ptr<SpoolJob> sheetJob_;
     std::unique_ptr<HalfSheetCanvas> measure_;
     std::unique_ptr<Tape> tape_;
     SheetHalves halves_;
+    int cutShift_ = 0;  // device units the halves' border moved across
     bool aborted_ = false;
     bool finished_ = false;
 };
 
-// The cut line and cut marks between the halves of a sheet; leaves pen 1 and black.
-void DrawCutLine(PageCanvas& sheet);
+// The cut line and cut marks between the halves of a sheet, moved across by shift device
+// units with the sheet's drawing; leaves pen 1 and black.
+void DrawCutLine(PageCanvas& sheet, int shift = 0);
 
 }  // namespace orvalo

@@ -119,6 +119,29 @@ TEST(PlannerOnA4, EveryCopyGetsSheetsOfItsOwn) {
     }
 }
 
+// The alignment corrects where the printer puts the sheet: it moves the sheet's drawing to the
+// right and down, not the turned pages along their own axes.
+TEST(PlannerOnA4, AlignmentMovesTheWholeSheet) {
+    Document doc = PlannerDocument(8, 2027);
+    const Recording centred = PrintOn(doc, PlannerPaper::TwoOnA4, LandscapeA4());
+    doc.HorizontalAlignment = 30;  // 5 mm to the right
+    doc.VerticalAlignment = 22;    // 3 mm up
+    const Recording moved = PrintOn(doc, PlannerPaper::TwoOnA4, LandscapeA4());
+    ASSERT_EQ(moved.pages.size(), centred.pages.size());
+    for (std::size_t s : {std::size_t{0}, std::size_t{5}}) {
+        const std::vector<TextOp>& a = centred.pages[s].texts;
+        const std::vector<TextOp>& b = moved.pages[s].texts;
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(b[i].x - a[i].x, 50) << a[i].text;
+            EXPECT_EQ(b[i].y - a[i].y, -30) << a[i].text;
+        }
+        // The cut line stays on the border of the halves.
+        EXPECT_EQ(centred.pages[s].lines.front().x1, kHalfWidth);
+        EXPECT_EQ(moved.pages[s].lines.front().x1, kHalfWidth + 50);
+    }
+}
+
 // Seen from its own side the back of a leaf has its binding on the right: the punch mark
 // stands in the right margin and the month register at the left edge, behind the front's.
 TEST(PlannerOnA4, BackPagesHavePunchMarkAndRegisterMirrored) {
