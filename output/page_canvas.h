@@ -111,6 +111,12 @@ class PageCanvas {
     // Names the page the next drawing lands on, as a bookmark of a PDF: level 0 is a top
     // entry, level 1 sits under the last entry of level 0. Only a document keeps it.
     virtual void MarkPage(std::string_view /*title*/, int /*level*/) {}
+    // The same for the page pagesAhead pages after the one the next drawing lands on, for an
+    // output that lays its pages in another order than they were drawn; a canvas that keeps
+    // no bookmarks of later pages marks only the next page.
+    virtual void MarkLaterPage(std::string_view title, int level, int pagesAhead) {
+        if (pagesAhead == 0) MarkPage(title, level);
+    }
 
     virtual DeviceInfo Device() const = 0;
 };

@@ -180,7 +180,8 @@ _cairo* PdfCanvas::Ready() {
         const int level = std::max(0, mark.level);
         outline_.resize(static_cast<std::size_t>(level));
         const int parent = outline_.empty() ? CAIRO_PDF_OUTLINE_ROOT : outline_.back();
-        const std::string target = "page=" + std::to_string(pages_);
+        // A later page is only named here; cairo finds it when the document is complete.
+        const std::string target = "page=" + std::to_string(pages_ + std::max(0, mark.pagesAhead));
         outline_.push_back(cairo_pdf_surface_add_outline(
             surface_, parent, mark.title.c_str(), target.c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN));
     }
@@ -482,6 +483,10 @@ void PdfCanvas::EndPage() {
 
 void PdfCanvas::MarkPage(std::string_view title, int level) {
     marksPending_.push_back({std::string(title), level});
+}
+
+void PdfCanvas::MarkLaterPage(std::string_view title, int level, int pagesAhead) {
+    marksPending_.push_back({std::string(title), level, pagesAhead});
 }
 
 void PdfCanvas::EndJob() {

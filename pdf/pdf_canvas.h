@@ -69,6 +69,7 @@ class PdfCanvas final : public PageCanvas {
     void Unclip() override;
     void EndPage() override;
     void MarkPage(std::string_view title, int level) override;
+    void MarkLaterPage(std::string_view title, int level, int pagesAhead) override;
     DeviceInfo Device() const override { return info_; }
 
     // Ends the page of a job that ended without EndPage, so the next job starts on a new page.
@@ -133,6 +134,7 @@ class PdfCanvas final : public PageCanvas {
     struct Mark {
         std::string title;
         int level;
+        int pagesAhead = 0;
     };
     std::vector<Mark> marksPending_;
     std::vector<int> outline_;  // the open bookmark of each level

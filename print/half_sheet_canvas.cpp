@@ -95,16 +95,25 @@ void HalfSheetCanvas::DrawPolygon(std::span<const DevicePoint> points) {
     target_.DrawPolygon(mapped);
 }
 
-void HalfSheetCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
+HalfSheetCanvas::Rect HalfSheetCanvas::MapRect(int x, int y, int w, int h) const {
     if (!place_.quarterTurn) {
         const DevicePoint p = Map(x, y);
-        target_.DrawBitmap(p.x, p.y, w, h, dib);
-        return;
+        return {p.x, p.y, w, h};
     }
     const DevicePoint a = Map(x, y);
     const DevicePoint b = Map(x + w - 1, y + h - 1);
-    target_.DrawBitmap(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + 1,
-                       std::abs(b.y - a.y) + 1, dib);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + 1,
+            std::abs(b.y - a.y) + 1};
+}
+
+void HalfSheetCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
+    const Rect r = MapRect(x, y, w, h);
+    target_.DrawBitmap(r.x, r.y, r.w, r.h, dib);
+}
+
+void HalfSheetCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
+    const Rect r = MapRect(x, y, w, h);
+    target_.DrawJpeg(r.x, r.y, r.w, r.h, jpeg);
 }
 
 }  // namespace orvalo

@@ -44,6 +44,8 @@ class HalfSheetCanvas final : public PageCanvas {
     void SetFill(int n) override { target_.SetFill(n); }
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
+    // Like a bitmap: into the turned rectangle, the picture itself as it stands.
+    void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
     void ClipTo(int x1, int y1, int x2, int y2) override;
     void Unclip() override { target_.Unclip(); }
     void EndPage() override {}
@@ -53,6 +55,13 @@ class HalfSheetCanvas final : public PageCanvas {
     DevicePoint Map(int x, int y) const;
 
   private:
+    struct Rect {
+        int x, y, w, h;
+    };
+    // A picture's rectangle on the sheet: the sizes of an unturned page as they are (negative
+    // ones mirror); a turned one covers the turned rectangle.
+    Rect MapRect(int x, int y, int w, int h) const;
+
     PageCanvas& target_;
     HalfPlacement place_;
 };

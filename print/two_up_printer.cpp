@@ -126,6 +126,24 @@ class TwoUpPrinter::Tape final : public PageCanvas {
             c.DrawBitmap(x, y, w, h, DibView{header, bits, sw, sh});
         });
     }
+    void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override {
+        // The view's bytes and decoder live only during this call: the page keeps a copy of
+        // the file and, for a sheet canvas that decodes, the picture decoded now.
+        JpegView kept = jpeg;
+        kept.bytes = {};
+        kept.decode = nullptr;
+        std::shared_ptr<const DecodedPicture> decoded = jpeg.decode ? jpeg.decode() : nullptr;
+        Keep([=, bytes = std::vector<std::uint8_t>(jpeg.bytes.begin(), jpeg.bytes.end()),
+              decoded = std::move(decoded)](PageCanvas& c) {
+            JpegView view = kept;
+            view.bytes = bytes;
+            view.decode = [decoded] { return decoded; };
+            c.DrawJpeg(x, y, w, h, view);
+        });
+    }
+    void MarkPage(std::string_view title, int level) override {
+        current_.marks.push_back({std::string(title), level});
+    }
     void ClipTo(int x1, int y1, int x2, int y2) override {
         Keep([=](PageCanvas& c) { c.ClipTo(x1, y1, x2, y2); });
     }
@@ -134,7 +152,7 @@ class TwoUpPrinter::Tape final : public PageCanvas {
     }
     void EndPage() override {
         pages_.push_back(std::move(current_));
-        current_ = KeptPage{state_, {}};
+        current_ = KeptPage{state_, {}, {}};
     }
     DeviceInfo Device() const override { return page_; }
 
@@ -143,7 +161,7 @@ class TwoUpPrinter::Tape final : public PageCanvas {
         if (!current_.steps.empty()) EndPage();
         std::vector<KeptPage> pages = std::move(pages_);
         pages_.clear();
-        current_ = KeptPage{state_, {}};
+        current_ = KeptPage{state_, {}, {}};
         return pages;
     }
     int PagesEnded() const { return static_cast<int>(pages_.size()); }
@@ -204,7 +222,18 @@ void TwoUpPrinter::EndSet() {
     if (!sheetJob_ || aborted_) return;
     const std::vector<KeptPage> pages = tape_->TakePages();
     PageCanvas& sheet = sheetJob_->Canvas();
-    for (const ImposedSide& side : ImposeSides(static_cast<int>(pages.size()), paper_)) {
+    const std::vector<ImposedSide> sides = ImposeSides(static_cast<int>(pages.size()), paper_);
+    // The bookmarks keep the pages' order and nesting; each names the side its page landed
+    // on, counted from the first side of this set, which the next drawing starts.
+    std::vector<int> sideOf(pages.size(), 0);
+    for (std::size_t s = 0; s < sides.size(); ++s)
+        for (const int index : {sides[s].first, sides[s].second})
+            if (index != ImposedSide::kNoPage)
+                sideOf[static_cast<std::size_t>(index)] = static_cast<int>(s);
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const KeptMark& mark : pages[p].marks)
+            sheet.MarkLaterPage(mark.title, mark.level, sideOf[p]);
+    for (const ImposedSide& side : sides) {
         DrawCutLine(sheet, cutShift_);
         for (const auto& [index, placement] :
              {std::pair{side.first, halves_.first}, std::pair{side.second, halves_.second}}) {

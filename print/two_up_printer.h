@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,9 +53,15 @@ class TwoUpPrinter final : public PrinterPort {
         std::optional<int> pen;
         std::optional<int> fill;
     };
+    // A bookmark of a kept page.
+    struct KeptMark {
+        std::string title;
+        int level = 0;
+    };
     struct KeptPage {
         State start;
         std::vector<Step> steps;
+        std::vector<KeptMark> marks;
     };
 
   private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "print/sheet_imposition.h"
+#include "support/pdf_tools.h"
 #include "support/render_process.h"
 
 namespace orvalo {
@@ -135,6 +137,82 @@ TEST_F(RenderPaperTest, EveryHalfHoldsTheWordsOfTheA5PageTheOrderNames) {
                         << "side " << s << ", page " << page + 1;
                 }
             }
+        }
+    }
+}
+
+std::vector<std::string> PdfWordsOf(const std::vector<test::PdfWord>& words, int page, double fromX,
+                                    double toX) {
+    std::vector<std::string> out;
+    for (const test::PdfWord& w : words) {
+        const double middle = (w.xMin + w.xMax) / 2;
+        if (w.page == page && middle >= fromX && middle < toX) out.push_back(w.text);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The PDF of two pages a side as a user's tools read it: landscape A4 sheets, one for each
+// side the order names, whole for qpdf; each half holds the words of its A5 page; and the
+// bookmarks of the A5 PDF, in their order and nesting, each leading to the side its page
+// landed on.
+TEST_F(RenderPaperTest, TwoUpPdfHoldsTheA5PagesWordsAndBookmarksOnItsSides) {
+    const std::string missing = test::MissingPdfTool();
+    if (!missing.empty()) ORVALO_SKIP_MISSING_PART(missing + " is not installed");
+    constexpr double kA4Long = 297 / 25.4 * 72;
+    constexpr double kA4Short = 210 / 25.4 * 72;
+    for (const std::string example : {"planner_week.kal", "planner_4days.kal"}) {
+        const fs::path a5 = dir_ / "a5.pdf";
+        ASSERT_EQ(
+            RunRender({Example(example).string(), "--pdf", a5.string()}, dir_.string()).exitCode,
+            0);
+        const int a5Pages = static_cast<int>(test::ShownPageSizes(a5.string()).size());
+        ASSERT_GT(a5Pages, 24);
+        const std::vector<test::PdfWord> a5Words = test::Words(a5.string());
+        const std::vector<test::Bookmark> a5Marks = test::Outline(a5.string());
+        ASSERT_FALSE(a5Marks.empty());
+        for (const PaperCase& c : {PaperCase{"a4-2", PlannerPaper::TwoOnA4},
+                                   {"a4-2-duplex", PlannerPaper::TwoOnA4Duplex}}) {
+            SCOPED_TRACE(example + " --paper " + c.word);
+            const fs::path a4 = dir_ / (c.word + ".pdf");
+            const RenderRun run =
+                RunRender({Example(example).string(), "--pdf", a4.string(), "--paper", c.word},
+                          dir_.string());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            std::string report;
+            EXPECT_TRUE(test::QpdfChecksClean(a4.string(), &report)) << report;
+
+            const std::vector<ImposedSide> sides = ImposeSides(a5Pages, c.paper);
+            EXPECT_EQ(test::InfoField(test::PdfInfo(a4.string()), "Pages"),
+                      std::to_string(sides.size()));
+            const std::vector<test::PageBox> sizes = test::ShownPageSizes(a4.string());
+            ASSERT_EQ(sizes.size(), sides.size());
+            for (std::size_t s = 0; s < sizes.size(); ++s) {
+                EXPECT_NEAR(sizes[s].width, kA4Long, 0.5) << "side " << s + 1;
+                EXPECT_NEAR(sizes[s].height, kA4Short, 0.5) << "side " << s + 1;
+            }
+
+            const std::vector<test::PdfWord> words = test::Words(a4.string());
+            std::vector<int> sideOfPage(static_cast<std::size_t>(a5Pages), 0);
+            for (std::size_t s = 0; s < sides.size(); ++s) {
+                const int side = static_cast<int>(s) + 1;
+                for (const auto& [page, from, to] : {std::tuple{sides[s].first, 0.0, kA4Long / 2},
+                                                     {sides[s].second, kA4Long / 2, kA4Long}}) {
+                    const std::vector<std::string> half = PdfWordsOf(words, side, from, to);
+                    if (page == ImposedSide::kNoPage) {
+                        EXPECT_TRUE(half.empty()) << "side " << side;
+                        continue;
+                    }
+                    sideOfPage[static_cast<std::size_t>(page)] = side;
+                    EXPECT_EQ(half, PdfWordsOf(a5Words, page + 1, 0, 1e9))
+                        << "side " << side << ", page " << page + 1;
+                }
+            }
+
+            std::vector<test::Bookmark> expected = a5Marks;
+            for (test::Bookmark& b : expected)
+                b.page = sideOfPage[static_cast<std::size_t>(b.page - 1)];
+            EXPECT_EQ(test::Outline(a4.string()), expected);
         }
     }
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "output/picture_decoder.h"
 #include "output/recording_canvas.h"
 
 namespace orvalo {
@@ -163,6 +166,57 @@ TEST(TwoUpPrinter, AbortedPrintLaysNothingOnSheets) {
     }
     EXPECT_EQ(rec.EndPages(), 0);
     EXPECT_TRUE(rec.DrewNothing());
+}
+
+// A photo and its clip reach the half of the sheet turned with the page: the tape keeps its
+// own copy of the file and of the decoded picture, as the caller's bytes and decoder are
+// gone once the call returns.
+TEST(TwoUpPrinter, PhotosAndClipsLandTurnedInTheirHalf) {
+    Recording rec;
+    rec.keepsBitmapBytes = true;
+    FixedWidthMeasurer measurer(kWidthPerByte);
+    RecordingPrinter sheets(rec, LandscapeA4(), measurer);
+    int decodes = 0;
+    {
+        TwoUpPrinter printer(sheets, PlannerPaper::TwoOnA4);
+        std::unique_ptr<SpoolJob> job = printer.BeginDocument("Orvalo1");
+        PageCanvas& c = job->Canvas();
+        std::vector<std::uint8_t> file = {0xFF, 0xD8, 0xFF, 1, 2, 3, 0xFF, 0xD9};
+        auto picture = std::make_shared<DecodedPicture>();
+        picture->width = 1;
+        picture->height = 1;
+        picture->header.assign(40, 0);
+        picture->bits = {10, 20, 30, 0};
+        JpegView view;
+        view.bytes = file;
+        view.storedWidth = 40;
+        view.storedHeight = 20;
+        view.orientation = 6;
+        view.decodedWidth = 1;
+        view.decodedHeight = 1;
+        view.decode = [&decodes, &picture] {
+            ++decodes;
+            return std::shared_ptr<const DecodedPicture>(picture);
+        };
+        c.ClipTo(100, 100, 600, 400);
+        c.DrawJpeg(0, 0, 1000, 500, view);
+        c.Unclip();
+        c.EndPage();
+        std::fill(file.begin(), file.end(), std::uint8_t{0});
+        picture.reset();
+        printer.Finish();
+    }
+    EXPECT_EQ(decodes, 1);
+    ASSERT_EQ(rec.EndPages(), 1);
+    const RecordedPage& side = rec.pages[0];
+    // Turned: the page's y runs right from the half's left edge, its x up from the bottom.
+    EXPECT_EQ(side.clips,
+              (std::vector<ClipOp>{{100, 2100 - 1 - 600, 400, 2100 - 1 - 100, true}, {}}));
+    ASSERT_EQ(side.bitmaps.size(), 1u);
+    const BitmapOp& b = side.bitmaps[0];
+    EXPECT_EQ(std::vector<int>({b.x, b.y, b.w, b.h}), (std::vector<int>{0, 1100, 500, 1000}));
+    EXPECT_EQ(b.jpeg, (JpegRecord{8, 40, 20, 6}));
+    EXPECT_EQ(b.bits, (std::vector<std::uint8_t>{10, 20, 30, 0}));
 }
 
 }  // namespace

@@ -305,5 +305,59 @@ TEST(CupsPrint, CancelledPrintAbortsTheOpenSpoolJob) {
     fs::remove_all(work);
 }
 
+// A planner two pages a side reaches the queue as one job of landscape A4 sheets, asked for
+// on A4 and, for double-sided paper, turned on the short edge; the server's page log tells
+// what the job asked for.
+TEST(CupsPrint, TwoPagesASideAskForA4TurnedOnTheShortEdge) {
+    CupsServer cups;
+    std::string why;
+    if (!cups.Start(why)) ORVALO_SKIP_MISSING_PART("no CUPS server for the test: " << why);
+
+    const fs::path work =
+        fs::temp_directory_path() / ("orvalo_cups_two_up_" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    struct Case {
+        PlannerPaper paper;
+        const char* entry;
+        const char* sides;
+    };
+    const Case cases[] = {{PlannerPaper::TwoOnA4Duplex, "a4-2-duplex", "two-sided-short-edge"},
+                          {PlannerPaper::TwoOnA4, "a4-2", "one-sided"}};
+    SystemPrinter printer(work.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ScriptedDialogs dialogs;
+        WindowJobServices services(dialogs);
+        Document doc;
+        doc.table.SetSlot(slot::kCalendarKind, "8");
+        doc.holidayChoices.SetEntry(kPlannerPaperEntry, c.entry);
+        printer.BeginPrint(8, (work / "plan.kal").string(), doc, c.paper);
+        PrintJob job;
+        job.PrintMode = true;
+        RunPrintJob(doc, job, OutputTargets{&printer, nullptr}, services, [](PrintRun& run, int) {
+            for (int page = 0; page < 6; ++page) {
+                run.Line(0, 0, 1000, 1000);
+                run.EndPrintedPage();
+            }
+        });
+        EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);
+    }
+    EXPECT_EQ(printer.PrinterJobs(), 2);
+    const std::vector<fs::path> pdfs = cups.FinishedPdfs(2);
+    ASSERT_EQ(pdfs.size(), 2u) << cups.Log();
+    // Six pages: two sheets' sides on double-sided paper, three sides cut and stacked.
+    std::vector<int> pages;
+    for (const fs::path& pdf : pdfs) pages.push_back(PdfPages(pdf));
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages, (std::vector<int>{3, 4}));
+    const std::string pageLog = ReadAll(cups.LogDir() / "page_log");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_NE(pageLog.find(std::string(" A4 ") + c.sides), std::string::npos) << pageLog;
+    }
+    fs::remove_all(work);
+}
+
 }  // namespace
 }  // namespace orvalo
