@@ -7,9 +7,9 @@
 #include <string>
 
 #include "document/calendar_file.h"
+#include "fonts/freetype_text_measurer.h"
 #include "layouts/picture_files.h"
 #include "output/recording_canvas.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
@@ -45,7 +45,7 @@ class PhotoFillWindowTest : public ::testing::Test {
     fs::path old_, dir_;
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
     Recording printed_;
-    CellFontMeasurer measurer_;
+    FreeTypeTextMeasurer measurer_;
     RecordingPrinter printer_{printed_, DeviceInfo{827, 1169, 210, 297, 100, 100}, measurer_};
     PrinterHookup hookup_{&printer_, nullptr, nullptr};
     QtPictureDecoder decoder_;

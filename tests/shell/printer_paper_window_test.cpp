@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "document/calendar_file.h"
+#include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
 #include "pdf/system_printer.h"
-#include "platform_qt/cell_font_measurer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/sheet_imposition.h"
 #include "windows/main_window.h"
@@ -78,7 +78,7 @@ class PrinterPaperWindowTest : public ::testing::Test {
     fs::path old_, dir_;
     ScriptedDialogs dialogs_{ScreenSize{1024, 768}};
     Recording printed_;
-    CellFontMeasurer measurer_;
+    FreeTypeTextMeasurer measurer_;
     RecordingPrinter printer_{printed_, DeviceInfo{1169, 827, 297, 210, 100, 100}, measurer_};
     PrinterHookup hookup_{&printer_, nullptr, nullptr};
     std::vector<PrintChoice> choices_;
