@@ -16,10 +16,10 @@ namespace orvalo {
 namespace {
 
 // The controls of the window by id, as the window's description creates them.
-class SpecFields final : public WindowFields {
+class WindowSpecFields final : public WindowFields {
   public:
-    explicit SpecFields(const WindowSpec& spec) {
-        for (const ControlSpec& c : spec.controls)
+    explicit WindowSpecFields(const WindowSpec& window) {
+        for (const ControlSpec& c : window.controls)
             if (c.id != 0) texts_[c.id] = c.text;
     }
     bool Has(int id) const override { return texts_.contains(id); }
@@ -52,14 +52,14 @@ class HolidaySwitches : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
-const ControlSpec* Control(const WindowSpec& spec, int id) {
-    for (const ControlSpec& c : spec.controls)
+const ControlSpec* Control(const WindowSpec& window, int id) {
+    for (const ControlSpec& c : window.controls)
         if (c.id == id) return &c;
     return nullptr;
 }
 
 TEST_F(HolidaySwitches, TheWindowShowsTheSwitchesInsideItsFrameAndApartFromTheOthers) {
-    const WindowSpec spec = HolidayWindowSpec(1024);
+    const WindowSpec window = HolidayWindowSpec(1024);
     struct Case {
         int id;
         const char* label;
@@ -68,14 +68,14 @@ TEST_F(HolidaySwitches, TheWindowShowsTheSwitchesInsideItsFrameAndApartFromTheOt
                           {holiday_window::kMoonPhasesBox, "Mondphasen"},
                           {holiday_window::kFurtherNamedDaysBox, "Weitere Gedenktage"}};
     for (const Case& c : cases) {
-        const ControlSpec* box = Control(spec, c.id);
+        const ControlSpec* box = Control(window, c.id);
         ASSERT_NE(box, nullptr) << c.label;
         EXPECT_EQ(box->kind, ControlKind::CheckBox) << c.label;
         EXPECT_EQ(box->text, c.label);
-        EXPECT_LE(box->x + box->width, spec.width) << c.label;
-        EXPECT_LE(box->y + box->height, spec.height) << c.label;
+        EXPECT_LE(box->x + box->width, window.width) << c.label;
+        EXPECT_LE(box->y + box->height, window.height) << c.label;
         // No other control overlaps it.
-        for (const ControlSpec& other : spec.controls) {
+        for (const ControlSpec& other : window.controls) {
             if (&other == box) continue;
             const bool apart = other.x >= box->x + box->width || box->x >= other.x + other.width ||
                                other.y >= box->y + box->height || box->y >= other.y + other.height;
@@ -98,7 +98,7 @@ TEST_F(HolidaySwitches, OkWritesTheSwitchesToTheParameterFile) {
         for (const char* stored : {"", "nein", "Ja", "ja"}) {
             HolidayChoices choices;
             choices.SetEntry(c.entry, stored);
-            SpecFields fields(HolidayWindowSpec(1024));
+            WindowSpecFields fields(HolidayWindowSpec(1024));
             FillHolidayWindow(fields, choices);
             const bool on = std::string(stored) == "ja";
             EXPECT_EQ(fields.Checked(c.box), on) << c.entry << " \"" << stored << '"';
@@ -116,7 +116,7 @@ TEST_F(HolidaySwitches, OkWritesTheSwitchesToTheParameterFile) {
 // Picking a state sets the Friedensfest as its law has it and leaves the two switches of
 // further facts alone.
 TEST_F(HolidaySwitches, PickingAStateSetsTheFriedensfestOnly) {
-    SpecFields fields(HolidayWindowSpec(1024));
+    WindowSpecFields fields(HolidayWindowSpec(1024));
     HolidayChoices choices;
     choices.SetEntry(32, "ja");
     FillHolidayWindow(fields, choices);
