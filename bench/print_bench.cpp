@@ -1,4 +1,4 @@
-// Speed of the preview redraw and of printing to PDF, for every product.
+// Speed of the preview redraw, of printing to PDF and of recording a print, for every product.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/calendar_file.h"
+#include "output/trace_writer.h"
 #include "print/null_job_services.h"
 #include "render/headless_run.h"
 
@@ -90,6 +91,64 @@ void BM_PrintPdf(benchmark::State& state) {
     SetPeakMemory(state);
 }
 
+// The whole print recorded as the tests and orvalo-render --trace record it.
+void BM_RecordPrint(benchmark::State& state) {
+    Document doc = Example();
+    doc.table.SetSlot(slot::kCalendarKind, std::to_string(state.range(0)));
+    NullJobServices services;
+    for (auto _ : state) {
+        Recording recording;
+        RecordPrint(doc, recording, services, HeadlessPrint{kPrintDpi});
+        benchmark::DoNotOptimize(recording.pages.data());
+    }
+    SetPeakMemory(state);
+}
+
+// The recording canvas alone: a month's grid of day cells, each a state change, a frame, a
+// filled box, a line and two texts, without a layout or a measurer's cost around it.
+void BM_RecordOperations(benchmark::State& state) {
+    FixedWidthMeasurer measurer(10);
+    const DeviceInfo device{4960, 7016, 210, 297, 600, 600};
+    const std::string days[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    std::int64_t operations = 0;
+    for (auto _ : state) {
+        Recording recording;
+        RecordingCanvas canvas(recording, device, measurer);
+        for (int page = 0; page < 12; ++page) {
+            for (int day = 0; day < 31; ++day) {
+                const int x = 100 + (day % 7) * 600, y = 400 + (day / 7) * 900;
+                canvas.SetFont("Arial", 120, font_weight::kBold, font_angle::kNone);
+                canvas.SetColour(day % 7 == 6 ? 255 : 0, 0, 0);
+                canvas.SetPenWidth(2);
+                canvas.SetFill(fill::kSolid);
+                canvas.DrawFrame(x, y, x + 580, y + 880);
+                canvas.DrawFilledBox(x, y, x + 580, y + 140);
+                canvas.DrawLine(x, y + 300, x + 580, y + 300);
+                canvas.PutText(x + 20, y + 10, std::to_string(day + 1));
+                canvas.PutText(x + 200, y + 10, days[day % 7]);
+            }
+            canvas.EndPage();
+        }
+        operations += 12 * 31 * 9;
+        benchmark::DoNotOptimize(recording.pages.data());
+    }
+    state.counters["operations_per_s"] =
+        benchmark::Counter(static_cast<double>(operations), benchmark::Counter::kIsRate);
+}
+
+// The trace of a recorded print written out, as orvalo-render --trace writes it.
+void BM_TraceText(benchmark::State& state) {
+    Document doc = Example();
+    doc.table.SetSlot(slot::kCalendarKind, std::to_string(state.range(0)));
+    NullJobServices services;
+    Recording recording;
+    RecordPrint(doc, recording, services, HeadlessPrint{kPrintDpi});
+    for (auto _ : state) {
+        const std::string trace = TraceText(recording);
+        benchmark::DoNotOptimize(trace.data());
+    }
+}
+
 BENCHMARK(BM_Preview300)
     ->ArgName("kind")
     ->Arg(1)
@@ -112,6 +171,19 @@ BENCHMARK(BM_PrintPdf)
     ->Arg(9)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordPrint)
+    ->ArgName("kind")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(8)
+    ->Arg(9)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordOperations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TraceText)->ArgName("kind")->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvalo
