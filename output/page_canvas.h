@@ -16,6 +16,8 @@ struct DeviceInfo {
     double heightMm = 0;
     int logPixelsX = 96;
     int logPixelsY = 96;
+
+    bool operator==(const DeviceInfo&) const = default;
 };
 
 struct DevicePoint {

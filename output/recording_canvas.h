@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "output/colour.h"
@@ -15,6 +18,28 @@
 namespace orvalo {
 
 // Drawing operations as a recording canvas keeps them, each with the state it was drawn in.
+
+// A font set, or the stock font chosen.
+struct FontOp {
+    CanvasFont font;
+    bool operator==(const FontOp&) const = default;
+};
+
+struct PenOp {
+    int width = 1;
+    bool operator==(const PenOp&) const = default;
+};
+
+struct ColourOp {
+    Rgb colour;
+    bool operator==(const ColourOp&) const = default;
+};
+
+struct FillOp {
+    int fill = -1;
+    bool operator==(const FillOp&) const = default;
+};
+
 struct TextOp {
     int x = 0;
     int y = 0;
@@ -82,59 +107,123 @@ struct ClipOp {
     bool operator==(const ClipOp&) const = default;
 };
 
-// Everything that happened between two page ends, in order: the drawing in typed lists, the
-// state changes, the alerts shown meanwhile and the spool jobs begun and ended.
-struct RecordedPage {
-    enum class Op : std::uint8_t {
-        Font,  // a font set, or the stock font chosen
-        Pen,
-        Colour,
-        Fill,
-        Text,
-        Line,
-        Frame,
-        Box,
-        Polygon,
-        Bitmap,
-        Clip,
-        Alert,
-        JobStart,
-        JobEnd,
-    };
-    struct Step {
-        Op op;
-        std::uint32_t index;  // into the list of its kind; unused for JobEnd
-    };
+using DrawingOp = std::variant<FontOp, PenOp, ColourOp, FillOp, TextOp, LineOp, FrameOp, BoxOp,
+                               PolygonOp, BitmapOp, ClipOp>;
 
-    std::vector<TextOp> texts;
-    std::vector<LineOp> lines;
-    std::vector<FrameOp> frames;
-    std::vector<BoxOp> boxes;
-    std::vector<PolygonOp> polygons;
-    std::vector<BitmapOp> bitmaps;
-    std::vector<ClipOp> clips;
-    std::vector<CanvasFont> fonts;
-    std::vector<int> pens;
-    std::vector<Rgb> colours;
-    std::vector<int> fills;
-    std::vector<std::string> alerts;
-    std::vector<std::size_t> jobStarts;  // into Recording::jobs
-    std::vector<Step> steps;
-    bool ended = false;  // closed by EndPage
-
-    // Whether the page holds a drawing or state operation.
-    bool HasDrawing() const;
-    // The texts equal to text, in drawing order.
-    std::vector<TextOp> TextsOf(std::string_view text) const;
+// What a page shows: its drawing and state operations in order, and whether EndPage closed it.
+// Two pages look alike when their drawings are ==.
+struct PageDrawing {
+    std::vector<DrawingOp> ops;
+    bool ended = false;
+    bool operator==(const PageDrawing&) const = default;
 };
 
-// The same drawing and state operations in the same order; alerts and jobs are not compared.
-bool SameDrawing(const RecordedPage& a, const RecordedPage& b);
+// What happened during a run beside the drawing: an alert shown, a spool job begun or ended.
+struct AlertNote {
+    std::string text;
+    bool operator==(const AlertNote&) const = default;
+};
+
+struct JobStart {
+    std::size_t job = 0;  // into Recording::jobs
+    bool operator==(const JobStart&) const = default;
+};
+
+struct JobEnd {
+    bool operator==(const JobEnd&) const = default;
+};
+
+using RunEvent = std::variant<AlertNote, JobStart, JobEnd>;
+
+// An event and its place in the page's drawing: it happened before drawing.ops[at].
+struct PageEvent {
+    std::size_t at = 0;
+    RunEvent event;
+    bool operator==(const PageEvent&) const = default;
+};
+
+// The operations, or the events, of one kind of a page in the order they happened. They refer
+// into the page, which outlives them.
+template <class T>
+class OpList {
+  public:
+    class Iterator {
+      public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        explicit Iterator(typename std::vector<const T*>::const_iterator at) : at_(at) {}
+        const T& operator*() const { return **at_; }
+        const T* operator->() const { return *at_; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) { return Iterator(at_++); }
+        bool operator==(const Iterator&) const = default;
+
+      private:
+        typename std::vector<const T*>::const_iterator at_;
+    };
+
+    void Add(const T& item) { items_.push_back(&item); }
+    Iterator begin() const { return Iterator(items_.begin()); }
+    Iterator end() const { return Iterator(items_.end()); }
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    const T& operator[](std::size_t i) const { return *items_[i]; }
+    const T& at(std::size_t i) const { return *items_.at(i); }
+
+  private:
+    std::vector<const T*> items_;
+};
+
+// Everything that happened between two page ends, in order.
+struct RecordedPage {
+    PageDrawing drawing;
+    std::vector<PageEvent> events;
+
+    // Whether the page holds a drawing or state operation.
+    bool HasDrawing() const { return !drawing.ops.empty(); }
+    // The operations, or the events, of one kind in the order they happened.
+    template <class T>
+    OpList<T> All() const;
+    // The texts equal to text, in drawing order.
+    std::vector<TextOp> TextsOf(std::string_view text) const;
+
+    bool operator==(const RecordedPage&) const = default;
+};
+
+// Calls visitor with every operation and every event of a page, in the order they happened.
+template <class Visitor>
+void VisitInOrder(const RecordedPage& page, Visitor&& visitor) {
+    auto event = page.events.begin();
+    const std::size_t count = page.drawing.ops.size();
+    for (std::size_t i = 0; i <= count; ++i) {
+        for (; event != page.events.end() && event->at <= i; ++event)
+            std::visit(visitor, event->event);
+        if (i < count) std::visit(visitor, page.drawing.ops[i]);
+    }
+}
+
+template <class T>
+OpList<T> RecordedPage::All() const {
+    OpList<T> found;
+    if constexpr (std::is_constructible_v<RunEvent, T>) {
+        for (const PageEvent& e : events)
+            if (const T* t = std::get_if<T>(&e.event)) found.Add(*t);
+    } else {
+        for (const DrawingOp& op : drawing.ops)
+            if (const T* t = std::get_if<T>(&op)) found.Add(*t);
+    }
+    return found;
+}
 
 struct RecordedJob {
     std::string name;
     DeviceInfo device;
     bool ended = false;
+    bool operator==(const RecordedJob&) const = default;
 };
 
 // What one or more runs drew, page by page. The last page is the one being drawn: after a
@@ -159,7 +248,14 @@ struct Recording {
     std::vector<BitmapOp> AllBitmaps() const;
     // No page holds a drawing or state operation.
     bool DrewNothing() const;
+
+    // The same jobs and pages, each with the same drawing and events.
+    bool operator==(const Recording&) const = default;
 };
+
+// Draws a page's operations onto canvas, and ends the page there when it was ended. Bitmaps
+// are handed over with the bytes they were recorded with; a JPEG as the pixels it decoded to.
+void Replay(const PageDrawing& drawing, PageCanvas& canvas);
 
 // A canvas that draws nothing and records every operation into a Recording; texts are
 // measured by the measurer it is given. An empty text draws nothing and is not recorded.
@@ -186,7 +282,7 @@ class RecordingCanvas final : public PageCanvas {
     DeviceInfo Device() const override { return device_; }
 
   private:
-    RecordedPage& Page() { return recording_.pages.back(); }
+    std::vector<DrawingOp>& Ops() { return recording_.pages.back().drawing.ops; }
 
     Recording& recording_;
     DeviceInfo device_;

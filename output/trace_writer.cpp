@@ -6,8 +6,6 @@ namespace orvalo {
 
 namespace {
 
-using Op = RecordedPage::Op;
-
 void Ints(std::string& out, std::initializer_list<int> values) {
     for (int v : values) {
         out += ' ';
@@ -15,108 +13,68 @@ void Ints(std::string& out, std::initializer_list<int> values) {
     }
 }
 
-void WriteStep(std::string& out, const Recording& recording, const RecordedPage& page,
-               RecordedPage::Step step) {
-    const std::uint32_t i = step.index;
-    switch (step.op) {
-        case Op::Font: {
-            const CanvasFont& f = page.fonts[i];
-            if (f.stock) {
-                out += "sysfont";
-            } else {
-                out += "font " + TraceQuoted(f.face);
-                Ints(out, {f.height, f.weight, f.angle});
-            }
-            break;
-        }
-        case Op::Pen:
-            out += "pen";
-            Ints(out, {page.pens[i]});
-            break;
-        case Op::Colour: {
-            const Rgb& c = page.colours[i];
-            out += "colour";
-            Ints(out, {c.r, c.g, c.b});
-            break;
-        }
-        case Op::Fill:
-            out += "fill";
-            Ints(out, {page.fills[i]});
-            break;
-        case Op::Text: {
-            const TextOp& t = page.texts[i];
-            out += "text";
-            Ints(out, {t.x, t.y, t.width});
-            out += ' ';
-            out += TraceQuoted(t.text);
-            break;
-        }
-        case Op::Line: {
-            const LineOp& l = page.lines[i];
-            out += "line";
-            Ints(out, {l.x1, l.y1, l.x2, l.y2});
-            break;
-        }
-        case Op::Frame: {
-            const FrameOp& f = page.frames[i];
-            out += "frame";
-            Ints(out, {f.x1, f.y1, f.x2, f.y2});
-            break;
-        }
-        case Op::Box: {
-            const BoxOp& b = page.boxes[i];
-            out += "box";
-            Ints(out, {b.x1, b.y1, b.x2, b.y2});
-            break;
-        }
-        case Op::Polygon:
-            out += "polygon";
-            for (const DevicePoint& p : page.polygons[i].points) Ints(out, {p.x, p.y});
-            break;
-        case Op::Bitmap: {
-            const BitmapOp& b = page.bitmaps[i];
-            out += "bitmap";
-            Ints(out, {b.x, b.y, b.w, b.h, b.sourceWidth, b.sourceHeight});
-            break;
-        }
-        case Op::Clip: {
-            const ClipOp& c = page.clips[i];
-            if (c.on) {
-                out += "clip";
-                Ints(out, {c.x1, c.y1, c.x2, c.y2});
-            } else {
-                out += "unclip";
-            }
-            break;
-        }
-        case Op::Alert:
-            out += "alert " + TraceQuoted(page.alerts[i]);
-            break;
-        case Op::JobStart: {
-            const RecordedJob& job = recording.jobs[page.jobStarts[i]];
-            out += "job " + TraceQuoted(job.name);
-            Ints(out, {job.device.widthPx, job.device.heightPx});
-            out += ' ' + NumText(job.device.widthMm) + ' ' + NumText(job.device.heightMm);
-            break;
-        }
-        case Op::JobEnd:
-            out += "enddoc";
-            break;
-    }
-    out += '\n';
-}
+// Appends the line of each operation or event it is called with.
+struct LineWriter {
+    std::string& out;
+    const Recording* recording;  // null: the events are left out
 
-// Without a recording, only the drawing and state operations.
-void WritePage(std::string& out, const Recording* recording, const RecordedPage& page) {
-    static const Recording kNoJobs;
-    for (const RecordedPage::Step& step : page.steps) {
-        const bool drawing =
-            step.op != Op::Alert && step.op != Op::JobStart && step.op != Op::JobEnd;
-        if (recording == nullptr && !drawing) continue;
-        WriteStep(out, recording != nullptr ? *recording : kNoJobs, page, step);
+    void operator()(const FontOp& op) {
+        const CanvasFont& f = op.font;
+        if (f.stock) {
+            out += "sysfont";
+        } else {
+            out += "font " + TraceQuoted(f.face);
+            Ints(out, {f.height, f.weight, f.angle});
+        }
+        out += '\n';
     }
-    if (page.ended) out += "endpage\n";
-}
+    void operator()(const PenOp& op) { Line("pen", {op.width}); }
+    void operator()(const ColourOp& op) { Line("colour", {op.colour.r, op.colour.g, op.colour.b}); }
+    void operator()(const FillOp& op) { Line("fill", {op.fill}); }
+    void operator()(const TextOp& t) {
+        out += "text";
+        Ints(out, {t.x, t.y, t.width});
+        out += ' ';
+        out += TraceQuoted(t.text);
+        out += '\n';
+    }
+    void operator()(const LineOp& l) { Line("line", {l.x1, l.y1, l.x2, l.y2}); }
+    void operator()(const FrameOp& f) { Line("frame", {f.x1, f.y1, f.x2, f.y2}); }
+    void operator()(const BoxOp& b) { Line("box", {b.x1, b.y1, b.x2, b.y2}); }
+    void operator()(const PolygonOp& p) {
+        out += "polygon";
+        for (const DevicePoint& point : p.points) Ints(out, {point.x, point.y});
+        out += '\n';
+    }
+    void operator()(const BitmapOp& b) {
+        Line("bitmap", {b.x, b.y, b.w, b.h, b.sourceWidth, b.sourceHeight});
+    }
+    void operator()(const ClipOp& c) {
+        if (c.on)
+            Line("clip", {c.x1, c.y1, c.x2, c.y2});
+        else
+            out += "unclip\n";
+    }
+    void operator()(const AlertNote& a) {
+        if (recording != nullptr) out += "alert " + TraceQuoted(a.text) + '\n';
+    }
+    void operator()(const JobStart& s) {
+        if (recording == nullptr) return;
+        const RecordedJob& job = recording->jobs[s.job];
+        out += "job " + TraceQuoted(job.name);
+        Ints(out, {job.device.widthPx, job.device.heightPx});
+        out += ' ' + NumText(job.device.widthMm) + ' ' + NumText(job.device.heightMm) + '\n';
+    }
+    void operator()(const JobEnd&) {
+        if (recording != nullptr) out += "enddoc\n";
+    }
+
+    void Line(const char* name, std::initializer_list<int> values) {
+        out += name;
+        Ints(out, values);
+        out += '\n';
+    }
+};
 
 }  // namespace
 
@@ -157,20 +115,30 @@ std::string TraceQuoted(std::string_view text) {
 
 std::string TraceText(const Recording& recording) {
     std::string out;
-    for (const RecordedPage& page : recording.pages) WritePage(out, &recording, page);
+    for (const RecordedPage& page : recording.pages) {
+        VisitInOrder(page, LineWriter{out, &recording});
+        if (page.drawing.ended) out += "endpage\n";
+    }
     return out;
 }
 
-std::string StepTraceLine(const Recording& recording, const RecordedPage& page,
-                          RecordedPage::Step step) {
+std::string PageTraceText(const PageDrawing& drawing) {
     std::string out;
-    WriteStep(out, recording, page, step);
+    LineWriter writer{out, nullptr};
+    for (const DrawingOp& op : drawing.ops) std::visit(writer, op);
+    if (drawing.ended) out += "endpage\n";
     return out;
 }
 
-std::string PageTraceText(const RecordedPage& page) {
+std::string TraceLine(const DrawingOp& op) {
     std::string out;
-    WritePage(out, nullptr, page);
+    std::visit(LineWriter{out, nullptr}, op);
+    return out;
+}
+
+std::string TraceLine(const Recording& recording, const RunEvent& event) {
+    std::string out;
+    std::visit(LineWriter{out, &recording}, event);
     return out;
 }
 

@@ -33,19 +33,19 @@ TEST(AddressRegister, TwentyFourPagesFromAToXZ) {
     EXPECT_EQ(rec.EndPages(), 24);
     std::string letters;
     for (const Page& page : rec.pages) {
-        ASSERT_EQ(page.texts.size(), 2u);
-        const TextOp& title = page.texts[0];
+        ASSERT_EQ(page.All<TextOp>().size(), 2u);
+        const TextOp& title = page.All<TextOp>()[0];
         EXPECT_EQ(title.text, "Adressenregister");
         EXPECT_EQ(title.x, 3860);
         EXPECT_EQ(title.y, 200);
         EXPECT_EQ(title.font.height, 50);
         EXPECT_EQ(title.font.weight, 700);
-        const TextOp& letter = page.texts[1];
+        const TextOp& letter = page.All<TextOp>()[1];
         EXPECT_EQ(letter.x, 3940);
         EXPECT_EQ(letter.y, 1300 - 10 * static_cast<int>(letter.text.size()));
         EXPECT_EQ(letter.font.height, 100);
         EXPECT_EQ(letter.font.weight, 700);
-        for (const TextOp& t : page.texts) {
+        for (const TextOp& t : page.All<TextOp>()) {
             EXPECT_EQ(t.font.angle, 2700);
             EXPECT_EQ(t.font.face, "Text");
         }
@@ -58,10 +58,10 @@ TEST(AddressRegister, RuledLikeAWeekPageWithoutMonthRegister) {
     Document doc = PlannerDocument(10, 2026);  // the register's lines do not depend on the kind
     const Recording rec = PrintRegisterOnly(doc);
     const Page& page = rec.pages.at(23);
-    EXPECT_TRUE(page.polygons.empty());
+    EXPECT_TRUE(page.All<PolygonOp>().empty());
     std::map<int, int> pens;
     bool headerRule = false, corner = false, punch = false;
-    for (const LineOp& l : page.lines) {
+    for (const LineOp& l : page.All<LineOp>()) {
         if (l.y1 == 200 && l.y2 == 1300 && l.x1 == 3740) headerRule = l.pen == 6;
         if (l.y1 == 200 && l.y2 == 1300 && (1850 - l.x1 / 2) % 60 == 0)
             pens[(1850 - l.x1 / 2) / 60] = l.pen;

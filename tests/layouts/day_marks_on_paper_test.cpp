@@ -228,7 +228,7 @@ void CheckMoonSymbols(const Product& p, const Recording& rec, const YearDays& da
             ASSERT_TRUE(cell.has_value());
             const RecordedPage& page = rec.pages[cell->page];
             const TextOp* symbol = nullptr;
-            for (const TextOp& t : page.texts)
+            for (const TextOp& t : page.All<TextOp>())
                 if (IsMoonSymbol(t.text) && cell->area.Holds(BoxOf(t))) symbol = &t;
             ASSERT_NE(symbol, nullptr) << "no symbol in " << cell->area;
             const std::string_view want = r.moonPhase == "Neumond"          ? "\u25CF"
@@ -236,7 +236,7 @@ void CheckMoonSymbols(const Product& p, const Recording& rec, const YearDays& da
                                           : r.moonPhase == "Vollmond"       ? "\u25CB"
                                                                             : "\u25D1";
             EXPECT_EQ(symbol->text, want);
-            for (const TextOp& t : page.texts) {
+            for (const TextOp& t : page.All<TextOp>()) {
                 if (&t == symbol) continue;
                 EXPECT_FALSE(BoxOf(t).Overlaps(BoxOf(*symbol)))
                     << "\"" << t.text << "\" " << BoxOf(t) << " touches the symbol at "
@@ -246,7 +246,7 @@ void CheckMoonSymbols(const Product& p, const Recording& rec, const YearDays& da
     }
     int drawn = 0;
     for (const RecordedPage& page : rec.pages)
-        for (const TextOp& t : page.texts) drawn += IsMoonSymbol(t.text) ? 1 : 0;
+        for (const TextOp& t : page.All<TextOp>()) drawn += IsMoonSymbol(t.text) ? 1 : 0;
     EXPECT_EQ(drawn, expected) << "symbols on dates without a phase";
 }
 
@@ -261,14 +261,14 @@ void CheckRange(const Product& p, const Recording& rec, const YearDays& days) {
             ASSERT_TRUE(cell.has_value());
             const RecordedPage& page = rec.pages[cell->page];
             bool bar = false;
-            for (const LineOp& l : page.lines)
+            for (const LineOp& l : page.All<LineOp>())
                 bar = bar || (l.colour == kBarColour && BarIn(cell->area, l));
             EXPECT_EQ(bar, !r.ranges.empty()) << "bar in " << cell->area;
             if (!r.ranges.empty()) rangeCells.emplace_back(cell->page, cell->area);
 
             const bool named = !r.ranges.empty() && (r.rangeBegins || p.rowStart(r));
             bool shown = false;
-            for (const TextOp& t : page.texts) {
+            for (const TextOp& t : page.All<TextOp>()) {
                 if (!cell->area.Holds(BoxOf(t)) || IsMoonSymbol(t.text)) continue;
                 shown = shown || ShowsStartOf(t.text, kRange);
             }
@@ -276,13 +276,13 @@ void CheckRange(const Product& p, const Recording& rec, const YearDays& days) {
         }
     }
     for (std::size_t i = 0; i < rec.pages.size(); ++i) {
-        for (const LineOp& l : rec.pages[i].lines) {
+        for (const LineOp& l : rec.pages[i].All<LineOp>()) {
             if (l.colour != kBarColour) continue;
             bool inRange = false;
             for (const auto& [page, area] : rangeCells)
                 inRange = inRange || (page == i && BarIn(area, l));
             EXPECT_TRUE(inRange) << "bar " << BoxOf(l) << " on page " << i + 1;
-            for (const TextOp& t : rec.pages[i].texts)
+            for (const TextOp& t : rec.pages[i].All<TextOp>())
                 EXPECT_FALSE(BoxOf(t).Overlaps(BoxOf(l)))
                     << "\"" << t.text << "\" " << BoxOf(t) << " touches the bar " << BoxOf(l);
         }
@@ -313,7 +313,7 @@ TEST(DayMarksOnPaper, PocketCardsStayAsTheyAre) {
     const Recording without = RecordPrintCommand(plain, kUnitDpi);
     ASSERT_EQ(with.pages.size(), without.pages.size());
     for (std::size_t i = 0; i < with.pages.size(); ++i)
-        EXPECT_TRUE(SameDrawing(with.pages[i], without.pages[i])) << "page " << i + 1;
+        EXPECT_TRUE(with.pages[i].drawing == without.pages[i].drawing) << "page " << i + 1;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ bool Lower(const TextOp& t) { return t.y > 1485; }
 
 // The day-number text of day d in column c of a half (month c or c + 6).
 const TextOp* DayNumber(const Recording& trace, bool lower, int column, int day) {
-    for (const TextOp& t : trace.pages.at(0).texts) {
+    for (const TextOp& t : trace.pages.at(0).All<TextOp>()) {
         if (Lower(t) != lower || t.text != NumText(day)) continue;
         if (t.font.height != 20) continue;
         const double end = lower ? column * kPitch - 56 : 1900 - column * kPitch + 256;
@@ -53,7 +53,7 @@ std::vector<TextOp> RowTexts(const Recording& trace, bool lower, int column, int
     std::vector<TextOp> row;
     const double y = lower ? 1822 + day * kRow : 1148 - day * kRow;
     const double left = lower ? 200 + (column - 1) * kPitch : 1900 - column * kPitch;
-    for (const TextOp& t : trace.pages.at(0).texts) {
+    for (const TextOp& t : trace.pages.at(0).All<TextOp>()) {
         if (Lower(t) == lower && std::abs(t.y - y) <= 1 &&
             std::min(t.x, lower ? t.x + t.width : t.x - t.width) >= left - 1 &&
             std::max(t.x, lower ? t.x + t.width : t.x - t.width) <= left + kPitch + 1)
@@ -131,10 +131,10 @@ TEST(DeskHalfYearCalendar, WeekNumbersCountMondaysFromTheFirstOneOfTheYear) {
     const Recording trace = RecordPrintCommand(doc, kUnitDpi);
     ASSERT_EQ(trace.EndPages(), 2);
     // Every sheet starts afresh.
-    EXPECT_TRUE(SameDrawing(trace.pages[0], trace.pages[1]));
+    EXPECT_EQ(trace.pages[0].drawing, trace.pages[1].drawing);
 
     std::vector<TextOp> weeks;
-    for (const TextOp& t : trace.pages[0].texts)
+    for (const TextOp& t : trace.pages[0].All<TextOp>())
         if (t.font.height == 16) weeks.push_back(t);
     ASSERT_EQ(weeks.size(), 52u);
     EXPECT_EQ(weeks.front().text, "1");
@@ -236,7 +236,7 @@ TEST(DeskHalfYearCalendar, BiorhythmBarsEndWhereTheDeviceFormulaSays) {
             const double length = (values[k] / 2) * vs;
             const int endY = static_cast<int>(y0 * vs + (c.lower ? -length : length));
             const LineOp* bar = nullptr;
-            for (const LineOp& l : trace.pages[0].lines)
+            for (const LineOp& l : trace.pages[0].All<LineOp>())
                 if (l.x1 == static_cast<int>(x * hs) && l.x2 == l.x1 && l.y1 == startY) bar = &l;
             ASSERT_NE(bar, nullptr) << k;
             EXPECT_EQ(bar->y2, endY) << k;
@@ -254,7 +254,7 @@ TEST(DeskHalfYearCalendar, LegendSitsAtTheReadersBottomRightOfBothFaces) {
         doc.table.SetSlot(slot::kBiorhythm, "an");
         const Recording trace = RecordPrintCommand(doc, kUnitDpi);
         std::vector<TextOp> lower, upper;
-        for (const TextOp& t : trace.pages[0].texts) {
+        for (const TextOp& t : trace.pages[0].All<TextOp>()) {
             if (t.text == "Familie Berger" || t.font.height != 20) continue;
             if (t.y == 2775) lower.push_back(t);
             if (t.y == 195) upper.push_back(t);

@@ -44,7 +44,7 @@ TEST_F(MonthlyPictureCalendar, TwoCopiesRepeatTheWholeCalendar) {
     ASSERT_EQ(rec.EndPages(), 26);
     for (std::size_t p = 0; p < 13; ++p) {
         SCOPED_TRACE(p);
-        EXPECT_TRUE(SameDrawing(rec.pages[p], rec.pages[p + 13]));
+        EXPECT_EQ(rec.pages[p].drawing, rec.pages[p + 13].drawing);
     }
     ExpectGolden(rec, "monthly_2027_two_copies", {.count = 13, .full = {}});
 }
@@ -90,14 +90,14 @@ TEST_F(MonthlyPictureCalendar, LegendEndsAtTheRightMarginAtTheLatest) {
 // The day numbers of a page, in the order drawn.
 std::vector<TextOp> DayNumbers(const Recording& t, int page) {
     std::vector<TextOp> days;
-    for (const TextOp& x : t.pages.at(static_cast<std::size_t>(page)).texts)
+    for (const TextOp& x : t.pages.at(static_cast<std::size_t>(page)).All<TextOp>())
         if (x.font.height == 80) days.push_back(x);
     return days;
 }
 
 std::vector<TextOp> WeekNumbers(const Recording& t, int page) {
     std::vector<TextOp> weeks;
-    for (const TextOp& x : t.pages.at(static_cast<std::size_t>(page)).texts)
+    for (const TextOp& x : t.pages.at(static_cast<std::size_t>(page)).All<TextOp>())
         if (x.font.height == 25) weeks.push_back(x);
     return weeks;
 }
@@ -194,7 +194,7 @@ TEST_F(MonthlyPictureCalendar, CopiesRepeatCoverAndYearWithWeeksCountedAfresh) {
         // Every page is a spool job of its own: each begins one and the one before ends.
         ASSERT_EQ(trace.jobs.size(), static_cast<std::size_t>(c.pages) + 1) << c.copies;
         for (int p = 0; p < c.pages; ++p) {
-            EXPECT_EQ(trace.pages[static_cast<std::size_t>(p)].jobStarts.size(), 1u) << p;
+            EXPECT_EQ(trace.pages[static_cast<std::size_t>(p)].All<JobStart>().size(), 1u) << p;
         }
     }
 }
@@ -246,10 +246,11 @@ TEST_F(MonthlyPictureCalendar, FailingPicturesAlertAndLeaveTheRestOfThePage) {
     std::vector<int> bitmapsPerPage;
     for (std::size_t p = 0; p < 13; ++p) {
         const RecordedPage& page = trace.pages[p];
-        alerts.insert(alerts.end(), page.alerts.begin(), page.alerts.end());
-        bitmapsPerPage.push_back(static_cast<int>(page.bitmaps.size()));
+        const OpList<AlertNote> shown = page.All<AlertNote>();
+        for (const AlertNote& a : shown) alerts.push_back(a.text);
+        bitmapsPerPage.push_back(static_cast<int>(page.All<BitmapOp>().size()));
         // Each alert is shown on the page of its month.
-        if (!page.alerts.empty()) {
+        if (!shown.empty()) {
             EXPECT_TRUE(p == 7 || p == 9) << p;
         }
     }

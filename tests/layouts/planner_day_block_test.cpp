@@ -23,7 +23,7 @@ DayLook LookOf(Document& doc, int day, int month) {
         PrintPlanner(doc, {static_cast<double>(month), static_cast<double>(month)});
     const Page& page = rec.pages.at(static_cast<std::size_t>(day));  // after the title page
     DayLook look;
-    for (const TextOp& t : page.texts) {
+    for (const TextOp& t : page.All<TextOp>()) {
         if (t.font.height == 56 && t.text == std::to_string(day)) {
             look.numberColour = t.colour;
             look.numberWeight = t.font.weight;
@@ -89,9 +89,9 @@ TEST(PlannerDayBlock, ColourPrintingOffDrawsEverythingBlack) {
     doc.table.SetSlot(slot::kDayInfo, "3.1 Termin");
     const Recording rec = PrintPlanner(doc, {1, 1});
     for (const Page& page : rec.pages) {
-        for (const TextOp& t : page.texts) EXPECT_TRUE(t.colour.IsBlack()) << t.text;
-        for (const LineOp& l : page.lines) EXPECT_TRUE(l.colour.IsBlack());
-        for (const BoxOp& b : page.boxes) EXPECT_TRUE(b.colour.IsBlack());
+        for (const TextOp& t : page.All<TextOp>()) EXPECT_TRUE(t.colour.IsBlack()) << t.text;
+        for (const LineOp& l : page.All<LineOp>()) EXPECT_TRUE(l.colour.IsBlack());
+        for (const BoxOp& b : page.All<BoxOp>()) EXPECT_TRUE(b.colour.IsBlack());
     }
 }
 

@@ -14,7 +14,7 @@ namespace orvalo::planner_test {
 namespace {
 
 const TextOp* FindText(const Page& page, const std::string& text) {
-    for (const TextOp& t : page.texts)
+    for (const TextOp& t : page.All<TextOp>())
         if (t.text == text) return &t;
     return nullptr;
 }
@@ -22,7 +22,7 @@ const TextOp* FindText(const Page& page, const std::string& text) {
 // Pen width of each of the 28 writing lines of a page, by line number.
 std::map<int, int> WritingLinePens(const Page& page) {
     std::map<int, int> pens;
-    for (const LineOp& l : page.lines) {
+    for (const LineOp& l : page.All<LineOp>()) {
         if (l.y1 != 200 || l.y2 != 1300 || l.x1 != l.x2) continue;
         const int tenths = l.x1 / 2;
         if ((1850 - tenths) % 60 != 0) continue;
@@ -38,15 +38,15 @@ TEST(PlannerGeometry, CoverCentresHeadingAndYear) {
     doc.FontName2 = "Text";
     const Recording rec = PrintPlanner(doc);
     const Page& cover = rec.pages.at(0);
-    ASSERT_EQ(cover.texts.size(), 2u);
-    const TextOp& heading = cover.texts[0];
+    ASSERT_EQ(cover.All<TextOp>().size(), 2u);
+    const TextOp& heading = cover.All<TextOp>()[0];
     EXPECT_EQ(heading.text, "Mein Jahr");
     EXPECT_EQ(heading.font.face, "Kopf");
     EXPECT_EQ(heading.font.height, 50);
     EXPECT_EQ(heading.font.weight, 700);
     EXPECT_EQ(heading.x, 3100);
     EXPECT_EQ(heading.y, 750 - 90 / 2);
-    const TextOp& year = cover.texts[1];
+    const TextOp& year = cover.All<TextOp>()[1];
     EXPECT_EQ(year.text, "2026");
     EXPECT_EQ(year.font.face, "Text");
     EXPECT_EQ(year.font.height, 250);
@@ -62,7 +62,7 @@ TEST(PlannerGeometry, EveryTextRunsDownThePageInTheBodyFontButTheCoverHeading) {
     doc.table.SetSlot(slot::kDayInfo, "3.1 Termin");
     const Recording rec = PrintPlanner(doc);
     for (const Page& page : rec.pages) {
-        for (const TextOp& t : page.texts) {
+        for (const TextOp& t : page.All<TextOp>()) {
             EXPECT_EQ(t.font.angle, 2700) << t.text;
             if (t.text != "Mein Jahr") {
                 EXPECT_EQ(t.font.face, "times new roman") << t.text;
@@ -85,7 +85,7 @@ TEST(PlannerGeometry, WeekPageBlocksHangFromTheirWeekday) {
     const Block blocks[] = {
         {"1", "Mi", 1370}, {"2", "Do", 1130}, {"3", "Fr", 890}, {"4", "Sa", 650}, {"5", "So", 410}};
     int dayFontTexts = 0;
-    for (const TextOp& t : page.texts) dayFontTexts += t.font.height == 56 ? 1 : 0;
+    for (const TextOp& t : page.All<TextOp>()) dayFontTexts += t.font.height == 56 ? 1 : 0;
     EXPECT_EQ(dayFontTexts, 10);
     for (const Block& b : blocks) {
         SCOPED_TRACE(b.day);
@@ -151,8 +151,8 @@ TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
 
     // The triangle points from the page edge at the working month's initial; its base, at
     // 148.6 mm, moves onto the page's last row (1479 of 1480).
-    ASSERT_EQ(page.polygons.size(), 1u);
-    const PolygonOp& marker = page.polygons[0];
+    ASSERT_EQ(page.All<PolygonOp>().size(), 1u);
+    const PolygonOp& marker = page.All<PolygonOp>()[0];
     EXPECT_EQ(marker.fill, 41);
     ASSERT_EQ(marker.points.size(), 3u);
     const int want[3][2] = {{2860, 1460}, {2910, 1479}, {2810, 1479}};
@@ -162,7 +162,7 @@ TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
     }
     std::string initials;
     std::vector<int> initialX;
-    for (const TextOp& t : page.texts) {
+    for (const TextOp& t : page.All<TextOp>()) {
         if (t.font.height != 50 || t.font.weight != 400) continue;
         initials += t.text;
         initialX.push_back(t.x);
@@ -175,7 +175,7 @@ TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
     EXPECT_EQ(initialX.back(), 750);
 
     auto hasLine = [&page](int x1, int y1, int x2, int y2, int pen) {
-        for (const LineOp& l : page.lines)
+        for (const LineOp& l : page.All<LineOp>())
             if (l.x1 == x1 && l.y1 == y1 && l.x2 == x2 && l.y2 == y2 && l.pen == pen) return true;
         return false;
     };
@@ -195,11 +195,11 @@ TEST(PlannerGeometry, BiorhythmBarsGrowFromBelowTheBlockTop) {
     doc.table.SetSlot(slot::kBirthYear, "2026");
     const Recording rec = PrintPlanner(doc, {1, 1});
     const Page& first = rec.pages.at(1);
-    ASSERT_EQ(first.boxes.size(), 4u);
+    ASSERT_EQ(first.All<BoxOp>().size(), 4u);
     const Rgb colours[4] = {colour::kRed, colour::kGreen, colour::kBlue, colour::kMagenta};
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        const BoxOp& bar = first.boxes[k];
+        const BoxOp& bar = first.All<BoxOp>()[k];
         EXPECT_EQ(bar.x1, 3610);
         EXPECT_EQ(bar.x2, 3640);
         EXPECT_EQ(bar.y1, 1150 + 20 * static_cast<int>(k));
@@ -211,8 +211,8 @@ TEST(PlannerGeometry, BiorhythmBarsGrowFromBelowTheBlockTop) {
         EXPECT_EQ(bar.colour.b, colours[k].b);
     }
     const Page& eighth = rec.pages.at(8);
-    ASSERT_EQ(eighth.boxes.size(), 4u);
-    EXPECT_EQ(eighth.boxes[1].x2, 3670);
+    ASSERT_EQ(eighth.All<BoxOp>().size(), 4u);
+    EXPECT_EQ(eighth.All<BoxOp>()[1].x2, 3670);
     // The day's texts after the bars are black again.
     const TextOp* weekday = FindText(eighth, "Do");
     ASSERT_NE(weekday, nullptr);
@@ -266,7 +266,7 @@ TEST(PlannerGeometry, MonthTitlePageListsTheMonthsDayInfos) {
     EXPECT_EQ(bottom->y, 200);
     EXPECT_EQ(bottom->font.height, 20);
     std::vector<int> noteLines;
-    for (const LineOp& l : january.lines)
+    for (const LineOp& l : january.All<LineOp>())
         if (l.colour.g == 255 && l.pen == 1) noteLines.push_back(l.x1);
     EXPECT_EQ(noteLines, (std::vector<int>{1060, 940, 820, 700, 580}));
 
@@ -320,7 +320,7 @@ TEST(PlannerGeometry, MonthTitlePageNotesKeepClearOfLabelsAndTheNextColumn) {
         // the last column, runs to the ruled width's end.
         const Page& march = titlePage("März");
         int cutInFirst = 0;
-        for (const TextOp& t : march.texts) {
+        for (const TextOp& t : march.All<TextOp>()) {
             if (t.y != 260) continue;
             if (t.text == longNote) ADD_FAILURE() << "uncut note in the first column";
             if (!t.text.ends_with("…")) continue;
@@ -356,7 +356,7 @@ TEST(PlannerGeometry, LegendPiecesFollowEachOtherInTheirColours) {
         const Recording rec = PrintPlanner(doc, {1, 1});
         std::vector<std::string> texts;
         std::vector<int> ys, reds;
-        for (const TextOp& t : rec.pages.at(0).texts) {
+        for (const TextOp& t : rec.pages.at(0).All<TextOp>()) {
             if (t.x != 480) continue;
             texts.push_back(t.text);
             ys.push_back(t.y);

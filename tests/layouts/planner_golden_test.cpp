@@ -15,6 +15,7 @@
 #include "output/trace_writer.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
+#include "support/recording_print.h"
 
 namespace orvalo {
 namespace {
@@ -47,7 +48,7 @@ Document GoldenDocument(int kind) {
 std::vector<std::string> Pages(const Recording& rec, std::size_t count) {
     std::vector<std::string> pages;
     for (std::size_t i = 0; i < rec.pages.size() && i < count; ++i) {
-        std::string page = PageTraceText(rec.pages[i]);
+        std::string page = PageTraceText(rec.pages[i].drawing);
         if (!page.empty()) pages.push_back(std::move(page));
     }
     return pages;
@@ -57,7 +58,7 @@ std::vector<std::string> Pages(const Recording& rec, std::size_t count) {
 // register-initial height are left out.
 std::string PageSummary(const RecordedPage& page, int initialHeight) {
     std::string summary;
-    for (const TextOp& t : page.texts) {
+    for (const TextOp& t : page.All<TextOp>()) {
         if (!t.font.stock && t.font.height == initialHeight && t.font.weight == 400) continue;
         const std::string quoted = TraceQuoted(t.text);
         summary += (summary.empty() ? "" : "|") + quoted.substr(1, quoted.size() - 2);
@@ -115,7 +116,7 @@ TEST(PlannerGolden, PrintedPlanners) {
         const std::size_t pages = static_cast<std::size_t>(rec.EndPages());
         ASSERT_EQ(pages % 2, 0u);
         for (std::size_t p = 0; p < pages / 2; ++p) {
-            EXPECT_TRUE(SameDrawing(rec.pages[p], rec.pages[p + pages / 2])) << p;
+            EXPECT_EQ(rec.pages[p].drawing, rec.pages[p + pages / 2].drawing) << p;
         }
         ExpectMatchesGolden(Digest(rec, kFullPages, pages / 2), c.name);
     }

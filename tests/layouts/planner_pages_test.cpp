@@ -193,7 +193,7 @@ TEST(PlannerPages, PreviewShowsTheFirstDayPageOfJanuaryOnly) {
         EXPECT_EQ(Summary(rec.pages[0]), c.page);
         // One header: the month name once, no cover, no title page, no register.
         int monthNames = 0;
-        for (const TextOp& t : rec.pages[0].texts) {
+        for (const TextOp& t : rec.pages[0].All<TextOp>()) {
             EXPECT_NE(t.text, "Adressenregister");
             EXPECT_NE(t.font.height, 250);
             if (t.text == "Januar") ++monthNames;

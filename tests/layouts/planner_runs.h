@@ -86,7 +86,7 @@ inline bool IsNumber(const std::string& s) {
 inline std::string Summary(const Page& page) {
     std::string month, week, days, cover, letter;
     bool isRegister = false;
-    for (const TextOp& t : page.texts) {
+    for (const TextOp& t : page.All<TextOp>()) {
         if (t.text == "Adressenregister") isRegister = true;
         if (t.font.height == 250) cover = t.text;
         if (t.font.height == 100 && month.empty()) month = t.text;

@@ -34,7 +34,7 @@ struct Word {
 
 std::vector<Word> WordsOf(const RecordedPage& page) {
     std::vector<Word> words;
-    for (const TextOp& t : page.texts) words.push_back({t.text, t.x, t.y});
+    for (const TextOp& t : page.All<TextOp>()) words.push_back({t.text, t.x, t.y});
     std::sort(words.begin(), words.end());
     return words;
 }
@@ -42,7 +42,7 @@ std::vector<Word> WordsOf(const RecordedPage& page) {
 // The texts of one half of a sheet, turned back onto the A5 page they came from.
 std::vector<Word> WordsOfHalf(const RecordedPage& side, int half) {
     std::vector<Word> words;
-    for (const TextOp& t : side.texts) {
+    for (const TextOp& t : side.All<TextOp>()) {
         if ((t.x >= kHalfWidth) != (half == 1)) continue;
         words.push_back({t.text, 2100 - 1 - t.y, t.x - half * kHalfWidth});
     }
@@ -129,16 +129,16 @@ TEST(PlannerOnA4, AlignmentMovesTheWholeSheet) {
     const Recording moved = PrintOn(doc, PlannerPaper::TwoOnA4, LandscapeA4());
     ASSERT_EQ(moved.pages.size(), centred.pages.size());
     for (std::size_t s : {std::size_t{0}, std::size_t{5}}) {
-        const std::vector<TextOp>& a = centred.pages[s].texts;
-        const std::vector<TextOp>& b = moved.pages[s].texts;
+        const OpList<TextOp> a = centred.pages[s].All<TextOp>();
+        const OpList<TextOp> b = moved.pages[s].All<TextOp>();
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(b[i].x - a[i].x, 50) << a[i].text;
             EXPECT_EQ(b[i].y - a[i].y, -30) << a[i].text;
         }
         // The cut line stays on the border of the halves.
-        EXPECT_EQ(centred.pages[s].lines.front().x1, kHalfWidth);
-        EXPECT_EQ(moved.pages[s].lines.front().x1, kHalfWidth + 50);
+        EXPECT_EQ(centred.pages[s].All<LineOp>().at(0).x1, kHalfWidth);
+        EXPECT_EQ(moved.pages[s].All<LineOp>().at(0).x1, kHalfWidth + 50);
     }
 }
 
@@ -154,7 +154,7 @@ TEST(PlannerOnA4, BackPagesHavePunchMarkAndRegisterMirrored) {
     ASSERT_FALSE(front.TextsOf("1").empty());
     ASSERT_FALSE(back.TextsOf("2").empty());
     const auto punchOf = [](const RecordedPage& side, int half) {
-        for (const LineOp& l : side.lines) {
+        for (const LineOp& l : side.All<LineOp>()) {
             // The punch mark runs 3 mm across the page's middle line (page x 105 mm).
             const bool inHalf = (l.x1 >= kHalfWidth) == (half == 1);
             if (inHalf && l.y1 == l.y2 && l.y1 == 2100 - 1 - 1050 && std::abs(l.x2 - l.x1) == 30)
@@ -166,7 +166,7 @@ TEST(PlannerOnA4, BackPagesHavePunchMarkAndRegisterMirrored) {
     EXPECT_EQ(punchOf(back, 1), 1485 - 150);
     // The initials of the month register: at the right edge on a front, the left on a back.
     const auto initialJ = [](const RecordedPage& side, int half) {
-        for (const TextOp& t : side.texts)
+        for (const TextOp& t : side.All<TextOp>())
             if (t.text == "J" && (t.x >= kHalfWidth) == (half == 1)) return t.x - half * kHalfWidth;
         return -1;
     };

@@ -34,7 +34,7 @@ Document PocketDocument(int year) {
 // Day numbers have the 2.2 mm font of weight 400 and stand right of the weekday initials.
 std::vector<TextOp> DayNumbers(const Recording& trace, int fontHeight, int minX) {
     std::vector<TextOp> days;
-    for (const TextOp& t : trace.pages.at(0).texts) {
+    for (const TextOp& t : trace.pages.at(0).All<TextOp>()) {
         if (t.font.height == fontHeight && t.font.weight == 400 && t.x > minX &&
             t.text.find_first_not_of("0123456789") == std::string::npos)
             days.push_back(t);
@@ -92,13 +92,13 @@ TEST(PocketCalendar, PrintingFillsThePageWithFiveCardsThePreviewShowsOne) {
     const std::vector<TextOp> headings = printed.TextsOf("Jahreskarte 2024");
     ASSERT_EQ(headings.size(), 5u);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(headings[k].y, 206 + 490 * k);
-    EXPECT_EQ(printed.pages[0].frames.size(), 5u * 13);
+    EXPECT_EQ(printed.pages[0].All<FrameOp>().size(), 5u * 13);
     EXPECT_EQ(DayNumbers(printed, 22, 0).size(), 5u * 366);
 
     const Recording preview = RecordPreviewRedraw(doc);
     EXPECT_EQ(preview.EndPages(), 0);
     EXPECT_EQ(preview.TextsOf("Jahreskarte 2024").size(), 1u);
-    EXPECT_EQ(preview.pages[0].frames.size(), 13u);
+    EXPECT_EQ(preview.pages[0].All<FrameOp>().size(), 13u);
 }
 
 TEST(PocketCalendar, EveryCopyStartsFromTheSameOrigin) {
@@ -106,8 +106,8 @@ TEST(PocketCalendar, EveryCopyStartsFromTheSameOrigin) {
     doc.CopyCount = "3";
     const Recording trace = RecordPrintCommand(doc, 300);
     ASSERT_EQ(trace.EndPages(), 3);
-    EXPECT_TRUE(SameDrawing(trace.pages[0], trace.pages[1]));
-    EXPECT_TRUE(SameDrawing(trace.pages[0], trace.pages[2]));
+    EXPECT_EQ(trace.pages[0].drawing, trace.pages[1].drawing);
+    EXPECT_EQ(trace.pages[0].drawing, trace.pages[2].drawing);
 }
 
 TEST(PocketCalendar, NumberColours) {
@@ -156,7 +156,7 @@ TEST(PocketCalendar, WeekdayInitialsAreRightAlignedBesideBothBlockRows) {
     const double hs = 540 / (540 * 25.4 / 96) * 3 / 15;
     const char* initials[7] = {"M", "D", "M", "D", "F", "S", "S"};
     std::vector<TextOp> found;
-    for (const TextOp& t : trace.pages[0].texts)
+    for (const TextOp& t : trace.pages[0].All<TextOp>())
         if (t.text.size() == 1 && t.font.weight == 400 && t.text[0] >= 'A' && t.text[0] <= 'Z')
             found.push_back(t);
     ASSERT_EQ(found.size(), 14u);

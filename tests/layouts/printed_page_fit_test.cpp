@@ -18,6 +18,7 @@
 #include "fonts/freetype_text_measurer.h"
 #include "layouts/layout_for_kind.h"
 #include "layouts/picture_files.h"
+#include "output/overloaded.h"
 #include "output/recording_canvas.h"
 #include "platform_qt/cell_font.h"
 #include "print/null_job_services.h"
@@ -110,65 +111,54 @@ Area InkOf(const TextOp& t, int logPixelsY, CellFontCache& fonts) {
 // What the checks need of a recorded page, in drawing order: each text with its ink, the
 // obstacles, and the extent of every primitive.
 InkPage InkOf(const RecordedPage& page, int logPixelsY, CellFontCache& fonts) {
-    using Op = RecordedPage::Op;
     InkPage ink;
-    for (const RecordedPage::Step& step : page.steps) {
-        switch (step.op) {
-            case Op::Text: {
-                const TextOp& t = page.texts[step.index];
-                const Area a = InkOf(t, logPixelsY, fonts);
-                ink.texts.push_back({t.text, a});
-                ink.extents.emplace_back("text \"" + t.text + "\"", a);
-                break;
+    const Overloaded add{
+        [&](const TextOp& t) {
+            const Area a = InkOf(t, logPixelsY, fonts);
+            ink.texts.push_back({t.text, a});
+            ink.extents.emplace_back("text \"" + t.text + "\"", a);
+        },
+        [&](const LineOp& l) {
+            const Area a = Spanned(l.x1, l.y1, l.x2, l.y2);
+            ink.extents.emplace_back("line", a);
+            if (l.pen >= 2)
+                ink.obstacles.push_back({"line of pen " + std::to_string(l.pen), Inked(a, l.pen)});
+        },
+        [&](const FrameOp& f) {
+            ink.extents.emplace_back("frame",
+                                     Area{static_cast<double>(f.x1), static_cast<double>(f.y1),
+                                          static_cast<double>(f.x2), static_cast<double>(f.y2)});
+        },
+        [&](const BoxOp& b) {
+            const Area a = Spanned(b.x1, b.y1, b.x2, b.y2);
+            ink.extents.emplace_back("box", a);
+            ink.obstacles.push_back({"box", Inked(a, b.pen)});
+        },
+        [&](const PolygonOp& polygon) {
+            Area a{1e9, 1e9, -1e9, -1e9};
+            for (const DevicePoint& p : polygon.points) {
+                a.x1 = std::min<double>(a.x1, p.x);
+                a.y1 = std::min<double>(a.y1, p.y);
+                a.x2 = std::max<double>(a.x2, p.x);
+                a.y2 = std::max<double>(a.y2, p.y);
             }
-            case Op::Line: {
-                const LineOp& l = page.lines[step.index];
-                const Area a = Spanned(l.x1, l.y1, l.x2, l.y2);
-                ink.extents.emplace_back("line", a);
-                if (l.pen >= 2)
-                    ink.obstacles.push_back(
-                        {"line of pen " + std::to_string(l.pen), Inked(a, l.pen)});
-                break;
-            }
-            case Op::Frame: {
-                const FrameOp& f = page.frames[step.index];
-                ink.extents.emplace_back(
-                    "frame", Area{static_cast<double>(f.x1), static_cast<double>(f.y1),
-                                  static_cast<double>(f.x2), static_cast<double>(f.y2)});
-                break;
-            }
-            case Op::Box: {
-                const BoxOp& b = page.boxes[step.index];
-                const Area a = Spanned(b.x1, b.y1, b.x2, b.y2);
-                ink.extents.emplace_back("box", a);
-                ink.obstacles.push_back({"box", Inked(a, b.pen)});
-                break;
-            }
-            case Op::Polygon: {
-                Area a{1e9, 1e9, -1e9, -1e9};
-                for (const DevicePoint& p : page.polygons[step.index].points) {
-                    a.x1 = std::min<double>(a.x1, p.x);
-                    a.y1 = std::min<double>(a.y1, p.y);
-                    a.x2 = std::max<double>(a.x2, p.x);
-                    a.y2 = std::max<double>(a.y2, p.y);
-                }
-                ink.extents.emplace_back("polygon", a);
-                ink.obstacles.push_back({"polygon", a});
-                break;
-            }
-            case Op::Bitmap: {
-                const BitmapOp& b = page.bitmaps[step.index];
-                ink.extents.emplace_back("bitmap",
-                                         Area{static_cast<double>(std::min(b.x, b.x + b.w)),
-                                              static_cast<double>(std::min(b.y, b.y + b.h)),
-                                              static_cast<double>(std::max(b.x, b.x + b.w) - 1),
-                                              static_cast<double>(std::max(b.y, b.y + b.h) - 1)});
-                break;
-            }
-            default:
-                break;
-        }
-    }
+            ink.extents.emplace_back("polygon", a);
+            ink.obstacles.push_back({"polygon", a});
+        },
+        [&](const BitmapOp& b) {
+            ink.extents.emplace_back("bitmap",
+                                     Area{static_cast<double>(std::min(b.x, b.x + b.w)),
+                                          static_cast<double>(std::min(b.y, b.y + b.h)),
+                                          static_cast<double>(std::max(b.x, b.x + b.w) - 1),
+                                          static_cast<double>(std::max(b.y, b.y + b.h) - 1)});
+        },
+        [](const FontOp&) {},
+        [](const PenOp&) {},
+        [](const ColourOp&) {},
+        [](const FillOp&) {},
+        [](const ClipOp&) {},
+    };
+    for (const DrawingOp& op : page.drawing.ops) std::visit(add, op);
     return ink;
 }
 

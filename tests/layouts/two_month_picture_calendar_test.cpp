@@ -39,7 +39,7 @@ TEST_F(TwoMonthPictureCalendar, WholeYearWithEverySwitchOn) {
 std::vector<std::string> Sheets(const Recording& t) {
     std::vector<std::string> sheets(static_cast<std::size_t>(t.EndPages()));
     for (std::size_t p = 0; p < sheets.size(); ++p) {
-        for (const TextOp& x : t.pages[p].texts) {
+        for (const TextOp& x : t.pages[p].All<TextOp>()) {
             for (int m = 1; m <= 12; ++m) {
                 if (x.text != MonthName(m)) continue;
                 sheets[p] +=
@@ -84,7 +84,7 @@ TEST_F(TwoMonthPictureCalendar, EveryExistingDayHasItsRule) {
     const Recording trace = TraceRange(doc, 1, 2);
     std::vector<int> january, february;
     ASSERT_EQ(trace.EndPages(), 1);
-    for (const LineOp& l : trace.pages[0].lines) {
+    for (const LineOp& l : trace.pages[0].All<LineOp>()) {
         if (l.y1 != l.y2) continue;
         if (l.x1 == 285 && l.x2 == 850) january.push_back(l.y1);
         if (l.x1 == 285 + kRightStrip && l.x2 == 850 + kRightStrip) february.push_back(l.y1);
@@ -138,7 +138,7 @@ TEST_F(TwoMonthPictureCalendar, PreviewShowsTheJanuaryStripOnly) {
     EXPECT_EQ(trace.TextsOf("Januar").size(), 1u);
     EXPECT_TRUE(trace.TextsOf("Februar").empty());
     EXPECT_TRUE(trace.TextsOf("2027").empty());
-    EXPECT_FALSE(trace.pages[0].bitmaps.empty());
+    EXPECT_FALSE(trace.pages[0].All<BitmapOp>().empty());
 }
 
 }  // namespace

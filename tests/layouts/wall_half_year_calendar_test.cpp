@@ -43,7 +43,7 @@ int DayX(int day) { return 1633 - 45 * day; }
 // The texts of one day row, in drawing order: number, weekday, day text, week number.
 std::vector<TextOp> RowTexts(const Recording& rec, int page, int band, int day) {
     std::vector<TextOp> row;
-    for (const TextOp& t : rec.pages.at(static_cast<std::size_t>(page)).texts) {
+    for (const TextOp& t : rec.pages.at(static_cast<std::size_t>(page)).All<TextOp>()) {
         if (t.x == DayX(day) && t.y >= BandTop(band) && t.y < BandTop(band + 1)) row.push_back(t);
     }
     return row;
@@ -52,7 +52,7 @@ std::vector<TextOp> RowTexts(const Recording& rec, int page, int band, int day) 
 std::vector<TextOp> WeekNumbers(const Recording& rec, int page,
                                 int fontHeight = kWeekNumberHeight) {
     std::vector<TextOp> weeks;
-    for (const TextOp& t : rec.pages.at(static_cast<std::size_t>(page)).texts)
+    for (const TextOp& t : rec.pages.at(static_cast<std::size_t>(page)).All<TextOp>())
         if (t.font.height == fontHeight) weeks.push_back(t);
     return weeks;
 }
@@ -99,9 +99,9 @@ TEST(WallHalfYearCalendar, EveryCopyOfASheetCarriesTheSameWeekNumbers) {
     doc.CopyCount = "2";
     const Recording trace = RecordPrintCommand(doc, kUnitDpi);
     ASSERT_EQ(trace.EndPages(), 4);
-    EXPECT_TRUE(SameDrawing(trace.pages[0], trace.pages[1]));
-    EXPECT_TRUE(SameDrawing(trace.pages[2], trace.pages[3]));
-    EXPECT_FALSE(SameDrawing(trace.pages[0], trace.pages[2]));
+    EXPECT_EQ(trace.pages[0].drawing, trace.pages[1].drawing);
+    EXPECT_EQ(trace.pages[2].drawing, trace.pages[3].drawing);
+    EXPECT_NE(trace.pages[0].drawing, trace.pages[2].drawing);
     ASSERT_FALSE(WeekNumbers(trace, 2).empty());
     EXPECT_EQ(WeekNumbers(trace, 2).front().text, "26");
 }
@@ -184,7 +184,7 @@ TEST(WallHalfYearCalendar, SundaysGetARuleAcrossTheirBand) {
     const Recording trace = RecordPrintCommand(doc, kUnitDpi);
     const int x = 200 + 45 * (31 - 24);
     int rules = 0;
-    for (const LineOp& l : trace.pages[1].lines) {
+    for (const LineOp& l : trace.pages[1].All<LineOp>()) {
         if (l.x1 == x && l.x2 == x && l.y1 == static_cast<int>(BandTop(6))) {
             ++rules;
             EXPECT_EQ(l.y2, static_cast<int>(BandTop(7)));
@@ -238,7 +238,7 @@ TEST(WallHalfYearCalendar, BiorhythmBarsAreValueOverOnePointFourLong) {
             SCOPED_TRACE(day * 10 + k);
             const int y = static_cast<int>(428.3 * 3 + 130.7 + 10 * k);
             const LineOp* bar = nullptr;
-            for (const LineOp& l : trace.pages[0].lines)
+            for (const LineOp& l : trace.pages[0].All<LineOp>())
                 if (l.x1 == x0 && l.y1 == l.y2 && std::abs(l.y1 - y) <= 1) bar = &l;
             ASSERT_NE(bar, nullptr);
             EXPECT_EQ(bar->x2, static_cast<int>(x0 + values[k] / 1.4));
@@ -256,7 +256,7 @@ TEST(WallHalfYearCalendar, LegendEndsAtTheFrameEndPieceAfterPiece) {
         doc.table.SetSlot(slot::kBiorhythm, "an");
         const Recording trace = RecordPrintCommand(doc, kUnitDpi);
         std::vector<TextOp> legend;
-        for (const TextOp& t : trace.pages[0].texts)
+        for (const TextOp& t : trace.pages[0].All<TextOp>())
             if (t.x == 190 && t.y > 200) legend.push_back(t);
         ASSERT_FALSE(legend.empty());
         if (!colour) {

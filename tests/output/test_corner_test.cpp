@@ -9,6 +9,7 @@
 #include "print/print_job.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
+#include "support/recording_print.h"
 #include "support/recording_services.h"
 
 namespace orvalo {
@@ -42,9 +43,9 @@ TEST(TestCorner, CornerMovesWithTheAlignmentAndTheTextsStay) {
         const Recording t = PrintCorner(doc);
         SCOPED_TRACE(std::to_string(c.horizontal) + "/" + std::to_string(c.vertical));
         const RecordedPage& page = t.pages.at(0);
-        ASSERT_EQ(page.lines.size(), 2u);
-        const LineOp& across = page.lines[0];
-        const LineOp& down = page.lines[1];
+        ASSERT_EQ(page.All<LineOp>().size(), 2u);
+        const LineOp& across = page.All<LineOp>()[0];
+        const LineOp& down = page.All<LineOp>()[1];
         // Both strokes start at the corner and are 2 cm long.
         EXPECT_EQ(across.x1, down.x1);
         EXPECT_EQ(across.y1, down.y1);
@@ -55,7 +56,7 @@ TEST(TestCorner, CornerMovesWithTheAlignmentAndTheTextsStay) {
         EXPECT_EQ(down.x2, down.x1);
         EXPECT_NEAR((down.y2 - down.y1) / kPxPerMmV, 20, 0.1);
         std::vector<int> texts;
-        for (const TextOp& text : page.texts) texts.insert(texts.end(), {text.x, text.y});
+        for (const TextOp& text : page.All<TextOp>()) texts.insert(texts.end(), {text.x, text.y});
         EXPECT_EQ(texts, (std::vector<int>{591, 589, 591, 707}));
     }
 }
@@ -67,14 +68,14 @@ TEST(TestCorner, OwnFormatAndPageCounterLeaveTheTestPageAlone) {
     doc.table.SetSlot(slot::kOwnWidth, "105");
     doc.table.SetSlot(slot::kOwnHeight, "148");
     const Recording own = PrintCorner(doc);
-    EXPECT_EQ(TraceText(plain), TraceText(own));
+    EXPECT_EQ(plain, own);
     // One job of one page in the stock font.
     ASSERT_EQ(plain.jobs.size(), 1u);
     EXPECT_EQ(plain.jobs[0].name, "Orvalo0");
     EXPECT_TRUE(plain.jobs[0].ended);
     ASSERT_EQ(plain.EndPages(), 1);
-    ASSERT_FALSE(plain.pages[0].fonts.empty());
-    EXPECT_TRUE(plain.pages[0].fonts[0].stock);
+    ASSERT_FALSE(plain.pages[0].All<FontOp>().empty());
+    EXPECT_TRUE(plain.pages[0].All<FontOp>()[0].font.stock);
     EXPECT_FALSE(plain.pages[1].HasDrawing());
 }
 

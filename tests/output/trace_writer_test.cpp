@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "fonts/freetype_text_measurer.h"
+#include "output/picture_decoder.h"
 #include "output/recording_canvas.h"
 #include "support/recording_print.h"
 
@@ -32,7 +34,9 @@ TEST(TraceWriter, EveryOperationIsOneLine) {
     const DevicePoint triangle[] = {{0, 0}, {10, 0}, {5, -7}};
     canvas.DrawPolygon(triangle);
     const std::uint8_t bytes[4] = {};
+    canvas.ClipTo(100, 200, 199, 599);
     canvas.DrawBitmap(100, 200, -300, 400, DibView{bytes, bytes, 640, 480});
+    canvas.Unclip();
     canvas.EndPage();
 
     FreeTypeTextMeasurer widths;
@@ -52,7 +56,9 @@ TEST(TraceWriter, EveryOperationIsOneLine) {
                   "fill 41\n"
                   "box 9 10 11 12\n"
                   "polygon 0 0 10 0 5 -7\n"
+                  "clip 100 200 199 599\n"
                   "bitmap 100 200 -300 400 640 480\n"
+                  "unclip\n"
                   "endpage\n");
     EXPECT_EQ(canvas.TextWidth("24 \"Hl.\" \\ Abend äöü"),
               widths.TextWidth(CanvasFont{}, 300, "24 \"Hl.\" \\ Abend äöü"));
@@ -90,7 +96,7 @@ TEST(TraceWriter, ATextWithLineBreaksStaysOnItsLine) {
               "line 0 0 1 1\n"
               "alert \"Zeile 1|Zeile 2\\nZeile 3\"\n");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3);
-    EXPECT_EQ(rec.pages[0].texts[0].text, "5.5 Grillen\r\nGarten\n");  // recorded unchanged
+    EXPECT_EQ(rec.pages[0].All<TextOp>()[0].text, "5.5 Grillen\r\nGarten\n");  // recorded unchanged
 }
 
 TEST(TraceWriter, JobsShowEvenWhenTheyDrawNothing) {
@@ -110,8 +116,8 @@ TEST(TraceWriter, JobsShowEvenWhenTheyDrawNothing) {
     EXPECT_EQ(TraceText(rec),
               "job \"Orvalo1\" 1240 874 210 148\nline 0 0 1 1\nendpage\nenddoc\n"
               "job \"Orvalo\\\"2\" 1240 874 210 148\nenddoc\n");
-    EXPECT_EQ(PageTraceText(rec.pages[0]), "line 0 0 1 1\nendpage\n");
-    EXPECT_EQ(PageTraceText(rec.pages[1]), "");
+    EXPECT_EQ(PageTraceText(rec.pages[0].drawing), "line 0 0 1 1\nendpage\n");
+    EXPECT_EQ(PageTraceText(rec.pages[1].drawing), "");
 }
 
 TEST(TraceWriter, MillimetresKeepTheirFraction) {
@@ -141,22 +147,22 @@ TEST(RecordingCanvas, EveryOperationKeepsTheStateItWasDrawnIn) {
 
     ASSERT_EQ(rec.pages.size(), 2u);
     const RecordedPage& first = rec.pages[0];
-    ASSERT_EQ(first.texts.size(), 2u);
-    EXPECT_EQ(first.texts[0], (TextOp{0, 0, 14, "ab", CanvasFont{}, colour::kBlack}));
-    EXPECT_EQ(first.texts[1],
+    ASSERT_EQ(first.All<TextOp>().size(), 2u);
+    EXPECT_EQ(first.All<TextOp>()[0], (TextOp{0, 0, 14, "ab", CanvasFont{}, colour::kBlack}));
+    EXPECT_EQ(first.All<TextOp>()[1],
               (TextOp{5, 6, 21, "abc", CanvasFont{"Kopf", 50, 800, 1800, false}, colour::kRed}));
-    EXPECT_EQ(first.lines.at(0), (LineOp{1, 2, 3, 4, 4, colour::kRed}));
-    EXPECT_EQ(first.boxes.at(0), (BoxOp{1, 1, 9, 9, 4, 0, colour::kRed}));
-    EXPECT_EQ(first.frames.at(0), (FrameOp{2, 2, 8, 8, 4, colour::kRed}));
-    EXPECT_TRUE(first.ended);
+    EXPECT_EQ(first.All<LineOp>().at(0), (LineOp{1, 2, 3, 4, 4, colour::kRed}));
+    EXPECT_EQ(first.All<BoxOp>().at(0), (BoxOp{1, 1, 9, 9, 4, 0, colour::kRed}));
+    EXPECT_EQ(first.All<FrameOp>().at(0), (FrameOp{2, 2, 8, 8, 4, colour::kRed}));
+    EXPECT_TRUE(first.drawing.ended);
     // The canvas keeps its state across the page end; only the font changed.
     const RecordedPage& second = rec.pages[1];
-    EXPECT_EQ(second.texts.at(0), (TextOp{7, 8, 7, "x", CanvasFont{}, colour::kRed}));
-    EXPECT_FALSE(second.ended);
+    EXPECT_EQ(second.All<TextOp>().at(0), (TextOp{7, 8, 7, "x", CanvasFont{}, colour::kRed}));
+    EXPECT_FALSE(second.drawing.ended);
     EXPECT_EQ(rec.EndPages(), 1);
 }
 
-TEST(RecordingCanvas, SameDrawingComparesOperationsButNotJobsOrAlerts) {
+TEST(RecordingCanvas, DrawingsCompareOperationsButNotJobsOrAlerts) {
     Recording rec;
     FixedWidthMeasurer measurer(10);
     RecordingPrinter printer(rec, kA4At300, measurer);
@@ -175,14 +181,89 @@ TEST(RecordingCanvas, SameDrawingComparesOperationsButNotJobsOrAlerts) {
     page(job->Canvas(), 2);
     job->EndDocument();
     ASSERT_EQ(rec.EndPages(), 3);
-    EXPECT_TRUE(SameDrawing(rec.pages[0], rec.pages[1]));
-    EXPECT_FALSE(SameDrawing(rec.pages[1], rec.pages[2]));
-    EXPECT_FALSE(SameDrawing(rec.pages[0], rec.pages[3]));  // the last holds no page
-    EXPECT_EQ(rec.pages[1].alerts,
-              std::vector<std::string>{"Bitte die zweite Blattseite des Kalenders einlegen!"});
+    EXPECT_EQ(rec.pages[0].drawing, rec.pages[1].drawing);
+    EXPECT_NE(rec.pages[1].drawing, rec.pages[2].drawing);
+    EXPECT_NE(rec.pages[0].drawing, rec.pages[3].drawing);  // the last holds no page
+    // Between the first page's end and the second page's drawing, in the order they happened.
+    const std::vector<PageEvent> between{
+        {0, AlertNote{"Bitte die zweite Blattseite des Kalenders einlegen!"}},
+        {0, JobEnd{}},
+        {0, JobStart{1}}};
+    EXPECT_TRUE(rec.pages[1].events == between);
     EXPECT_EQ(rec.TextsOf("Januar", 2).at(0).y, 2);
     EXPECT_EQ(rec.AllTexts().size(), 3u);
     EXPECT_FALSE(rec.DrewNothing());
+}
+
+// Every kind of operation in a state other than the canvas's first one.
+void DrawEveryKind(PageCanvas& canvas, const DecodedPicture& picture) {
+    canvas.PutText(3, 4, "vor dem ersten Font");
+    canvas.SetFont("Kopf", 50, 800, 1800);
+    canvas.SetColour(255, 0, 0);
+    canvas.SetPenWidth(4);
+    canvas.SetFill(41);
+    canvas.PutText(5, 6, "Mai");
+    canvas.DrawLine(1, 2, 3, 4);
+    canvas.DrawFrame(2, 2, 8, 8);
+    canvas.DrawFilledBox(1, 1, 9, 9);
+    const DevicePoint triangle[] = {{0, 0}, {10, 0}, {5, -7}};
+    canvas.DrawPolygon(triangle);
+    canvas.UseSystemFont();
+    canvas.PutText(7, 8, "x");
+    canvas.ClipTo(10, 20, 40, 60);
+    canvas.DrawBitmap(10, 20, -30, 40, picture.View());
+    canvas.Unclip();
+    canvas.EndPage();
+    canvas.SetColour(0, 0, 192);
+    canvas.DrawLine(0, 0, 1, 1);
+}
+
+TEST(RecordingCanvas, AReplayedDrawingIsTheSameDrawing) {
+    DecodedPicture picture = BlankPicture(2, 3);
+    picture.bits[0] = 0xFF;
+    for (const bool keepsBytes : {false, true}) {
+        FixedWidthMeasurer measurer(7);
+        Recording drawn;
+        drawn.keepsBitmapBytes = keepsBytes;
+        RecordingCanvas first(drawn, kA4At300, measurer);
+        DrawEveryKind(first, picture);
+        ASSERT_EQ(drawn.pages.size(), 2u);
+
+        Recording replayed;
+        replayed.keepsBitmapBytes = keepsBytes;
+        RecordingCanvas second(replayed, kA4At300, measurer);
+        for (const RecordedPage& page : drawn.pages) Replay(page.drawing, second);
+        EXPECT_EQ(replayed, drawn) << keepsBytes;
+        EXPECT_EQ(TraceText(replayed), TraceText(drawn)) << keepsBytes;
+    }
+}
+
+TEST(RecordingCanvas, AJpegIsRecordedAndReplayedAsTheBitmapItDecodesTo) {
+    const std::shared_ptr<const DecodedPicture> decoded =
+        std::make_shared<DecodedPicture>(BlankPicture(4, 2));
+    const std::uint8_t file[10] = {0xFF, 0xD8};
+    JpegView jpeg{file, 2, 4, 6, 4, 2, [decoded] { return decoded; }};
+    FixedWidthMeasurer measurer(7);
+    Recording drawn;
+    drawn.keepsBitmapBytes = true;
+    RecordingCanvas canvas(drawn, kA4At300, measurer);
+    canvas.DrawJpeg(1, 2, 30, 60, jpeg);
+
+    const BitmapOp& bitmap = std::get<BitmapOp>(drawn.pages[0].drawing.ops.at(0));
+    EXPECT_EQ(bitmap.jpeg, (JpegRecord{10, 2, 4, 6}));
+    EXPECT_EQ(bitmap.header, decoded->header);
+    EXPECT_EQ(bitmap.bits, decoded->bits);
+    EXPECT_EQ(TraceText(drawn), "bitmap 1 2 30 60 4 2\n");
+
+    // A replay draws the pixels: the same trace, no longer a JPEG.
+    Recording replayed;
+    replayed.keepsBitmapBytes = true;
+    RecordingCanvas second(replayed, kA4At300, measurer);
+    Replay(drawn.pages[0].drawing, second);
+    EXPECT_EQ(TraceText(replayed), TraceText(drawn));
+    const BitmapOp& again = std::get<BitmapOp>(replayed.pages[0].drawing.ops.at(0));
+    EXPECT_FALSE(again.jpeg.has_value());
+    EXPECT_EQ(again.bits, decoded->bits);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct Placed {
 
 std::vector<Placed> TextsOf(const RecordedPage& page) {
     std::vector<Placed> out;
-    for (const TextOp& t : page.texts) out.push_back({t.text, t.x, t.y, t.font.angle});
+    for (const TextOp& t : page.All<TextOp>()) out.push_back({t.text, t.x, t.y, t.font.angle});
     return out;
 }
 
@@ -73,7 +73,7 @@ TEST(TwoUpPrinter, LandscapeSheetsHoldTheTurnedPagesSideBySideInCutAndStackOrder
         SCOPED_TRACE(side);
         EXPECT_EQ(TextsOf(rec.pages[side]), expected[side]);
         // Every half starts in the colour its page chose, even after the cut line.
-        for (const TextOp& t : rec.pages[side].texts) EXPECT_EQ(t.colour, (Rgb{255, 0, 0}));
+        for (const TextOp& t : rec.pages[side].All<TextOp>()) EXPECT_EQ(t.colour, (Rgb{255, 0, 0}));
     }
 }
 
@@ -84,16 +84,16 @@ TEST(TwoUpPrinter, CutLineIsDashedDownTheMiddleWithMarksAtTheEdges) {
     FixedWidthMeasurer measurer(kWidthPerByte);
     RecordingCanvas sheet(rec, LandscapeA4(), measurer);
     DrawCutLine(sheet);
-    const std::vector<LineOp>& lines = rec.pages[0].lines;
+    const OpList<LineOp> lines = rec.pages[0].All<LineOp>();
     ASSERT_GT(lines.size(), 20u);
     for (const LineOp& l : lines) {
         EXPECT_EQ(l.x1, 1485);
         EXPECT_EQ(l.x2, 1485);
     }
-    EXPECT_EQ(lines.front().y1, 0);
-    EXPECT_EQ(lines.front().y2, 80);
+    EXPECT_EQ(lines[0].y1, 0);
+    EXPECT_EQ(lines[0].y2, 80);
     EXPECT_EQ(lines[1].y2, 2099);
-    EXPECT_GT(lines.front().pen, lines[2].pen) << "the marks are stronger than the dashes";
+    EXPECT_GT(lines[0].pen, lines[2].pen) << "the marks are stronger than the dashes";
     for (std::size_t i = 2; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].y2 - lines[i].y1, 30);
         EXPECT_GT(lines[i].y1, 80);
@@ -114,8 +114,8 @@ TEST(TwoUpPrinter, UprightSheetsHoldTheUnturnedPagesAboveEachOther) {
               (std::vector<Placed>{{"Seite 1", 2000, 300, font_angle::kDown},
                                    {"Seite 2", 2000, 1485 + 300, font_angle::kDown}}));
     // The cut line runs across.
-    EXPECT_EQ(rec.pages[0].lines.front().y1, 1485);
-    EXPECT_EQ(rec.pages[0].lines.front().y2, 1485);
+    EXPECT_EQ(rec.pages[0].All<LineOp>().at(0).y1, 1485);
+    EXPECT_EQ(rec.pages[0].All<LineOp>().at(0).y2, 1485);
 }
 
 // The layout learns which page is a back while it draws it, and each set is laid out on
@@ -144,7 +144,7 @@ TEST(TwoUpPrinter, DuplexSetsKnowTheirBackPagesAndGetSheetsOfTheirOwn) {
     std::vector<std::string> sides;
     for (int i = 0; i < 4; ++i) {
         std::string s;
-        for (const TextOp& t : rec.pages[static_cast<std::size_t>(i)].texts)
+        for (const TextOp& t : rec.pages[static_cast<std::size_t>(i)].All<TextOp>())
             s += (t.x < 1485 ? "L" : "R") + t.text + " ";
         sides.push_back(s);
     }
@@ -210,10 +210,12 @@ TEST(TwoUpPrinter, PhotosAndClipsLandTurnedInTheirHalf) {
     ASSERT_EQ(rec.EndPages(), 1);
     const RecordedPage& side = rec.pages[0];
     // Turned: the page's y runs right from the half's left edge, its x up from the bottom.
-    EXPECT_EQ(side.clips,
-              (std::vector<ClipOp>{{100, 2100 - 1 - 600, 400, 2100 - 1 - 100, true}, {}}));
-    ASSERT_EQ(side.bitmaps.size(), 1u);
-    const BitmapOp& b = side.bitmaps[0];
+    const OpList<ClipOp> clips = side.All<ClipOp>();
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[0], (ClipOp{100, 2100 - 1 - 600, 400, 2100 - 1 - 100, true}));
+    EXPECT_EQ(clips[1], ClipOp{});
+    ASSERT_EQ(side.All<BitmapOp>().size(), 1u);
+    const BitmapOp& b = side.All<BitmapOp>()[0];
     EXPECT_EQ(std::vector<int>({b.x, b.y, b.w, b.h}), (std::vector<int>{0, 1100, 500, 1000}));
     EXPECT_EQ(b.jpeg, (JpegRecord{8, 40, 20, 6}));
     EXPECT_EQ(b.bits, (std::vector<std::uint8_t>{10, 20, 30, 0}));

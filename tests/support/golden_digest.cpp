@@ -11,13 +11,12 @@
 #include <sstream>
 #include <tuple>
 
+#include "output/overloaded.h"
 #include "output/trace_writer.h"
 
 namespace orvalo {
 
 namespace {
-
-using Op = RecordedPage::Op;
 
 std::string ColourText(const Rgb& c) {
     return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
@@ -58,49 +57,6 @@ struct Group {
     }
 };
 using GroupKey = std::tuple<std::string, int, int, std::string>;  // kind, pen, fill, colour
-
-void Summarise(std::map<GroupKey, Group>& groups, const RecordedPage& page,
-               RecordedPage::Step step) {
-    const std::uint32_t i = step.index;
-    auto add = [&](const char* kind, int pen, int fill, const Rgb& colour) -> Group& {
-        Group& g = groups[GroupKey{kind, pen, fill, ColourText(colour)}];
-        ++g.count;
-        return g;
-    };
-    switch (step.op) {
-        case Op::Line: {
-            const LineOp& l = page.lines[i];
-            Group& g = add("lines", l.pen, -1, l.colour);
-            g.Add(l.x1, l.y1);
-            g.Add(l.x2, l.y2);
-            break;
-        }
-        case Op::Frame: {
-            const FrameOp& f = page.frames[i];
-            Group& g = add("frames", f.pen, -1, f.colour);
-            g.Add(f.x1, f.y1);
-            g.Add(f.x2, f.y2);
-            break;
-        }
-        case Op::Box: {
-            const BoxOp& b = page.boxes[i];
-            Group& g = add("boxes", b.pen, b.fill, b.colour);
-            g.Add(b.x1, b.y1);
-            g.Add(b.x2, b.y2);
-            break;
-        }
-        case Op::Polygon: {
-            const PolygonOp& p = page.polygons[i];
-            Group& g = add("polygons", p.pen, p.fill, p.colour);
-            for (const DevicePoint& pt : p.points) g.Add(pt.x, pt.y);
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-bool IsDrawing(Op op) { return op != Op::Alert && op != Op::JobStart && op != Op::JobEnd; }
 
 // Texts of one style in a row or a column, written on one line.
 class TextRuns {
@@ -170,25 +126,52 @@ void DigestPage(std::string& out, std::vector<std::string>& styles, const Record
     std::map<GroupKey, Group> groups;
     TextRuns runs(styles);
     bool headed = false;
-    for (const RecordedPage::Step& step : page.steps) {
-        if (step.op == Op::Text) {
-            if (!headed) {
-                out += "page " + std::to_string(number + 1) + "\n";
-                headed = true;
-            }
-            runs.Add(out, page.texts[step.index]);
-            continue;
-        }
-        if (!IsDrawing(step.op) || step.op == Op::Bitmap) {
-            // Alerts, jobs and pictures are few: each keeps its line and place.
-            runs.Flush(out);
-            out += (headed ? "  " : "") + StepTraceLine(recording, page, step);
-        } else {
-            Summarise(groups, page, step);
-        }
-    }
+    const auto group = [&groups](const char* kind, int pen, int fill, const Rgb& colour,
+                                 std::initializer_list<DevicePoint> corners) -> Group& {
+        Group& g = groups[GroupKey{kind, pen, fill, ColourText(colour)}];
+        ++g.count;
+        for (const DevicePoint& p : corners) g.Add(p.x, p.y);
+        return g;
+    };
+    // Alerts, jobs and pictures are few: each keeps its line and place.
+    const auto own = [&](std::string line) {
+        runs.Flush(out);
+        out += (headed ? "  " : "") + line;
+    };
+    VisitInOrder(page,
+                 Overloaded{
+                     [&](const TextOp& t) {
+                         if (!headed) {
+                             out += "page " + std::to_string(number + 1) + "\n";
+                             headed = true;
+                         }
+                         runs.Add(out, t);
+                     },
+                     [&](const LineOp& l) {
+                         group("lines", l.pen, -1, l.colour, {{l.x1, l.y1}, {l.x2, l.y2}});
+                     },
+                     [&](const FrameOp& f) {
+                         group("frames", f.pen, -1, f.colour, {{f.x1, f.y1}, {f.x2, f.y2}});
+                     },
+                     [&](const BoxOp& b) {
+                         group("boxes", b.pen, b.fill, b.colour, {{b.x1, b.y1}, {b.x2, b.y2}});
+                     },
+                     [&](const PolygonOp& p) {
+                         Group& g = group("polygons", p.pen, p.fill, p.colour, {});
+                         for (const DevicePoint& pt : p.points) g.Add(pt.x, pt.y);
+                     },
+                     [&](const BitmapOp& b) { own(TraceLine(b)); },
+                     [&](const AlertNote& a) { own(TraceLine(recording, a)); },
+                     [&](const JobStart& s) { own(TraceLine(recording, s)); },
+                     [&](const JobEnd& e) { own(TraceLine(recording, e)); },
+                     [](const FontOp&) {},
+                     [](const PenOp&) {},
+                     [](const ColourOp&) {},
+                     [](const FillOp&) {},
+                     [](const ClipOp&) {},
+                 });
     runs.Flush(out);
-    if (!headed && groups.empty() && !page.ended) return;
+    if (!headed && groups.empty() && !page.drawing.ended) return;
     if (!headed) out += "page " + std::to_string(number + 1) + "\n";
     for (const auto& [key, g] : groups) {
         const auto& [kind, pen, fill, colour] = key;
@@ -198,7 +181,7 @@ void DigestPage(std::string& out, std::vector<std::string>& styles, const Record
                std::to_string(g.y1) + " " + std::to_string(g.x2) + " " + std::to_string(g.y2) +
                "\n";
     }
-    out += std::string("  ") + (page.ended ? "endpage" : "not ended");
+    out += std::string("  ") + (page.drawing.ended ? "endpage" : "not ended");
     if (!full) out += ", checksum " + PageChecksum(page);
     out += "\n";
 }
@@ -212,7 +195,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-std::string PageChecksum(const RecordedPage& page) { return Hex(Fnv1a(PageTraceText(page))); }
+std::string PageChecksum(const RecordedPage& page) {
+    return Hex(Fnv1a(PageTraceText(page.drawing)));
+}
 
 std::string GoldenDigest(const Recording& recording, const DigestPages& pages) {
     std::string body;
@@ -228,8 +213,8 @@ std::string GoldenDigest(const Recording& recording, const DigestPages& pages) {
     out += body;
     for (std::size_t i : pages.full) {
         if (i >= count) continue;
-        out +=
-            "--- page " + std::to_string(i + 1) + " in full\n" + PageTraceText(recording.pages[i]);
+        out += "--- page " + std::to_string(i + 1) + " in full\n" +
+               PageTraceText(recording.pages[i].drawing);
     }
     return out;
 }
