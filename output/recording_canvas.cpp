@@ -36,9 +36,8 @@ class RecordingSpoolJob final : public SpoolJob {
 
 std::vector<TextOp> RecordedPage::TextsOf(std::string_view text) const {
     std::vector<TextOp> found;
-    for (const DrawingOp& op : drawing.ops)
-        if (const TextOp* t = std::get_if<TextOp>(&op); t != nullptr && t->text == text)
-            found.push_back(*t);
+    for (const TextOp& t : All<TextOp>())
+        if (t.text == text) found.push_back(t);
     return found;
 }
 
@@ -191,7 +190,10 @@ void RecordingCanvas::Unclip() { Ops().emplace_back(ClipOp{}); }
 
 void RecordingCanvas::EndPage() {
     recording_.pages.back().drawing.ended = true;
+    // Pages of a run are much alike: the next takes about as many operations.
+    const std::size_t drawn = Ops().size();
     recording_.pages.emplace_back();
+    Ops().reserve(drawn);
 }
 
 std::unique_ptr<SpoolJob> RecordingPrinter::BeginDocument(std::string_view jobName) {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "output/boxed.h"
 #include "output/colour.h"
 #include "output/page_canvas.h"
 #include "output/printer_port.h"
@@ -107,8 +108,10 @@ struct ClipOp {
     bool operator==(const ClipOp&) const = default;
 };
 
-using DrawingOp = std::variant<FontOp, PenOp, ColourOp, FillOp, TextOp, LineOp, FrameOp, BoxOp,
-                               PolygonOp, BitmapOp, ClipOp>;
+// Texts, fonts, polygons and bitmaps are large and few, so they are kept out of line: lines and
+// pens, most of a page, then take a fraction of the memory.
+using DrawingOp = std::variant<Boxed<FontOp>, PenOp, ColourOp, FillOp, Boxed<TextOp>, LineOp,
+                               FrameOp, BoxOp, Boxed<PolygonOp>, Boxed<BitmapOp>, ClipOp>;
 
 // What a page shows: its drawing and state operations in order, and whether EndPage closed it.
 // Two pages look alike when their drawings are ==.
@@ -213,8 +216,14 @@ OpList<T> RecordedPage::All() const {
         for (const PageEvent& e : events)
             if (const T* t = std::get_if<T>(&e.event)) found.Add(*t);
     } else {
-        for (const DrawingOp& op : drawing.ops)
-            if (const T* t = std::get_if<T>(&op)) found.Add(*t);
+        for (const DrawingOp& op : drawing.ops) {
+            std::visit(
+                [&found](const auto& stored) {
+                    if constexpr (std::is_convertible_v<decltype(stored), const T&>)
+                        found.Add(stored);
+                },
+                op);
+        }
     }
     return found;
 }

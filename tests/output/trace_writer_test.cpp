@@ -234,6 +234,12 @@ TEST(RecordingCanvas, AReplayedDrawingIsTheSameDrawing) {
         RecordingCanvas second(replayed, kA4At300, measurer);
         for (const RecordedPage& page : drawn.pages) Replay(page.drawing, second);
         EXPECT_EQ(replayed, drawn) << keepsBytes;
+        // A copy holds its own operations, equal to the first ones.
+        Recording copy = drawn;
+        copy.pages[0].drawing.ops.pop_back();
+        EXPECT_NE(copy, drawn);
+        copy = drawn;
+        EXPECT_EQ(copy, drawn);
         EXPECT_EQ(TraceText(replayed), TraceText(drawn)) << keepsBytes;
     }
 }
@@ -249,7 +255,7 @@ TEST(RecordingCanvas, AJpegIsRecordedAndReplayedAsTheBitmapItDecodesTo) {
     RecordingCanvas canvas(drawn, kA4At300, measurer);
     canvas.DrawJpeg(1, 2, 30, 60, jpeg);
 
-    const BitmapOp& bitmap = std::get<BitmapOp>(drawn.pages[0].drawing.ops.at(0));
+    const BitmapOp& bitmap = drawn.pages[0].All<BitmapOp>().at(0);
     EXPECT_EQ(bitmap.jpeg, (JpegRecord{10, 2, 4, 6}));
     EXPECT_EQ(bitmap.header, decoded->header);
     EXPECT_EQ(bitmap.bits, decoded->bits);
@@ -261,7 +267,7 @@ TEST(RecordingCanvas, AJpegIsRecordedAndReplayedAsTheBitmapItDecodesTo) {
     RecordingCanvas second(replayed, kA4At300, measurer);
     Replay(drawn.pages[0].drawing, second);
     EXPECT_EQ(TraceText(replayed), TraceText(drawn));
-    const BitmapOp& again = std::get<BitmapOp>(replayed.pages[0].drawing.ops.at(0));
+    const BitmapOp& again = replayed.pages[0].All<BitmapOp>().at(0);
     EXPECT_FALSE(again.jpeg.has_value());
     EXPECT_EQ(again.bits, decoded->bits);
 }
