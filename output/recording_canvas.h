@@ -109,7 +109,8 @@ struct ClipOp {
 };
 
 // Texts, fonts, polygons and bitmaps are large and few, so they are kept out of line: lines and
-// pens, most of a page, then take a fraction of the memory.
+// pens, most of a page, then take a fraction of the memory. A box reads as its value, so a
+// visitor taking a const TextOp& takes a boxed text as it is.
 using DrawingOp = std::variant<Boxed<FontOp>, PenOp, ColourOp, FillOp, Boxed<TextOp>, LineOp,
                                FrameOp, BoxOp, Boxed<PolygonOp>, Boxed<BitmapOp>, ClipOp>;
 
@@ -146,7 +147,7 @@ struct PageEvent {
 };
 
 // The operations, or the events, of one kind of a page in the order they happened. They refer
-// into the page, which outlives them.
+// into the page, which must outlive them.
 template <class T>
 class OpList {
   public:
