@@ -1,6 +1,7 @@
 // orvalo-render --paper: the planners two A5 pages a side on A4, against their own A5 run.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,11 +78,10 @@ std::vector<std::string> Words(const std::vector<TracedText>& texts, int fromX, 
 class RenderPaperTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("orvalo_render_paper_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of its own, so suites running side by side never share one.
+        std::string pattern = (fs::temp_directory_path() / "orvalo_render_paper_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
     }
     void TearDown() override { fs::remove_all(dir_); }
 
