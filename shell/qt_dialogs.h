@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "shell/qt_controls.h"
 #include "windows/dialog_services.h"
 
 class QTranslator;
@@ -85,11 +86,5 @@ class QtDialogs final : public DialogServices {
     bool printCancelPressed_ = false;
     bool spoolClosing_ = false;  // closed by the print, gone when the event loop runs
 };
-
-// Client size of a window of the given outer size: the frame of a captioned window.
-inline constexpr int kFrameWidth = 6;
-inline constexpr int kFrameHeight = 25;
-inline constexpr int kSizeableFrameWidth = 8;
-inline constexpr int kSizeableFrameHeight = 27;
 
 }  // namespace orvalo

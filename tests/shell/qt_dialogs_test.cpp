@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "windows/alert_buttons.h"
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
@@ -442,6 +443,51 @@ TEST(QtDialogs, AlertShowsItsButtonsAndReturnsThePressedOne) {
     std::sort(labels.begin(), labels.end());
     EXPECT_EQ(labels, (std::vector<std::string>{" Abbruch", " Ende ", "Daten speichern"}));
     EXPECT_EQ(defaultLabel, " Ende ");
+}
+
+// Escape and the title bar's close button answer an alert as its cancelling button does; an
+// alert without one stays open until one of its buttons is pressed.
+TEST(QtDialogs, AlertTakesEscapeAndItsCloseButtonAsItsCancellingButton) {
+    enum class Way { Escape, Close };
+    struct Case {
+        const char* buttons;
+        Way way;
+        int answer;  // 1 when the alert is still open afterwards and its first button pressed
+    };
+    const Case cases[] = {
+        {" Ende | Abbruch|Daten speichern", Way::Escape, 2},
+        {" Ende | Abbruch|Daten speichern", Way::Close, 2},
+        {"Speichern|Verwerfen|Abbrechen", Way::Escape, 3},
+        {"Ja|Nein", Way::Close, 2},
+        {"Ok", Way::Escape, 1},
+        {"Ok", Way::Close, 1},
+        // No button takes the question back: Escape and closing leave the alert open.
+        {"Laden|Speichern", Way::Escape, 1},
+        {"Laden|Speichern", Way::Close, 1},
+    };
+    for (const Case& c : cases) {
+        QtDialogs dialogs;
+        bool stillOpen = false;
+        QObject iteration;  // ends the timers below with this case
+        QTimer::singleShot(0, &iteration, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (c.way == Way::Escape)
+                Key(box, Qt::Key_Escape);
+            else
+                box->close();
+            // An animated click lands within a tenth of a second; look well after it.
+            QTimer::singleShot(400, &iteration, [&] {
+                auto* still = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (still == nullptr) return;
+                stillOpen = true;
+                still->defaultButton()->click();
+            });
+        });
+        const int answer = dialogs.Alert(AlertKind::Question, "Programm beenden?", 1, c.buttons);
+        EXPECT_EQ(answer, c.answer) << c.buttons;
+        EXPECT_EQ(stillOpen, CancellingButton(c.buttons) == 0) << c.buttons;
+    }
 }
 
 TEST(QtDialogs, FileSelectorHasItsCaptionAndOnlyTheMask) {

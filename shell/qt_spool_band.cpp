@@ -1,0 +1,47 @@
+#include "shell/qt_spool_band.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform_qt/qt_text.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr int kSpoolBandTop = 20;
+constexpr int kSpoolBandHeight = 30;
+constexpr int kSpoolHeight = 70;
+constexpr int kSpoolButtonWidth = 130;
+constexpr int kSpoolButtonMargin = 10;
+constexpr int kScreenMargin = 10;
+
+}  // namespace
+
+std::unique_ptr<QWidget> ShowSpoolBand(std::string_view text, ScreenSize screen,
+                                       std::function<void()> onCancel) {
+    auto band = std::make_unique<QFrame>(
+        nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    band->setFrameShape(QFrame::Box);
+    band->setWindowTitle(ToQString(text));  // not shown, but names the window to the window system
+    // While it prints only the band takes input: a click elsewhere would start another command.
+    band->setWindowModality(Qt::ApplicationModal);
+    band->setGeometry(kScreenMargin, kScreenMargin, screen.width - 2 * kScreenMargin, kSpoolHeight);
+    // The text stays centred in the band; the button's room is kept free on both sides.
+    const int buttonRoom = kSpoolButtonWidth + 2 * kSpoolButtonMargin;
+    auto* label = new QLabel(ToQString(text), band.get());
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(buttonRoom, kSpoolBandTop, band->width() - 2 * buttonRoom, kSpoolBandHeight);
+    auto* cancel = new QPushButton(ToQString(kCancelPrintButton), band.get());
+    cancel->setGeometry(band->width() - kSpoolButtonWidth - kSpoolButtonMargin, kSpoolBandTop,
+                        kSpoolButtonWidth, kSpoolBandHeight);
+    QObject::connect(cancel, &QPushButton::clicked, cancel,
+                     [onCancel = std::move(onCancel)] { onCancel(); });
+    band->show();
+    band->activateWindow();  // so that Escape reaches it
+    cancel->setFocus();
+    return band;
+}
+
+}  // namespace orvalo

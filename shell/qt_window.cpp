@@ -1,0 +1,169 @@
+#include "shell/qt_window.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QWindow>
+
+#include "platform_qt/qt_text.h"
+
+namespace orvalo {
+
+namespace {
+
+constexpr int kBorderColour[3] = {64, 64, 64};
+constexpr int kCaptionColour[3] = {0, 0, 128};
+constexpr int kCaptionTextHeight = 13;
+
+// The caption of a window without system menu: its title, and dragging it moves the window.
+class CaptionBar final : public QLabel {
+  public:
+    CaptionBar(const QString& title, QWidget* parent) : QLabel(title, parent) {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setIndent(4);
+        QFont font(QString::fromLatin1(kFontFace));
+        font.setPixelSize(kCaptionTextHeight);
+        font.setBold(true);
+        setFont(font);
+        SetBackground(*this, kCaptionColour);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        QWindow* handle = window()->windowHandle();
+        // The window system moves the window when it can; else the window follows the mouse.
+        if (handle != nullptr && handle->startSystemMove()) return;
+        dragFrom_ = event->globalPosition().toPoint() - window()->pos();
+        dragging_ = true;
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (dragging_) window()->move(event->globalPosition().toPoint() - dragFrom_);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+  private:
+    QPoint dragFrom_;
+    bool dragging_ = false;
+};
+
+}  // namespace
+
+QtWindow::QtWindow(const WindowSpec& layout, const PostEvent& post) : spec_(layout) {
+    const int number = layout.number;
+    widget_ = std::make_unique<EventWindow>([post, number] {
+        Event e;
+        e.kind = EventKind::CloseRequest;
+        e.window = number;
+        post(e);
+    });
+    QWidget& w = *widget_;
+    // Caption and a thin border, no system menu, not sizeable. Window managers may show
+    // minimise, maximise and close buttons on any frame of theirs, whatever the window
+    // asks (openbox does), so the window draws its caption and border itself.
+    w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    w.setWindowTitle(ToQString(layout.caption));
+    SetBackground(w, kBorderColour);
+    w.setFixedSize(layout.width, layout.height);
+    w.move(layout.x, layout.y);
+    constexpr int border = kFrameWidth / 2;
+    auto* caption = new CaptionBar(ToQString(layout.caption), &w);
+    caption->setGeometry(border, border, layout.width - kFrameWidth, kFrameHeight - kFrameWidth);
+    client_ = new QWidget(&w);
+    client_->setGeometry(border, kFrameHeight - border, layout.width - kFrameWidth,
+                         layout.height - kFrameHeight);
+    client_->setFont(ControlFont(layout.fontHeight));
+    SetBackground(*client_, layout.background);
+
+    QWidget* previousTab = nullptr;
+    for (const ControlSpec& c : layout.controls) {
+        QWidget* control = MakeControl(c, client_, number, post);
+        control->setGeometry(c.x, c.y, c.width, c.height);
+        if (c.tabStop) {
+            control->setFocusPolicy(Qt::StrongFocus);
+            if (previousTab) QWidget::setTabOrder(previousTab, control);
+            previousTab = control;
+        }
+        if (c.id != 0) controls_[c.id] = control;
+        all_.push_back(control);
+    }
+}
+
+int QtWindow::IdOf(const QWidget* w) const {
+    for (; w != nullptr && w != widget_.get(); w = w->parentWidget())
+        for (const auto& [id, c] : controls_)
+            if (c == w) return id;
+    return w == widget_.get() ? 0 : -1;
+}
+
+void QtWindow::FocusFirst() {
+    for (QWidget* c : all_) {
+        if (c->focusPolicy() & Qt::TabFocus) {
+            c->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+std::string QtWindow::Text(int id) const {
+    QWidget* c = Control(id);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) return ToStdString(e->text());
+    if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
+        // The raw text, because the plain one turns no-break spaces into blanks. The
+        // document keeps CR LF line breaks; the widget separates its lines otherwise.
+        QString t = m->document()->toRawText();
+        t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        return ToStdString(t.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    }
+    if (auto* l = qobject_cast<QLabel*>(c)) return ToStdString(l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) return ToStdString(b->text());
+    if (auto* list = qobject_cast<QComboBox*>(c)) return ToStdString(list->currentText());
+    return {};
+}
+
+void QtWindow::SetText(int id, std::string_view text) {
+    QWidget* c = Control(id);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        e->setText(ToQString(text));
+        e->setCursorPosition(0);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
+        QString t = ToQString(text);
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        m->setPlainText(t);
+    } else if (auto* l = qobject_cast<QLabel*>(c)) {
+        l->setText(ToQString(text));
+    } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+        b->setText(ToQString(text));
+    } else if (auto* list = qobject_cast<QComboBox*>(c)) {
+        const int index = list->findText(ToQString(text));  // only one of the items can be chosen
+        if (index >= 0) list->setCurrentIndex(index);
+    }
+}
+
+bool QtWindow::Checked(int id) const {
+    auto* b = qobject_cast<QAbstractButton*>(Control(id));
+    return b != nullptr && b->isCheckable() && b->isChecked();
+}
+
+void QtWindow::SetChecked(int id, bool checked) {
+    auto* b = qobject_cast<QAbstractButton*>(Control(id));
+    if (b == nullptr || !b->isCheckable()) return;
+    // Like the platform's check message, this never touches the other radio buttons, and
+    // a group may end up with none checked (kind 5 has no button).
+    const bool exclusive = b->autoExclusive();
+    b->setAutoExclusive(false);
+    b->setChecked(checked);
+    b->setAutoExclusive(exclusive);
+}
+
+}  // namespace orvalo
