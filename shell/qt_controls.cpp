@@ -1,5 +1,6 @@
 #include "shell/qt_controls.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QValidator>
 #include <string>
 #include <vector>
@@ -105,6 +108,31 @@ ScrollAction MapAction(int action) {
 void EventWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (onClose_) onClose_();
+}
+
+int LabelRoom(const QWidget& control) {
+    if (const auto* l = qobject_cast<const QLabel*>(&control))
+        return l->contentsRect().width() - 2 * l->margin();
+    const auto* b = qobject_cast<const QAbstractButton*>(&control);
+    if (b == nullptr) return -1;
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(b) != nullptr) contents = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<const QRadioButton*>(b) != nullptr) contents = QStyle::SE_RadioButtonContents;
+    return b->style()->subElementRect(contents, &option, b).width();
+}
+
+int LabelTextWidth(const QWidget& control) {
+    QString text;
+    if (const auto* l = qobject_cast<const QLabel*>(&control))
+        text = l->text();
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(&control))
+        text = b->text();
+    else
+        return -1;
+    return control.fontMetrics().horizontalAdvance(text);
 }
 
 QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const PostEvent& post) {

@@ -45,6 +45,11 @@ class EventWindow : public QWidget {
     std::function<void()> onClose_;
 };
 
+// How wide a text the control can show in its label at its current size, and how wide its
+// label's text is in its font; -1 for controls without a label of their own.
+int LabelRoom(const QWidget& control);
+int LabelTextWidth(const QWidget& control);
+
 // The widget of one control of dialog window `number`, on parent, not yet placed; what the
 // user does with it is posted as the program's events.
 QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const PostEvent& post);

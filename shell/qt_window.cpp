@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "platform_qt/qt_text.h"
+#include "windows/label_fit.h"
 
 namespace orvalo {
 
@@ -83,9 +84,23 @@ QtWindow::QtWindow(const WindowSpec& layout, const PostEvent& post) : spec_(layo
     client_->setFont(ControlFont(layout.fontHeight));
     SetBackground(*client_, layout.background);
 
-    QWidget* previousTab = nullptr;
+    std::vector<QWidget*> made;
     for (const ControlSpec& c : layout.controls) {
         QWidget* control = MakeControl(c, client_, number, post);
+        control->setGeometry(c.x, c.y, c.width, c.height);
+        made.push_back(control);
+    }
+    // The record's widths were made for another font's metrics: a label whose text does not
+    // fit takes the free space beside it.
+    WindowSpec shown = layout;
+    FitLabels(shown, client_->width(), [&](const ControlSpec& c) {
+        const QWidget& control = *made[static_cast<size_t>(&c - shown.controls.data())];
+        return c.width - LabelRoom(control) + LabelTextWidth(control);
+    });
+    QWidget* previousTab = nullptr;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const ControlSpec& c = shown.controls[i];
+        QWidget* control = made[i];
         control->setGeometry(c.x, c.y, c.width, c.height);
         if (c.tabStop) {
             control->setFocusPolicy(Qt::StrongFocus);

@@ -10,9 +10,10 @@ namespace orvalo {
 
 namespace {
 
-// Wide enough that the window's edge does not cut "Biorhythmus einbinden" (it would at 449);
-// the window keeps its place and every control its position.
-constexpr int kWidth = 472;
+// Wide enough that "Biorhythmus einbinden" ends as far from the right border as the first
+// column starts from the left one (the edge cut it at 449, and touched it at 472); the window
+// keeps its place and every control its position.
+constexpr int kWidth = 488;
 // One row more below the buttons: paper and target.
 constexpr int kHeight = 315 + 45;
 constexpr int kChoiceRowY = 292;
@@ -75,9 +76,10 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
         Make(114, K::Static, "*", 190, 120, 12, 20),
         Make(206, K::Edit, "", 210, 120, 30, 20),
         Make(115, K::Static, "mm", 250, 120, 50, 20),
-        Make(116, K::Static, "Fotos bis", 310, 120, 70, 20),
-        Make(ps::kPhotoPpi, K::Edit, "", 380, 120, 40, 20),
-        Make(117, K::Static, "dpi", 425, 120, 30, 20),
+        // Right of the vertical bar, below the vertical shift: the bar reaches down to 130.
+        Make(116, K::Static, "Fotos bis", 353, 120, 60, 20),
+        Make(ps::kPhotoPpi, K::Edit, "", 414, 120, 34, 20),
+        Make(117, K::Static, "dpi", 451, 120, 24, 20),
         Make(ps::kStatus, K::Static, "", 20, 150, 220, 30),
         Make(109, K::Static, "Seitenanzahl", 20, 190, 80, 30),
         Make(ps::kCopies, K::Edit, "", 100, 190, 60, 20),

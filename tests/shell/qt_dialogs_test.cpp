@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "document/document.h"
 #include "windows/alert_buttons.h"
 #include "windows/holiday_window.h"
+#include "windows/label_fit.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
 
@@ -144,9 +146,18 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
             QWidget* w = made[i];
             SCOPED_TRACE("control " + std::to_string(c.id) + " \"" + c.text + "\"");
             EXPECT_STREQ(w->metaObject()->className(), ClassFor(c.kind));
-            EXPECT_EQ(w->geometry(), QRect(c.x, c.y, c.width, c.height));
+            // A label may take free room beside it on its row (see the next test); every other
+            // control stands exactly where its record says.
+            const QRect record(c.x, c.y, c.width, c.height);
+            if (ShowsLabel(c.kind)) {
+                EXPECT_EQ(w->y(), c.y);
+                EXPECT_EQ(w->height(), c.height);
+                EXPECT_TRUE(w->geometry().intersects(record));
+            } else {
+                EXPECT_EQ(w->geometry(), record);
+            }
             // The window's edge cuts no control: what it shows ends inside the client area.
-            EXPECT_LE(c.x + std::min(c.width, w->sizeHint().width()), client->width());
+            EXPECT_LE(w->x() + std::min(w->width(), w->sizeHint().width()), client->width());
             EXPECT_LE(c.y + std::min(c.height, w->sizeHint().height()), client->height());
             EXPECT_EQ(w->font().pixelSize(), layout.fontHeight);
             EXPECT_EQ(w->font().family().toLower().toStdString(), "times new roman");
@@ -170,6 +181,47 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
         EXPECT_EQ(QApplication::focusWidget() == nullptr ||
                       QApplication::focusWidget() == tabStops.front(),
                   true);
+    }
+}
+
+// In every window each label's whole text, measured in the window's real font, fits the
+// rectangle it is shown in ("Seitenanzahl" under the copy count, "Monat" before the month and
+// "Biorhythmus einbinden" at the border were cut), and no two controls overlap.
+TEST(QtDialogs, EveryLabelShowsItsWholeTextAndNoControlsOverlap) {
+    const ScreenSize screen{1024, 768};
+    const std::vector<WindowSpec> specs = {MainWindowSpec(screen),
+                                           PrinterSettingsWindowSpec(screen.width, screen.height),
+                                           HolidayWindowSpec(screen.width)};
+    for (const WindowSpec& layout : specs) {
+        SCOPED_TRACE(layout.caption);
+        QtDialogs dialogs;
+        dialogs.OpenWindow(layout);
+        dialogs.ShowWindow(layout.number);
+        QWidget* client = dialogs.ClientWidget(layout.number);
+        ASSERT_NE(client, nullptr);
+        std::vector<std::pair<QWidget*, std::string>> shown;
+        for (QObject* child : client->children())
+            if (auto* w = qobject_cast<QWidget*>(child)) shown.emplace_back(w, ShownText(w));
+        for (const auto& [w, text] : shown) {
+            const QFontMetrics metrics(w->font());
+            EXPECT_EQ(metrics.height(), QFontMetrics(ControlFont(layout.fontHeight)).height());
+            const int textWidth = metrics.horizontalAdvance(QString::fromStdString(text));
+            int room = -1;
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                room = label->contentsRect().width() - 2 * label->margin();
+            } else if (qobject_cast<QAbstractButton*>(w) != nullptr) {
+                room = LabelRoom(*w);
+            }
+            if (room >= 0) {
+                EXPECT_LE(textWidth, room) << '"' << text << '"';
+            }
+            EXPECT_TRUE(client->rect().contains(w->geometry())) << '"' << text << '"';
+            for (const auto& [other, otherText] : shown) {
+                if (other == w) continue;
+                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                    << '"' << text << "\" and \"" << otherText << '"';
+            }
+        }
     }
 }
 
