@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "document/parameter_table.h"
 
@@ -21,13 +22,17 @@ enum class CalendarKind : int {
 // The appointment planners print on A5 landscape; every other product on A4.
 inline bool IsPlannerKind(int kind) { return kind >= static_cast<int>(CalendarKind::PlannerWeek); }
 
+// How the calendar file writes a switch that is on, and one that is off.
+inline constexpr std::string_view kOn = "an";
+inline constexpr std::string_view kOff = "aus";
+
 // The whole document state: the table and the values kept beside it.
 struct Document {
     ParameterTable table;
     double HorizontalAlignment = 25;
     double VerticalAlignment = 25;
-    std::string ColourPrinting;  // "an" = on
-    std::string PrintHolidays;   // "an" = on
+    std::string ColourPrinting;  // kOn = on
+    std::string PrintHolidays;   // kOn = on
     std::string FontName1 = "times new roman";
     std::string FontName2 = "times new roman";
     std::string CopyCount = "1";
@@ -41,9 +46,9 @@ struct Document {
 
     // The number in slot 20, truncated toward zero.
     int CalendarKindValue() const;
-    bool ColourOn() const { return ColourPrinting == "an"; }
-    bool HolidaysOn() const { return PrintHolidays == "an"; }
-    bool BiorhythmOn() const { return table.Slot(slot::kBiorhythm) == "an"; }
+    bool ColourOn() const { return ColourPrinting == kOn; }
+    bool HolidaysOn() const { return PrintHolidays == kOn; }
+    bool BiorhythmOn() const { return table.Slot(slot::kBiorhythm) == kOn; }
 };
 
 }  // namespace orvalo

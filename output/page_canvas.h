@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "output/device_units.h"
+
 namespace orvalo {
 
 // Size and resolution of an output device.
@@ -14,8 +16,8 @@ struct DeviceInfo {
     int heightPx = 0;
     double widthMm = 0;
     double heightMm = 0;
-    int logPixelsX = 96;
-    int logPixelsY = 96;
+    int logPixelsX = kScreenDpi;
+    int logPixelsY = kScreenDpi;
 
     bool operator==(const DeviceInfo&) const = default;
 };

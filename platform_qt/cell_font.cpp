@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/number_text.h"
+#include "output/device_units.h"
 
 namespace orvalo {
 
@@ -13,7 +14,6 @@ namespace {
 // Big enough that the outlines' advances come out in whole font units.
 constexpr int kReferencePixels = 2048;
 constexpr int kSystemFontPixelsAt96Dpi = 16;
-constexpr int kScreenDpi = 96;
 constexpr int kSystemFontWeight = 700;
 constexpr double kPointsPerInch = 72;
 constexpr const char* kSystemFace = "Liberation Sans";

@@ -2,18 +2,18 @@
 
 #include "document/document.h"
 #include "document/number_text.h"
+#include "output/device_units.h"
 
 namespace orvalo {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 constexpr double kPageWidthMm = 210;
 constexpr double kA4HeightMm = 297;
 constexpr double kA5LandscapeHeightMm = 148;
-constexpr int kScreenDpi = 96;
 constexpr int kPreviewWidthPx = 540;
 constexpr int kPreviewHeightPx = 748;
+// At zoom 1 a page appears at two thirds of its size: pixels per mm x zoom / 15 per tenth mm.
 constexpr double kZoomDivisor = 15;
 
 int Pixels(double mm, int dpi) { return FloorToInt(mm / kMmPerInch * dpi + 0.5); }

@@ -14,7 +14,8 @@ DeviceInfo VirtualPrinterPage(int kind, int dpi, PlannerPaper paper = PlannerPap
 // The preview window's surface on a 96-dpi screen 768 pixels high: 540 x 748 pixels.
 DeviceInfo PreviewWindowSurface();
 
-// Pixels per millimetre of a device, x zoom / 15: the preview's scales.
+// Pixels per millimetre of a device, x zoom / 15: the preview's scales, in the program and
+// in orvalo-render alike; 0 for a device without size.
 double PreviewScale(int pixels, double millimetres, int zoom);
 
 }  // namespace orvalo

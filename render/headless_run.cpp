@@ -3,6 +3,7 @@
 #include "document/number_text.h"
 #include "fonts/freetype_text_measurer.h"
 #include "layouts/layout_for_kind.h"
+#include "output/device_units.h"
 #include "pdf/print_description.h"
 #include "platform_qt/qpainter_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
@@ -13,8 +14,7 @@ namespace orvalo {
 
 namespace {
 
-constexpr double kInchesPerMetre = 1 / 0.0254;
-constexpr int kScreenDpi = 96;
+constexpr double kInchesPerMetre = 1000 / kMmPerInch;
 
 }  // namespace
 

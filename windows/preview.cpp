@@ -4,6 +4,7 @@
 
 #include "document/number_text.h"
 #include "print/print_command.h"
+#include "print/virtual_page.h"
 
 namespace orvalo {
 
@@ -14,8 +15,6 @@ constexpr int kWindowY = 10;
 constexpr int kWindowWidth = 540;
 constexpr int kScrollStep = 1;
 constexpr int kScrollPage = 10;
-// At zoom 1 a page appears at two thirds of its size: pixels per mm x zoom / 15 per tenth mm.
-constexpr double kZoomDivisor = 15;
 
 double Stepped(double value, ScrollAction action, int thumb) {
     switch (action) {
@@ -77,8 +76,8 @@ void Preview::OpenOrRefresh(ScreenSize screen) {
     const DeviceInfo device = probe->Device();
     probe.reset();
     if (device.widthMm > 0 && device.heightMm > 0) {
-        job_.previewHScale = device.widthPx / device.widthMm * zoom_ / kZoomDivisor;
-        job_.previewVScale = device.heightPx / device.heightMm * zoom_ / kZoomDivisor;
+        job_.previewHScale = PreviewScale(device.widthPx, device.widthMm, zoom_);
+        job_.previewVScale = PreviewScale(device.heightPx, device.heightMm, zoom_);
     }
     Redraw();
 }

@@ -26,7 +26,7 @@ ControlSpec Make(int id, ControlKind kind, std::string text, int x, int y, int w
     return {id, kind, std::move(text), x, y, w, h, tab};
 }
 
-std::string OnOff(bool on) { return on ? "an" : "aus"; }
+std::string OnOff(bool on) { return std::string(on ? kOn : kOff); }
 
 std::string_view PaperItem(PlannerPaper paper) {
     namespace ps = printer_settings;
@@ -120,9 +120,9 @@ void FillPrinterSettings(WindowFields& fields, const Document& doc) {
     fields.SetText(ps::kCopies, doc.CopyCount);
     fields.SetText(ps::kHorizontalShift, ShiftText(doc.HorizontalAlignment));
     fields.SetText(ps::kVerticalShift, ShiftText(doc.VerticalAlignment));
-    fields.SetChecked(ps::kColour, doc.ColourPrinting == "an");
-    fields.SetChecked(ps::kHolidays, doc.PrintHolidays == "an");
-    fields.SetChecked(ps::kBiorhythm, t.Slot(slot::kBiorhythm) == "an");
+    fields.SetChecked(ps::kColour, doc.ColourOn());
+    fields.SetChecked(ps::kHolidays, doc.HolidaysOn());
+    fields.SetChecked(ps::kBiorhythm, doc.BiorhythmOn());
     const bool own = t.Slot(slot::kPageFormat) == "eigen";
     fields.SetChecked(ps::kStandardFormat, !own);
     fields.SetChecked(ps::kOwnFormat, own);

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "output/device_units.h"
 #include "windows/alert_buttons.h"
 
 namespace orvalo {
 
 namespace {
 
-constexpr double kScriptedDpi = 96;
-constexpr double kMmPerInch = 25.4;
+constexpr double kScriptedDpi = kScreenDpi;
 
 bool IsScrollBar(ControlKind kind) {
     return kind == ControlKind::HScrollBar || kind == ControlKind::VScrollBar;
