@@ -8,6 +8,7 @@
 #include "calendar/date_arithmetic.h"
 #include "document/number_text.h"
 #include "output/recording_canvas.h"
+#include "support/calendar_document.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_print.h"
@@ -24,13 +25,9 @@ constexpr Rgb kBlack = colour::kBlack;
 constexpr Rgb kDarkBlue = colour::kDarkBlue;
 
 Document DeskDocument(int year) {
-    Document doc;
-    doc.table.SetSlot(slot::kCalendarKind, "2");
-    doc.table.SetSlot(slot::kYear, NumText(year));
-    doc.table.SetSlot(slot::kHeading, "Tischkalender " + NumText(year));
-    doc.table.SetSlot(slot::kBottomLine, "Familie Berger");
-    doc.CopyCount = "1";
-    return doc;
+    return test::CalendarDocument(2, year)
+        .Heading("Tischkalender " + NumText(year))
+        .BottomLine("Familie Berger");
 }
 
 bool Lower(const TextOp& t) { return t.y > 1485; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "support/calendar_document.h"
 
 namespace orvalo::picture_test {
 
@@ -26,22 +27,18 @@ struct PictureCalendarSwitches {
 };
 
 inline Document PictureCalendarDocument(int kind, int year, PictureCalendarSwitches s) {
-    Document doc;
-    SetMixedPictures(doc);
-    doc.table.SetSlot(slot::kYear, std::to_string(year));
     // 3 October is a holiday too: the note wins.
-    doc.table.SetSlot(slot::kDayInfo,
-                      "1.1 Neujahrsempfang\r\n6.2 Zahnarzt\r\n3.10 Wanderung im Harz\r\n"
-                      "24.12 Heiligabend bei Oma");
-    doc.table.SetSlot(slot::kHeading, "Familienkalender");
-    doc.table.SetSlot(slot::kBottomLine, "Familie Berger");
-    doc.table.SetSlot(slot::kCalendarKind, std::to_string(kind));
-    doc.table.SetSlot(slot::kBirthDay, "10");
-    doc.table.SetSlot(slot::kBirthMonth, "3");
-    doc.table.SetSlot(slot::kBirthYear, "1990");
-    doc.table.SetSlot(slot::kBiorhythm, s.biorhythm ? "an" : "aus");
-    doc.ColourPrinting = s.colour ? "an" : "aus";
-    doc.PrintHolidays = s.holidays ? "an" : "aus";
+    Document doc = test::CalendarDocument(kind, year)
+                       .Heading("Familienkalender")
+                       .BottomLine("Familie Berger")
+                       .DayInfo(
+                           "1.1 Neujahrsempfang\r\n6.2 Zahnarzt\r\n3.10 Wanderung im Harz\r\n"
+                           "24.12 Heiligabend bei Oma")
+                       .Birthday()
+                       .Biorhythm(s.biorhythm)
+                       .Colour(s.colour)
+                       .Holidays(s.holidays);
+    SetMixedPictures(doc);
     return doc;
 }
 

@@ -13,6 +13,7 @@
 
 #include "document/number_text.h"
 #include "output/trace_writer.h"
+#include "support/calendar_document.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_print.h"
@@ -25,23 +26,17 @@ constexpr int kDpi = 100;
 constexpr std::size_t kFullPages = 3;
 
 Document GoldenDocument(int kind) {
-    Document doc;
-    ParameterTable& t = doc.table;
-    t.SetSlot(slot::kYear, "2026");
-    t.SetSlot(slot::kCalendarKind, std::to_string(kind));
-    t.SetSlot(slot::kHeading, "Familienkalender 2026");
-    t.SetSlot(slot::kBottomLine, "Ein gutes Jahr wünscht Familie Berger");
-    t.SetSlot(slot::kDayInfo,
-              "1.1 Neujahrsempfang\r\n6.1 Sternsinger kommen\r\n14.2 Valentinstag\r\n"
-              "30.2 Nie\r\n3.5 Geburtstag Oma\r\n24.12 Heiligabend bei Oma");
-    t.SetSlot(slot::kBirthDay, "10");
-    t.SetSlot(slot::kBirthMonth, "3");
-    t.SetSlot(slot::kBirthYear, "1990");
-    t.SetSlot(slot::kBiorhythm, "an");
-    doc.ColourPrinting = "an";
-    doc.PrintHolidays = "an";
-    for (int k = 1; k <= 19; ++k) doc.holidayChoices.SetEntry(k, "ja");
-    return doc;
+    return test::CalendarDocument(kind, 2026)
+        .Heading("Familienkalender 2026")
+        .BottomLine("Ein gutes Jahr wünscht Familie Berger")
+        .DayInfo(
+            "1.1 Neujahrsempfang\r\n6.1 Sternsinger kommen\r\n14.2 Valentinstag\r\n"
+            "30.2 Nie\r\n3.5 Geburtstag Oma\r\n24.12 Heiligabend bei Oma")
+        .Birthday()
+        .Biorhythm(true)
+        .Colour(true)
+        .Holidays(true)
+        .EveryHolidayChosen();
 }
 
 // The trace of every page that holds a drawing or was ended.

@@ -10,6 +10,7 @@
 #include "output/recording_canvas.h"
 #include "print/null_job_services.h"
 #include "print/print_job.h"
+#include "support/calendar_document.h"
 
 namespace orvalo::planner_test {
 
@@ -23,16 +24,12 @@ inline DeviceInfo ScaledA5() { return DeviceInfo{4200, 1480, 210, 148, 96, 96}; 
 
 // A planner document with the holidays of 1 January and 25/26 December switched on.
 inline Document PlannerDocument(int kind, int year) {
-    Document doc;
-    doc.table.SetSlot(slot::kYear, std::to_string(year));
-    doc.table.SetSlot(slot::kCalendarKind, std::to_string(kind));
-    doc.table.SetSlot(slot::kHeading, "Mein Jahr");
-    doc.table.SetSlot(slot::kBottomLine, "Unten");
-    doc.ColourPrinting = "an";
-    doc.PrintHolidays = "an";
-    doc.CopyCount = "1";
-    for (int k = 1; k <= 19; ++k) doc.holidayChoices.SetEntry(k, "ja");
-    return doc;
+    return test::CalendarDocument(kind, year)
+        .Heading("Mein Jahr")
+        .BottomLine("Unten")
+        .Colour(true)
+        .Holidays(true)
+        .EveryHolidayChosen();
 }
 
 struct PrintOptions {

@@ -9,6 +9,7 @@
 #include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
 #include "print/virtual_page.h"
+#include "support/calendar_document.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_print.h"
@@ -22,13 +23,9 @@ constexpr Rgb kBlack = colour::kBlack;
 constexpr Rgb kDarkBlue = colour::kDarkBlue;
 
 Document PocketDocument(int year) {
-    Document doc;
-    doc.table.SetSlot(slot::kCalendarKind, "3");
-    doc.table.SetSlot(slot::kYear, NumText(year));
-    doc.table.SetSlot(slot::kHeading, "Jahreskarte " + NumText(year));
-    doc.table.SetSlot(slot::kBottomLine, "Familie Berger");
-    doc.CopyCount = "1";
-    return doc;
+    return test::CalendarDocument(3, year)
+        .Heading("Jahreskarte " + NumText(year))
+        .BottomLine("Familie Berger");
 }
 
 // Day numbers have the 2.2 mm font of weight 400 and stand right of the weekday initials.

@@ -24,6 +24,7 @@
 #include "print/null_job_services.h"
 #include "print/print_command.h"
 #include "print/virtual_page.h"
+#include "support/calendar_document.h"
 
 namespace orvalo {
 namespace {
@@ -204,27 +205,20 @@ std::string DayInfos() {
     return infos;
 }
 
-Document FamilyCalendar(int kind, int year, std::string_view biorhythm) {
-    Document doc;
-    ParameterTable& t = doc.table;
-    t.SetSlot(slot::kYear, std::to_string(year));
-    t.SetSlot(slot::kCalendarKind, std::to_string(kind));
-    t.SetSlot(slot::kHeading,
-              "Familienkalender der Großfamilie Berger-Hildebrandt aus Oberammergau\r\nmit allen "
-              "Geburtstagen, Jubiläen und Feiertagen des ganzen Jahres");
-    t.SetSlot(slot::kBottomLine,
-              "Zeile eins\r\nZeile zwei: ein gutes und gesundes neues Jahr wünscht Ihnen die "
-              "ganze Familie Berger-Hildebrandt mit Kindern und Enkeln");
-    t.SetSlot(slot::kDayInfo, DayInfos());
-    t.SetSlot(slot::kBirthDay, "10");
-    t.SetSlot(slot::kBirthMonth, "3");
-    t.SetSlot(slot::kBirthYear, "1990");
-    t.SetSlot(slot::kBiorhythm, std::string(biorhythm));
-    doc.ColourPrinting = "an";
-    doc.PrintHolidays = "an";
-    doc.CopyCount = "1";
-    for (int k = 1; k <= 19; ++k) doc.holidayChoices.SetEntry(k, "ja");
-    return doc;
+Document FamilyCalendar(int kind, int year, bool biorhythm) {
+    return test::CalendarDocument(kind, year)
+        .Heading(
+            "Familienkalender der Großfamilie Berger-Hildebrandt aus Oberammergau\r\nmit allen "
+            "Geburtstagen, Jubiläen und Feiertagen des ganzen Jahres")
+        .BottomLine(
+            "Zeile eins\r\nZeile zwei: ein gutes und gesundes neues Jahr wünscht Ihnen die "
+            "ganze Familie Berger-Hildebrandt mit Kindern und Enkeln")
+        .DayInfo(DayInfos())
+        .Birthday()
+        .Biorhythm(biorhythm)
+        .Colour(true)
+        .Holidays(true)
+        .EveryHolidayChosen();
 }
 
 // The first few faults of one kind on a page, so that one fault does not hide behind a
@@ -274,9 +268,9 @@ TEST(PrintedPageFit, EveryProductStaysOnItsPagesWithoutTextsThroughEachOther) {
                                 {4, 2026}, {4, 2028}, {5, 2026},  {5, 2028}, {8, 2026}, {8, 2028},
                                 {9, 2026}, {9, 2028}, {10, 2026}, {10, 2028}};
     for (const Product& p : products) {
-        for (std::string_view biorhythm : {"an", "aus"}) {
+        for (bool biorhythm : {true, false}) {
             SCOPED_TRACE("kind " + std::to_string(p.kind) + ", " + std::to_string(p.year) +
-                         ", biorhythm " + std::string(biorhythm));
+                         ", biorhythm " + test::OnOff(biorhythm));
             Document doc = FamilyCalendar(p.kind, p.year, biorhythm);
             const InkedPrint rec = Print(doc);
             ASSERT_FALSE(rec.pages.empty());

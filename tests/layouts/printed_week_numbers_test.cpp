@@ -11,6 +11,7 @@
 #include "document/document.h"
 #include "document/number_text.h"
 #include "output/recording_canvas.h"
+#include "support/calendar_document.h"
 #include "support/recorded_run.h"
 #include "tests/layouts/planner_runs.h"
 
@@ -63,12 +64,7 @@ constexpr Product kMondayProducts[] = {
 };
 
 Document ProductDocument(int kind, int year) {
-    Document doc;
-    doc.table.SetSlot(slot::kCalendarKind, NumText(kind));
-    doc.table.SetSlot(slot::kYear, NumText(year));
-    doc.table.SetSlot(slot::kHeading, "Kalender");
-    doc.CopyCount = "1";
-    return doc;
+    return test::CalendarDocument(kind, year).Heading("Kalender");
 }
 
 std::vector<std::string> PrintedWeekNumbers(const Recording& trace, int fontHeight) {

@@ -11,6 +11,7 @@
 #include "output/recording_canvas.h"
 #include "print/print_command.h"
 #include "print/virtual_page.h"
+#include "support/calendar_document.h"
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_print.h"
@@ -28,13 +29,9 @@ constexpr Rgb kBlack = colour::kBlack;
 constexpr Rgb kDarkBlue = colour::kDarkBlue;
 
 Document WallDocument(int year) {
-    Document doc;
-    doc.table.SetSlot(slot::kCalendarKind, "1");
-    doc.table.SetSlot(slot::kYear, NumText(year));
-    doc.table.SetSlot(slot::kHeading, "Wandkalender " + NumText(year));
-    doc.table.SetSlot(slot::kBottomLine, "Familie Berger");
-    doc.CopyCount = "1";
-    return doc;
+    return test::CalendarDocument(1, year)
+        .Heading("Wandkalender " + NumText(year))
+        .BottomLine("Familie Berger");
 }
 
 double BandTop(int band) { return 200 + 428.3 * (band - 1); }
