@@ -5,10 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "calendar/week_numbers.h"
-#include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
 #include "layouts/day_marks.h"
+#include "layouts/picture_day_cell.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -53,6 +52,7 @@ constexpr double kDayTextFont = 22;
 constexpr double kBottomFont = 20;
 
 constexpr int kBarPen = 5;
+constexpr BiorhythmBars kBars{kFirstBarX, kBarSpacing, kBarPen};
 
 // The moon's symbol stands beside the day number, above the day text; a range's bar runs
 // under the day text as far as the writing line.
@@ -82,18 +82,6 @@ void DrawCoverPage(PrintRun& run) {
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
     CentredLine(run, kCoverYearY, doc.table.Slot(slot::kYear));
     run.EndPrintedPage();
-}
-
-void DrawBiorhythmBars(PrintRun& run, double cx, double ry) {
-    const BiorhythmValues values = run.Day().biorhythm;
-    run.Pen(kBarPen);
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const double x = kFirstBarX + kBarSpacing * static_cast<double>(k) + cx;
-        run.Colour(colour::kBiorhythm[k]);
-        // A value of 30 is a bar of 3 mm.
-        run.Line(x, kBarBottom + ry, x, kBarBottom + ry - values[k]);
-    }
-    run.Colour(colour::kBlack);
 }
 
 // A day's text runs from beside its number up to the biorhythm bars, the next day's number
@@ -129,30 +117,16 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
         if (weekday.empty()) continue;  // no such date
 
         if (weekday == "Mo") {
-            ++run.job.WeekCounter;
-            run.Font(doc.FontName2, kWeekNumberFont, font_weight::kHeavy, font_angle::kNone);
             cx = 0;
             ry += kRowHeight;
-            // Always black, whatever colour the previous day's text left behind.
-            run.Colour(colour::kBlack);
-            run.Text(kWeekNumberX, kWeekdayRowY + ry,
-                     NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter)));
+            DrawWeekNumber(run, kWeekNumberFont, kWeekNumberX, kWeekdayRowY + ry, false);
         }
-        if (doc.BiorhythmOn()) DrawBiorhythmBars(run, cx, ry);
+        if (doc.BiorhythmOn()) DrawBiorhythmBars(run, kBars, cx, kBarBottom + ry);
 
-        run.Pen(1);
-        const DayRecord& today = run.Day();
         // A page and a week row name the ranges they start inside.
-        const std::string info = d == 1 || weekday == "Mo" ? NoteAtRowStart(today) : today.note;
-        const std::string_view holiday = today.holiday;
-        const std::string_view named = today.named;
-        const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
-        run.Colour(colour::kBlack);
-
-        const bool bold = weekday == "So" || markedHoliday;
-        if (bold) run.Colour(colour::kRed);
-        run.Font(doc.FontName2, kDayNumberFont, bold ? font_weight::kHeavy : font_weight::kNormal,
-                 font_angle::kNone);
+        const PictureDay day = ReadPictureDay(run, weekday, d == 1 || weekday == "Mo");
+        const DayRecord& today = run.Day();
+        SetDayNumberFont(run, day, kDayNumberFont);
         const std::string number = NumText(d);
         run.Text(kDayNumberRight + cx, kWeekdayRowY + ry, number, -run.Width(number));
         // Digits are as wide in both weights, so the next number is measured in this font.
@@ -169,21 +143,12 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
         const double textY = kDayTextY + ry;
         const bool nextInRow = weekday != "So" && d < DaysInMonth(run.date);
         const int room = DayTextRoom(run, cx, nextInRow ? nextNumberWidth : -1);
-        std::string text;
-        if (!info.empty()) {
-            run.Colour(colour::kDarkBlue);
-            text = FitToRoom(run.Canvas(), info, room);
-        } else if (markedHoliday) {
-            run.Colour(colour::kRed);
-            text = FitToRoom(run.Canvas(), holiday, room);
-        } else if (!named.empty() && doc.HolidaysOn()) {
-            text = FitToRoom(run.Canvas(), named, room);
-        }
+        const std::string text = FittedDayText(run, day, room);
         int itemEnd = 0;
         if (!text.empty()) {
             run.Text(textX, textY, text);
             itemEnd = map.X(textX) + run.Width(text);
-        } else if (!info.empty() || markedHoliday || (!named.empty() && doc.HolidaysOn())) {
+        } else if (day.HasText()) {
             itemEnd = map.X(textX);  // a text cut away whole
         } else {
             // A place to write.

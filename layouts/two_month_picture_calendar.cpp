@@ -4,10 +4,9 @@
 #include <array>
 #include <string>
 
-#include "calendar/week_numbers.h"
-#include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
 #include "layouts/day_marks.h"
+#include "layouts/picture_day_cell.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -55,6 +54,7 @@ constexpr double kDayTextFont = 30;
 constexpr double kBottomFont = 20;
 
 constexpr int kBarPen = 4;
+constexpr BiorhythmBars kBars{kFirstBarX, kBarSpacing, kBarPen};
 
 // A range's bar runs just under the day line's rule, clear of a weekday moved by a wide
 // number.
@@ -86,17 +86,6 @@ void DrawCoverPage(PrintRun& run) {
     run.EndPrintedPage();
 }
 
-void DrawBiorhythmBars(PrintRun& run, double so, double lineY) {
-    const BiorhythmValues values = run.Day().biorhythm;
-    run.Pen(kBarPen);
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const double x = kFirstBarX + kBarSpacing * static_cast<double>(k) + so;
-        run.Colour(colour::kBiorhythm[k]);
-        run.Line(x, lineY + kBarBase, x, lineY + kBarBase - values[k]);
-    }
-    run.Colour(colour::kBlack);
-}
-
 void DrawDayLine(PrintRun& run, int d, double so) {
     const Document& doc = run.doc;
     run.date.day = d;
@@ -104,32 +93,17 @@ void DrawDayLine(PrintRun& run, int d, double so) {
     if (weekday.empty()) return;  // no such date
     const double lineY = kLineSpacing * d;
 
-    if (weekday == "Mo") {
-        ++run.job.WeekCounter;
-        run.Font(doc.FontName2, kWeekNumberFont, font_weight::kHeavy, font_angle::kNone);
-        run.Colour(colour::kBlack);
-        RightAlignedText(
-            run, kWeekNumberRight + so, lineY + kWeekNumberBase,
-            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter)));
-    }
-    if (doc.BiorhythmOn()) DrawBiorhythmBars(run, so, lineY);
+    if (weekday == "Mo")
+        DrawWeekNumber(run, kWeekNumberFont, kWeekNumberRight + so, lineY + kWeekNumberBase, true);
+    if (doc.BiorhythmOn()) DrawBiorhythmBars(run, kBars, so, lineY + kBarBase);
 
-    run.Pen(1);
-    const DayRecord& today = run.Day();
     // A strip is a month: its first line names the ranges it starts inside.
-    const std::string info = d == 1 ? NoteAtRowStart(today) : today.note;
-    const std::string_view holiday = today.holiday;
-    const std::string_view named = today.named;
-    const bool markedHoliday = !holiday.empty() && doc.HolidaysOn();
-    run.Colour(colour::kBlack);
+    const PictureDay day = ReadPictureDay(run, weekday, d == 1);
+    const DayRecord& today = run.Day();
     if (!today.ranges.empty())
         DrawRangeBar(run, kRangeBarLeft + so, lineY + kRangeBarBase, kRuleRight + so,
                      lineY + kRangeBarBase, kRangeBarPen, 1);
-
-    const bool bold = weekday == "So" || markedHoliday;
-    if (bold) run.Colour(colour::kRed);
-    run.Font(doc.FontName2, kDayNumberFont, bold ? font_weight::kHeavy : font_weight::kNormal,
-             font_angle::kNone);
+    SetDayNumberFont(run, day, kDayNumberFont);
     const std::string number = NumText(d);
     run.Text(kDayNumberX + so, lineY + kDayNumberBase, number);
     const PageMapping& map = run.job.mapping;
@@ -158,15 +132,7 @@ void DrawDayLine(PrintRun& run, int d, double so) {
         room = beside.textRoom;
         run.Font(doc.FontName2, kDayTextFont, font_weight::kNormal, font_angle::kNone);
     }
-    if (!info.empty()) {
-        run.Colour(colour::kDarkBlue);
-        RightAlignedText(run, textX, textY, FitToRoom(run.Canvas(), info, room));
-    } else if (markedHoliday) {
-        run.Colour(colour::kRed);
-        RightAlignedText(run, textX, textY, FitToRoom(run.Canvas(), holiday, room));
-    } else if (!named.empty() && doc.HolidaysOn()) {
-        RightAlignedText(run, textX, textY, FitToRoom(run.Canvas(), named, room));
-    }
+    if (day.HasText()) RightAlignedText(run, textX, textY, FittedDayText(run, day, room));
 
     run.Colour(colour::kBlack);
     run.Line(kRuleLeft + so, lineY + kRuleBase, kRuleRight + so, lineY + kRuleBase);
