@@ -103,19 +103,19 @@ void CheckTexts(std::string_view bytes) {
     if (dayInfo.find_first_of("|~") == std::string::npos)
         Require(written == line && cursor.Next() == "-1");
 
-    // And such a line, whatever it holds, reads as it always did.
-    std::string described = "1.4\r\n25\r\n25\r\nan\r\nan\r\nArial\r\nArial\r\n";
-    for (int i = 0; i < 10; ++i) described += "\r\n";
+    // And such a line, whatever it holds, reads as it always did from a file written by hand.
+    std::string byHand = "1.4\r\n25\r\n25\r\nan\r\nan\r\nArial\r\nArial\r\n";
+    for (int i = 0; i < 10; ++i) byHand += "\r\n";
     for (int n = 1; n < orvalo::ParameterTable::kSlotCount; ++n) {
         if (n == orvalo::slot::kDayInfo) {
-            described += line + "\r\n-1\r\n";
+            byHand += line + "\r\n-1\r\n";
         } else if (n == orvalo::slot::kBottomLine) {
-            described += "\r\n-1\r\n";
+            byHand += "\r\n-1\r\n";
         } else {
-            described += "s" + std::to_string(n) + "\r\n";
+            byHand += "s" + std::to_string(n) + "\r\n";
         }
     }
-    const Document reread = Loaded(orvalo::EncodeFileText(described).bytes);
+    const Document reread = Loaded(orvalo::EncodeFileText(byHand).bytes);
     Require(reread.table.Slot(orvalo::slot::kDayInfo) == ReadOneLine(line));
     Require(reread.table.Slot(orvalo::slot::kHeading) == "s15");
     Require(reread.table.Slot(30) == "s30");

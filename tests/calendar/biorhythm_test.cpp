@@ -11,7 +11,7 @@ namespace {
 
 namespace chr = std::chrono;
 
-TEST(ElapsedDays, KnownDistances) {
+TEST(ElapsedDays, CountsTheDaysOfKnownDistances) {
     struct Case {
         Birthday birthday;
         CurrentDate date;
@@ -109,7 +109,7 @@ TEST(ElapsedDays, FarBirthYearsNeedNoWalk) {
     EXPECT_GT(ElapsedDays(old, CurrentDate{1, 1, 2024}), 365.0 * 1e9);
 }
 
-TEST(Biorhythm, ValuesAroundTheBirthday) {
+TEST(Biorhythm, GivesKnownValuesAroundTheBirthday) {
     const Birthday birthday{10, 3, 1990};
     struct Case {
         CurrentDate date;

@@ -19,7 +19,7 @@ chr::year_month_day Ymd(int year, int month, int day) {
            chr::day{static_cast<unsigned>(day)};
 }
 
-TEST(Weekday, KnownDates) {
+TEST(Weekday, KnownDatesGiveTheirWeekday) {
     struct Case {
         double day, month, year;
         int number;
@@ -135,7 +135,7 @@ TEST(Weekday, OddDayAndMonthNumbersDoNotFail) {
     }
 }
 
-TEST(DaysInMonth, MonthLengths) {
+TEST(DaysInMonth, GivesEachMonthItsLength) {
     struct Case {
         double month, year;
         int days;
@@ -243,8 +243,8 @@ TEST(AddDays, AgreesWithRealDatesWithinTheYear) {
     }
 }
 
-// The moves step month by month as described; the test walks that literally to check the
-// shortcuts taken beyond December and before January.
+// A move steps month by month through the lengths of the months; the test walks that literally to
+// check the shortcuts taken beyond December and before January.
 int LiteralLength(double month, int year) {
     const int m = static_cast<int>(month);
     if (m == 4 || m == 6 || m == 9 || m == 11) return 30;

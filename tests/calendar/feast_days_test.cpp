@@ -56,7 +56,7 @@ FeastTable FeastsOf(double year) {
     return ComputeFeastTable(date);
 }
 
-TEST(ComputeFeastTable, KnownEasterSundays) {
+TEST(ComputeFeastTable, FindsKnownEasterSundays) {
     struct Case {
         double year;
         DayMonth easter;
@@ -88,7 +88,7 @@ TEST(ComputeFeastTable, KnownEasterSundays) {
 
 // The short 19-year table stays in force where it is right, and its full moon is then the
 // one the table was made from.
-TEST(PaschalFullMoon, ShortTableFrom1894To2203) {
+TEST(PaschalFullMoon, ShortTableHoldsFrom1894To2203) {
     const DayMonth moons[19] = {{14, 4}, {3, 4},  {23, 3}, {11, 4}, {31, 3}, {18, 4}, {8, 4},
                                 {28, 3}, {16, 4}, {5, 4},  {25, 3}, {13, 4}, {2, 4},  {22, 3},
                                 {10, 4}, {30, 3}, {17, 4}, {7, 4},  {27, 3}};
@@ -177,7 +177,7 @@ TEST(ComputeFeastTable, FeastsKeepTheirDistanceToEasterAndChristmasEve) {
     }
 }
 
-TEST(ComputeFeastTable, EdgeYears) {
+TEST(ComputeFeastTable, FeastsFallRightInYearsWhereTheyMeetLeapDaysAndMonthEnds) {
     const FeastTable y2022 = FeastsOf(2022);
     EXPECT_EQ(Text(y2022.Rosenmontag), "28.2.");
     EXPECT_EQ(Text(y2022.Fastnacht), "1.3.");
@@ -333,7 +333,7 @@ TEST(HolidayName, ChristmasEveSwitchChangesNothing) {
     EXPECT_EQ(NamedDay(eve, y2023), "Heiliger Abend");
 }
 
-TEST(HolidayName, UserDays) {
+TEST(HolidayName, NamesTheUsersOwnDaysWhenSwitchedOn) {
     const FeastTable feasts = FeastsOf(2024);
     struct Case {
         std::initializer_list<Switch> switches;

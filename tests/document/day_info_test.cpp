@@ -80,7 +80,7 @@ TEST(DayInfoLookup, FindsTheNoteOfTheDay) {
     }
 }
 
-TEST(DayInfoLookup, ManyRejectedMatchesBeforeTheNote) {
+TEST(DayInfoLookup, FindsTheNoteBehindManyRejectedMatches) {
     std::string field;
     for (int n = 0; n < 20000; ++n) field += "11.05. Termin " + std::to_string(n) + "\r\n";
     EXPECT_EQ(DayInfoLookup(field, 1, 5), "");

@@ -51,7 +51,7 @@ TEST_F(EventNotesTest, FixturesGiveTheirNotes) {
         EXPECT_EQ(EventNotes(ImportFixture(c.file), c.year), c.notes) << c.file << " " << c.year;
 }
 
-TEST_F(EventNotesTest, EventsOfTheYear) {
+TEST_F(EventNotesTest, EventsOfTheYearBecomeNotes) {
     struct Case {
         const char* what;
         std::string events;
@@ -122,7 +122,7 @@ TEST_F(EventNotesTest, EventsOfTheYear) {
     for (const Case& c : cases) EXPECT_EQ(EventNotes(Calendar(c.events), 2027), c.notes) << c.what;
 }
 
-TEST_F(EventNotesTest, CalendarsOneAfterAnotherInOneFile) {
+TEST_F(EventNotesTest, ReadsCalendarsOneAfterAnotherInOneFile) {
     const std::string zoned = "DTSTART;TZID=Europe/Berlin:20270301T100000\r\nSUMMARY:";
     EXPECT_EQ(EventNotes(Calendar(Event(zoned + "Eins\r\n") + Event(zoned + "Zwei\r\n")) +
                              Calendar(Event(zoned + "Drei\r\n")),

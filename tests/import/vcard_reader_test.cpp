@@ -16,12 +16,12 @@ std::string Card(const std::string& lines, const std::string& version = "3.0") {
     return "BEGIN:VCARD\r\nVERSION:" + version + "\r\n" + lines + "END:VCARD\r\n";
 }
 
-TEST(BirthdayNotes, QuotedPrintableUmlautsAndAYearlessBirthday) {
+TEST(BirthdayNotes, QuotedPrintableUmlautsAreDecodedAndAYearlessBirthdayHasNoAge) {
     EXPECT_EQ(BirthdayNotes(ReadVCards(ImportFixture("umlauts_21.vcf")), 2027),
               (Notes{{7, 12, "Geburtstag Jürgen Müller-Lüdenscheid"}}));
 }
 
-TEST(BirthdayNotes, ContactsOfEveryVersion) {
+TEST(BirthdayNotes, BirthdaysAreReadFromContactsOfEveryVersion) {
     struct Case {
         const char* what;
         std::string cards;

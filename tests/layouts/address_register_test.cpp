@@ -25,7 +25,7 @@ Recording PrintRegisterOnly(Document& doc) {
     return rec;
 }
 
-TEST(AddressRegister, TwentyFourPagesFromAToXZ) {
+TEST(AddressRegister, HasTwentyFourPagesFromAToXZ) {
     Document doc = PlannerDocument(8, 2026);
     doc.FontName2 = "Text";
     const Recording rec = PrintRegisterOnly(doc);

@@ -145,7 +145,7 @@ TEST(DeskHalfYearCalendar, WeekNumbersCountMondaysFromTheFirstOneOfTheYear) {
     EXPECT_EQ(weeks.back().text, "52");
 }
 
-TEST(DeskHalfYearCalendar, EmphasisAndDayTexts) {
+TEST(DeskHalfYearCalendar, DayNumbersAndTextsFollowSundaysHolidaysNotesAndSwitches) {
     struct Case {
         const char* what;
         int year, day, month;
@@ -284,7 +284,7 @@ TEST(DeskHalfYearCalendar, PreviewDrawsTheWholeSheetAndEndsNoPage) {
     EXPECT_EQ(trace.TextsOf("Tischkalender 2024").size(), 2u);
 }
 
-TEST(DeskHalfYearCalendar, GoldenTrace) {
+TEST(DeskHalfYearCalendar, PrintMatchesItsGoldenTrace) {
     // A leap year with colour, holidays and biorhythm on and a note on a holiday.
     Document doc = DeskDocument(2024);
     doc.ColourPrinting = "an";

@@ -30,7 +30,7 @@ class MonthlyPictureCalendar : public ::testing::Test {
     picture_test::PictureDirectory pictures_;
 };
 
-TEST_F(MonthlyPictureCalendar, WholeYearWithEverySwitchOn) {
+TEST_F(MonthlyPictureCalendar, WholeYearWithEverySwitchOnMatchesItsGoldenTrace) {
     // 2024 begins on a Monday and is a leap year; the month fields hit every picture case.
     Document doc = PictureCalendarDocument(kMonthly, 2024, {});
     ExpectGolden(RecordPrintCommand(doc, 100), "monthly_2024_all_on");
@@ -49,7 +49,7 @@ TEST_F(MonthlyPictureCalendar, TwoCopiesRepeatTheWholeCalendar) {
     ExpectGolden(rec, "monthly_2027_two_copies", {.count = 13, .full = {}});
 }
 
-TEST_F(MonthlyPictureCalendar, PreviewInBlackWithoutHolidaysOrBottomText) {
+TEST_F(MonthlyPictureCalendar, PreviewInBlackWithoutBottomTextEndsTheLegendAtTheMargin) {
     // 2023 begins on a Sunday; with the bottom text empty the legend ends at the right margin.
     Document doc = PictureCalendarDocument(kMonthly, 2023, {false, false, true});
     doc.table.SetSlot(slot::kBottomLine, "");

@@ -132,7 +132,7 @@ TEST(PlannerGeometry, WritingLinesCloseEachBlockWithAThickerLine) {
     }
 }
 
-TEST(PlannerGeometry, DayPageHeaderMarksAndMonthRegister) {
+TEST(PlannerGeometry, DayPageHeaderShowsItsMarksAndTheMonthRegister) {
     Document doc = PlannerDocument(8, 2026);
     doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const Recording rec = PrintPlanner(doc, {3, 3});

@@ -83,7 +83,7 @@ std::string Digest(const Recording& rec, std::size_t fullPages,
     return out;
 }
 
-TEST(PlannerGolden, PrintedPlanners) {
+TEST(PlannerGolden, PrintsMatchTheirGoldenTraces) {
     struct Case {
         const char* name;
         int kind;
@@ -117,7 +117,7 @@ TEST(PlannerGolden, PrintedPlanners) {
     }
 }
 
-TEST(PlannerGolden, FourDaysPerPageFebruaryInACommonAndALeapYear) {
+TEST(PlannerGolden, FourDayPagesOfFebruaryMatchInACommonAndALeapYear) {
     // 2026: pages 1-4 ... 25-28; 2028: a last page with the 29th alone.
     for (const char* year : {"2026", "2028"}) {
         SCOPED_TRACE(year);
@@ -129,7 +129,7 @@ TEST(PlannerGolden, FourDaysPerPageFebruaryInACommonAndALeapYear) {
     }
 }
 
-TEST(PlannerGolden, Previews) {
+TEST(PlannerGolden, PreviewsMatchTheirGoldenTraces) {
     struct Case {
         const char* name;
         int kind;

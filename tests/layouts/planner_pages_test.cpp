@@ -25,7 +25,7 @@ std::vector<std::string> RegisterPages() {
     return pages;
 }
 
-TEST(PlannerPages, WeekPerPageInAYearStartingOnAThursday) {
+TEST(PlannerPages, WeekPerPageRunsThroughAYearStartingOnAThursday) {
     Document doc = PlannerDocument(8, 2026);
     doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc));
@@ -84,7 +84,7 @@ TEST(PlannerPages, FourDaysPerPageCutFebruaryAtItsLastDay) {
     }
 }
 
-TEST(PlannerPages, FourDaysPerPageOverTheWholeYear) {
+TEST(PlannerPages, FourDaysPerPageCoverTheWholeYear) {
     Document doc = PlannerDocument(9, 2026);
     doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
     const std::vector<std::string> pages = Summaries(PrintPlanner(doc));

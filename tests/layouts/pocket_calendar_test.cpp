@@ -107,7 +107,7 @@ TEST(PocketCalendar, EveryCopyStartsFromTheSameOrigin) {
     EXPECT_EQ(trace.pages[0].drawing, trace.pages[2].drawing);
 }
 
-TEST(PocketCalendar, NumberColours) {
+TEST(PocketCalendar, DayNumbersTakeTheColourOfTheirDay) {
     struct Case {
         const char* what;
         int day, month;  // of 2024
@@ -185,7 +185,7 @@ TEST(PocketCalendar, ProgressGrowsByOnePointSixSixPerMonth) {
     EXPECT_EQ(months[59], "1. Seite wird gedruckt - 99 %");
 }
 
-TEST(PocketCalendar, GoldenTraces) {
+TEST(PocketCalendar, PrintAndPreviewMatchTheirGoldenTraces) {
     Document doc = PocketDocument(2024);
     doc.ColourPrinting = "an";
     doc.PrintHolidays = "an";

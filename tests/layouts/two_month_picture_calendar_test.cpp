@@ -30,7 +30,7 @@ class TwoMonthPictureCalendar : public ::testing::Test {
     picture_test::PictureDirectory pictures_;
 };
 
-TEST_F(TwoMonthPictureCalendar, WholeYearWithEverySwitchOn) {
+TEST_F(TwoMonthPictureCalendar, WholeYearWithEverySwitchOnMatchesItsGoldenTrace) {
     Document doc = PictureCalendarDocument(kTwoMonth, 2027, {});
     ExpectGolden(RecordPrintCommand(doc, 100), "two_month_2027_all_on");
 }

@@ -329,7 +329,7 @@ TEST(WallHalfYearCalendar, PreviewShowsTheFirstHalfYearWithoutEndingAPage) {
     EXPECT_EQ(cursor.back(), "arrow");
 }
 
-TEST(WallHalfYearCalendar, ProgressAfterEveryBand) {
+TEST(WallHalfYearCalendar, ShowsProgressAfterEveryBand) {
     Document doc = WallDocument(2024);
     Recording recording;
     FreeTypeTextMeasurer measurer;
@@ -349,7 +349,7 @@ TEST(WallHalfYearCalendar, ProgressAfterEveryBand) {
     EXPECT_EQ(bands, want);
 }
 
-TEST(WallHalfYearCalendar, GoldenTraces) {
+TEST(WallHalfYearCalendar, PrintsAndPreviewMatchTheirGoldenTraces) {
     {
         // A year starting on a Monday with every switch on, and a note on a holiday.
         Document doc = WallDocument(2024);

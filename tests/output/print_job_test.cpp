@@ -257,7 +257,7 @@ TEST(PrintJobRun, ColoursOtherThanBlackNeedColourPrinting) {
     }
 }
 
-TEST(PrintJobRun, ProgressTextsWhilePrinting) {
+TEST(PrintJobRun, ShowsProgressTextsWhilePrinting) {
     Fixture f;
     f.Print([](PrintRun& run, int) {
         run.ShowProgress(40);
@@ -507,7 +507,7 @@ TEST(PrintJobCancel, ThePreviewAndTheStartOfARunNeverAsk) {
     EXPECT_FALSE(job.Cancelled);
 }
 
-TEST(PrintRefusals, CopyCountsAndYears) {
+TEST(PrintRefusals, OnlyCopyCountsAndYearsThatCanBeMeantAreAccepted) {
     struct Case {
         const char* text;
         bool copies;

@@ -79,7 +79,7 @@ TEST(TestCorner, OwnFormatAndPageCounterLeaveTheTestPageAlone) {
     EXPECT_FALSE(plain.pages[1].HasDrawing());
 }
 
-TEST(TestCorner, GoldenTrace) {
+TEST(TestCorner, PrintMatchesItsGoldenTrace) {
     Document doc;
     ExpectGolden(RecordTestCorner(doc), "test_corner", {.full = {0}});
 }

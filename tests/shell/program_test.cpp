@@ -228,7 +228,7 @@ TEST_F(ProgramTest, CloseRequestOfTheMainWindowIsIgnored) {
 
 // ------------------------------------------------------------------ "Ende"
 
-TEST_F(ProgramTest, EndQuestionWithEachButton) {
+TEST_F(ProgramTest, EndQuestionDoesWhatEachButtonSays) {
     struct Case {
         const char* what;
         int button;
@@ -379,7 +379,7 @@ TEST_F(ProgramTest, SavingGivesTheNameKalAndNeverWritesAPattern) {
 
 // ------------------------------------------------------------------ load and save
 
-TEST_F(ProgramTest, LoadSaveAndProposedNames) {
+TEST_F(ProgramTest, LoadAndSaveProposeTheFileAndKeepTypedLines) {
     Fixture("wall.kal", "default.kal");
     Fixture("pocket.kal", "other.kal");
     ASSERT_TRUE(Start());
@@ -864,11 +864,12 @@ TEST_F(ProgramTest, HolidayWindowWritesTheParameterFileAtOnce) {
 
 // Picking a state sets its public holidays and nothing else; the user may still change every
 // box, and "Ok" keeps the boxes, the state and the week rule.
-TEST_F(ProgramTest, HolidayWindowStatePresetAndWeekRule) {
+TEST_F(ProgramTest, PickedStateSetsOnlyItsHolidaysAndOkKeepsEveryChoice) {
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, main_window::kOptions);
     Run();
-    // A first start: all nineteen described holidays, none of the added ones, DIN weeks.
+    // A first start: the nineteen holidays the window always had, none of the added ones, DIN
+    // weeks.
     EXPECT_EQ(Text(kHolidays, hw::kStateChoice), "alle (wie bisher)");
     for (int id = 370; id <= 372; ++id) EXPECT_FALSE(Checked(kHolidays, id)) << id;
     EXPECT_TRUE(Checked(kHolidays, hw::kDinWeeksBox));

@@ -311,7 +311,7 @@ TEST(QtDialogs, ComboBoxTellsThePickAndChoosesOnlyItems) {
     EXPECT_EQ(f.Text(380), "BE Berlin");
 }
 
-TEST(QtDialogs, MainWindowTabOrderAndFields) {
+TEST(QtDialogs, MainWindowTabsThroughItsFieldsAndKeepsAnUnshownKind) {
     QtDialogs dialogs;
     dialogs.OpenWindow(MainWindowSpec({1024, 768}));
     std::vector<int> order;
