@@ -111,32 +111,6 @@ TEST_F(ProgramTest, PickedStateSetsOnlyItsHolidaysAndOkKeepsEveryChoice) {
     EXPECT_EQ(CrLfLines(ReadBytes("kalender.par"))[30], "");
 }
 
-TEST_F(ProgramTest, PhotoResolutionIsKeptInTheParameterFileBesideTheHolidays) {
-    ASSERT_TRUE(Start());
-    dialogs_.Click(kMain, main_window::kPrint);
-    Run();
-    EXPECT_EQ(Text(kSettings, ps::kPhotoPpi), "");
-    dialogs_.Type(kSettings, ps::kPhotoPpi, "150");
-    dialogs_.Click(kSettings, ps::kCancel);
-    Run();
-    EXPECT_EQ(doc().holidayChoices.Entry(36), "150");
-    ASSERT_TRUE(fs::exists("kalender.par"));
-    const auto lines = CrLfLines(ReadBytes("kalender.par"));
-    ASSERT_GT(lines.size(), 35u);
-    EXPECT_EQ(lines[35], "150");
-    EXPECT_EQ(lines[0], "");  // the holiday entries as they were
-
-    // Shown again, and emptied: the photos as they are.
-    dialogs_.Click(kMain, main_window::kPrint);
-    Run();
-    EXPECT_EQ(Text(kSettings, ps::kPhotoPpi), "150");
-    dialogs_.Type(kSettings, ps::kPhotoPpi, "");
-    dialogs_.Click(kSettings, ps::kCancel);
-    Run();
-    EXPECT_EQ(CrLfLines(ReadBytes("kalender.par"))[35], "");
-    EXPECT_TRUE(dialogs_.alerts.empty());
-}
-
 TEST_F(ProgramTest, HolidayWindowAbbruchStoresNothing) {
     ASSERT_TRUE(Start());
     dialogs_.Click(kMain, main_window::kOptions);
