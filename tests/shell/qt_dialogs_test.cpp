@@ -225,6 +225,34 @@ TEST(QtDialogs, EveryLabelShowsItsWholeTextAndNoControlsOverlap) {
     }
 }
 
+// The texts the printer settings window's labels take while it is open fit them too: the
+// planners' paper and the longest progress of a print (a day planner with its register).
+TEST(QtDialogs, PrinterSettingsLabelsFitTheTextsTheyAreGivenLater) {
+    namespace ps = printer_settings;
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ps::kStandardFormat, "Format DIN A5"},
+        {ps::kStatus, "Nichts gedruckt"},
+        {ps::kStatus, "390. Seite wird gedruckt - 100 %"},
+        {ps::kHorizontalShift, "-24 mm"},
+        {ps::kVerticalShift, "25 mm"},
+    };
+    QtDialogs dialogs;
+    const WindowSpec layout = PrinterSettingsWindowSpec(1024, 768);
+    dialogs.OpenWindow(layout);
+    dialogs.ShowWindow(layout.number);
+    for (const Case& c : cases) {
+        dialogs.Fields(layout.number)->SetText(c.id, c.text);
+        QWidget* w = dialogs.ControlWidget(layout.number, c.id);
+        ASSERT_NE(w, nullptr) << c.id;
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(QString::fromUtf8(c.text)), LabelRoom(*w))
+            << c.text;
+    }
+}
+
 // The holiday window keeps every control where it always stood; the added ones fit beside
 // them inside the grown window without covering anything.
 TEST(QtDialogs, HolidayWindowKeepsItsControlsAndFitsTheAddedOnes) {
