@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QImage>
-#include <QPointer>
+#include <QObject>
 #include <deque>
 #include <map>
 #include <memory>
