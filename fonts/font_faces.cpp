@@ -10,13 +10,13 @@
 #include <cmath>
 
 #include "document/number_text.h"
+#include "output/device_units.h"
 
 namespace orvalo {
 
 namespace {
 
 constexpr int kStockPixelsAt96Dpi = 16;
-constexpr int kScreenDpi = 96;
 constexpr int kStockWeight = 700;
 constexpr const char* kStockFamily = "Liberation Sans";
 constexpr std::int64_t kSubpixels = 64;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "output/device_units.h"
 #include "output/jpeg_header.h"
 
 namespace orvalo {
@@ -20,12 +21,11 @@ namespace orvalo {
 namespace {
 
 constexpr double kPointsPerInch = 72;
-constexpr double kMillimetresPerInch = 25.4;
 constexpr double kTenthsPerHalfTurn = 1800;
 constexpr double kSubpixels = 64;
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
-double Points(double millimetres) { return millimetres / kMillimetresPerInch * kPointsPerInch; }
+double Points(double millimetres) { return millimetres / kMmPerInch * kPointsPerInch; }
 
 double Channel(std::uint8_t v) { return v / 255.0; }
 
