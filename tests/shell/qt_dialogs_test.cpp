@@ -189,9 +189,10 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
 // "Biorhythmus einbinden" at the border were cut), and no two controls overlap.
 TEST(QtDialogs, EveryLabelShowsItsWholeTextAndNoControlsOverlap) {
     const ScreenSize screen{1024, 768};
-    const std::vector<WindowSpec> specs = {MainWindowSpec(screen),
-                                           PrinterSettingsWindowSpec(screen.width, screen.height),
-                                           HolidayWindowSpec(screen.width)};
+    const std::vector<WindowSpec> specs = {
+        MainWindowSpec(screen), PrinterSettingsWindowSpec(screen.width, screen.height),
+        PrinterSettingsWindowSpec(screen.width, screen.height, true),
+        HolidayWindowSpec(screen.width)};
     for (const WindowSpec& layout : specs) {
         SCOPED_TRACE(layout.caption);
         QtDialogs dialogs;
