@@ -557,8 +557,11 @@ TEST(QtDialogs, AlertTakesEscapeAndItsCloseButtonAsItsCancellingButton) {
                 Key(box, Qt::Key_Escape);
             else
                 box->close();
-            // An animated click lands within a tenth of a second; look well after it.
-            QTimer::singleShot(400, &iteration, [&] {
+            // Escape's animated click lands a tenth of a second later, or later on a busy
+            // machine: an alert that should close is given plenty of time before it counts as
+            // still open; one that should stay open is looked at well after that tenth.
+            const bool shouldClose = CancellingButton(c.buttons) != 0;
+            QTimer::singleShot(shouldClose ? 10000 : 400, &iteration, [&] {
                 auto* still = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (still == nullptr) return;
                 stillOpen = true;

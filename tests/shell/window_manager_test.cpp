@@ -97,7 +97,7 @@ alert() { timeout 10 xdotool search --sync --onlyvisible --name '^Orvalo Planer$
 ende
 box=$(alert)
 [ -n "$box" ] && xdotool windowactivate --sync "$box" key Escape
-sleep 1
+for i in $(seq 20); do xdotool search --onlyvisible --name '^Orvalo Planer$' >/dev/null || break; sleep 0.5; done
 if kill -0 $pid 2>/dev/null; then echo "running after Escape" > result.txt; else echo "ended by Escape" > result.txt; fi
 xdotool search --onlyvisible --name '^Orvalo Planer$' >/dev/null && echo "question still open" >> result.txt
 ende
