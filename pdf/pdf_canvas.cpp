@@ -15,6 +15,7 @@
 
 #include "output/device_units.h"
 #include "output/jpeg_header.h"
+#include "pdf/fast_deflate.h"
 
 namespace orvalo {
 
@@ -83,6 +84,7 @@ void PdfCanvas::Finish() {
         cr_ = nullptr;
     }
     if (surface_ != nullptr) {
+        const FastDeflateScope fast;
         cairo_surface_finish(surface_);
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) failed_ = true;
         cairo_surface_destroy(surface_);
@@ -172,6 +174,8 @@ _cairo* PdfCanvas::Ready() {
         clipSaved_ = false;
     }
     for (; pageBreaksPending_ > 0; --pageBreaksPending_) {
+        // A page's pictures and drawing are compressed as it ends.
+        const FastDeflateScope fast;
         cairo_show_page(cr_);
         ++pages_;
         StartPage();
