@@ -10,8 +10,10 @@
 #include <string>
 
 #include "document/day_info.h"
+#include "platform_qt/qt_picture_decoder.h"
 #include "print/null_job_services.h"
 #include "render/headless_run.h"
+#include "render_qt/preview_image.h"
 
 namespace orvalo {
 namespace {
@@ -62,8 +64,9 @@ void BM_PrintPdf(benchmark::State& state) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("notes.pdf").toStdString();
     NullJobServices services;
+    QtPictureDecoder decoder;
     for (auto _ : state) {
-        const PdfPrint printed = PrintPdf(doc, path, services, HeadlessPrint{kPrintDpi});
+        const PdfPrint printed = PrintPdf(doc, path, services, decoder, HeadlessPrint{kPrintDpi});
         state.counters["pages"] = printed.pages;
     }
 }
@@ -72,8 +75,9 @@ void BM_WallPreview(benchmark::State& state) {
     Document doc = NotesDocument(CalendarKind::WallHalfYear);
     QImage image = PreviewImage();
     NullJobServices services;
+    QtPictureDecoder decoder;
     for (auto _ : state) {
-        PreviewOntoImage(doc, image, services, HeadlessPreview{kPreviewZoom});
+        PreviewOntoImage(doc, image, services, decoder, HeadlessPreview{kPreviewZoom});
         benchmark::DoNotOptimize(image.constBits());
     }
 }

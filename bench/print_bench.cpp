@@ -11,8 +11,10 @@
 
 #include "document/calendar_file.h"
 #include "output/trace_writer.h"
+#include "platform_qt/qt_picture_decoder.h"
 #include "print/null_job_services.h"
 #include "render/headless_run.h"
+#include "render_qt/preview_image.h"
 
 namespace orvalo {
 namespace {
@@ -69,8 +71,9 @@ void BM_Preview300(benchmark::State& state) {
     doc.table.SetSlot(slot::kCalendarKind, std::to_string(state.range(0)));
     QImage image = PreviewImage();
     NullJobServices services;
+    QtPictureDecoder decoder;
     for (auto _ : state) {
-        PreviewOntoImage(doc, image, services, HeadlessPreview{kZoom300});
+        PreviewOntoImage(doc, image, services, decoder, HeadlessPreview{kZoom300});
         benchmark::DoNotOptimize(image.constBits());
     }
     SetPeakMemory(state);
@@ -82,9 +85,10 @@ void BM_PrintPdf(benchmark::State& state) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("bench.pdf").toStdString();
     NullJobServices services;
+    QtPictureDecoder decoder;
     double pages = 0;
     for (auto _ : state) {
-        pages += PrintPdf(doc, path, services, HeadlessPrint{kPrintDpi}).pages;
+        pages += PrintPdf(doc, path, services, decoder, HeadlessPrint{kPrintDpi}).pages;
     }
     state.counters["pages"] = benchmark::Counter(pages, benchmark::Counter::kAvgIterations);
     state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
@@ -96,9 +100,10 @@ void BM_RecordPrint(benchmark::State& state) {
     Document doc = Example();
     doc.table.SetSlot(slot::kCalendarKind, std::to_string(state.range(0)));
     NullJobServices services;
+    QtPictureDecoder decoder;
     for (auto _ : state) {
         Recording recording;
-        RecordPrint(doc, recording, services, HeadlessPrint{kPrintDpi});
+        RecordPrint(doc, recording, services, decoder, HeadlessPrint{kPrintDpi});
         benchmark::DoNotOptimize(recording.pages.data());
     }
     SetPeakMemory(state);
@@ -141,8 +146,9 @@ void BM_TraceText(benchmark::State& state) {
     Document doc = Example();
     doc.table.SetSlot(slot::kCalendarKind, std::to_string(state.range(0)));
     NullJobServices services;
+    QtPictureDecoder decoder;
     Recording recording;
-    RecordPrint(doc, recording, services, HeadlessPrint{kPrintDpi});
+    RecordPrint(doc, recording, services, decoder, HeadlessPrint{kPrintDpi});
     for (auto _ : state) {
         const std::string trace = TraceText(recording);
         benchmark::DoNotOptimize(trace.data());

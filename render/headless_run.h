@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QImage>
 #include <string>
 
 #include "document/document.h"
 #include "output/page_canvas.h"
+#include "output/picture_decoder.h"
 #include "output/printer_port.h"
 #include "output/recording_canvas.h"
 #include "pdf/pdf_printer.h"
@@ -32,14 +32,16 @@ struct HeadlessPreview {
 // product.
 DeviceInfo HeadlessPrinterPage(const Document& doc, const HeadlessPrint& print);
 
+// Pictures other than BMP files are read by decoder.
 void PrintHeadless(Document& doc, PrinterPort& printer, JobServices& services,
-                   const HeadlessPrint& print);
+                   PictureDecoder& decoder, const HeadlessPrint& print);
 void PreviewHeadless(Document& doc, PageCanvas& canvas, JobServices& services,
-                     const HeadlessPreview& preview);
+                     PictureDecoder& decoder, const HeadlessPreview& preview);
 
 // The same runs recorded, texts measured as the printers measure them.
-void RecordPrint(Document& doc, Recording& into, JobServices& services, const HeadlessPrint& print);
-void RecordPreview(Document& doc, Recording& into, JobServices& services,
+void RecordPrint(Document& doc, Recording& into, JobServices& services, PictureDecoder& decoder,
+                 const HeadlessPrint& print);
+void RecordPreview(Document& doc, Recording& into, JobServices& services, PictureDecoder& decoder,
                    const HeadlessPreview& preview);
 
 // The print into one PDF file at path.
@@ -49,12 +51,7 @@ struct PdfPrint {
 };
 // The calendar file's name titles a PDF whose heading is empty.
 PdfPrint PrintPdf(Document& doc, const std::string& path, JobServices& services,
-                  const HeadlessPrint& print, std::string_view calendarFile = {});
-
-// A white image of the preview window's surface, at the screen's 96 dpi.
-QImage PreviewImage();
-// Erases image to white and draws the preview onto it.
-void PreviewOntoImage(Document& doc, QImage& image, JobServices& services,
-                      const HeadlessPreview& preview);
+                  PictureDecoder& decoder, const HeadlessPrint& print,
+                  std::string_view calendarFile = {});
 
 }  // namespace orvalo

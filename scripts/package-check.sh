@@ -94,4 +94,13 @@ cp -r "$top/examples" "$work"
   { cat "$scratch/out.txt" "$scratch/err.txt"; fail "orvalo-render printed messages of others"; }
 pages=$(pdfinfo "$work/pocket.pdf" | awk '/^Pages:/ {print $2}')
 [ "$pages" = 1 ] || fail "the installed orvalo-render wrote $pages pages, not 1"
-echo "package check: lintian, desktop entry, metainfo, licence, file type, icon, manual pages and the installed orvalo-render pass"
+# Photos and the preview image come from the Qt module in the package's library folder.
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM \
+  "$bin/orvalo-render" fotos.kal --pdf fotos.pdf 2>"$scratch/err.txt" &&
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM \
+  "$bin/orvalo-render" fotos.kal --preview --png fotos.png 2>>"$scratch/err.txt") ||
+  { cat "$scratch/err.txt"; fail "the installed orvalo-render cannot read photos or paint the preview"; }
+[ "$(pdfimages -list "$work/fotos.pdf" | awk '$3 == "image"' | wc -l)" = 12 ] ||
+  fail "the installed orvalo-render's photo calendar lacks its twelve photos"
+file "$work/fotos.png" | grep -q 'PNG image data, 540 x 748' || fail "the installed preview image"
+echo "package check: lintian, desktop entry, metainfo, licence, file type, icon, manual pages and the installed orvalo-render with its modules pass"

@@ -2,24 +2,24 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "calendar/state_presets.h"
 #include "complain.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
-#include "import/note_file_import.h"
+#include "import_module.h"
 #include "layouts/photo_resolution.h"
-#include "platform_qt/qt_text.h"
+#include "lazy_picture_decoder.h"
+#include "module_loader.h"
 #include "private_runtime_dir.h"
+#include "qt_module.h"
 #include "render_options.h"
 #include "render_outputs.h"
 #include "start_up_overlap.h"
@@ -36,15 +36,22 @@ constexpr int kOutputError = 2;
 // anything is written.
 bool ImportNotes(Document& doc, const RenderOptions& o) {
     if (o.imports.empty()) return true;
+    const ImportModule* module = LoadImportModule();
+    if (module == nullptr) return false;
     bool ok = true;
-    for (const ImportMessage& m : ImportNoteFiles(doc.table, o.imports)) {
-        Complain(OnOneLine(m));
+    for (const ImportMessage& m : module->importNoteFiles(doc.table, o.imports)) {
+        Complain(module->onOneLine(m));
         ok = ok && !m.refused;
     }
     return ok;
 }
 
-int Run(const RenderOptions& o) {
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+int Run(const RenderOptions& o, StartUpOverlap& startUp) {
     Document doc;
     switch (LoadCalendarFile(doc, o.input)) {
         case FileResult::Ok:
@@ -56,7 +63,7 @@ int Run(const RenderOptions& o) {
             Complain("cannot read calendar file: " + o.input);
             return kInputError;
     }
-    if (o.parGiven || QFile::exists(ToQString(o.par))) {
+    if (o.parGiven || Exists(o.par)) {
         switch (LoadParameterFile(doc.holidayChoices, o.par)) {
             case FileResult::Ok:
                 break;
@@ -85,6 +92,8 @@ int Run(const RenderOptions& o) {
     if (!o.photoPpi.empty()) doc.holidayChoices.SetEntry(kPhotoPpiEntry, o.photoPpi);
     if (!ImportNotes(doc, o)) return kInputError;
 
+    startUp.FontsNeeded();
+    LazyPictureDecoder decoder;
     bool ok = true;
     CatchStopSignals();
     if (o.days && !WriteDayLines(doc, stdout)) {
@@ -98,12 +107,12 @@ int Run(const RenderOptions& o) {
         ok = false;
     }
     if (o.preview) {
-        ok = WritePreviewOutputs(doc, o) && ok;
+        ok = WritePreviewOutputs(doc, o, decoder) && ok;
     } else {
-        ok = WritePrintOutputs(doc, o) && ok;
+        ok = WritePrintOutputs(doc, o, decoder) && ok;
     }
     if (StopSignal() != 0) return StoppedExitStatus(StopSignal());
-    return ok ? 0 : kOutputError;
+    return ok && !ModuleFailed() ? 0 : kOutputError;
 }
 
 }  // namespace
@@ -128,24 +137,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvalo-render: %s\n%s", error.c_str(), orvalo::kRenderUsage);
         return orvalo::kUsageError;
     }
-    // The tool shows no window and needs no display. Only the preview image paints with Qt's
-    // fonts, which want a GUI application: it gets the offscreen platform, whatever platform
-    // the session names, and no desktop theme. Everything else runs on the core alone.
-    const bool paints = options->preview && !options->png.empty();
+    // The tool shows no window and needs no display: Qt is loaded only for pictures that are
+    // no BMP files and for the preview image, which paints on Qt's offscreen platform.
     const bool draws = options->preview || !options->pdf.empty() || !options->trace.empty();
     orvalo::StartUpOverlap startUp(draws);
-    std::unique_ptr<QCoreApplication> app;
-    int qtArgc = 1;
-    if (paints) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        unsetenv("QT_QPA_PLATFORMTHEME");
-        app = std::make_unique<QGuiApplication>(qtArgc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(qtArgc, argv);
-    }
-    startUp.ApplicationMade();
-    const int status = orvalo::Run(*options);
+    const int status = orvalo::Run(*options, startUp);
     startUp.Finish();
+    // Loaded already when the preview was painted.
+    const bool painted = options->preview && !options->png.empty();
     runtimeDir.reset();  // the process ends without running destructors
-    return orvalo::EndProcess(status, paints);
+    return orvalo::EndProcess(status, painted ? orvalo::LoadQtModule() : nullptr);
 }

@@ -1,15 +1,16 @@
 #include "render_outputs.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFile>
-#include <QImage>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "complain.h"
 #include "output/trace_writer.h"
 #include "output_file.h"
-#include "platform_qt/qt_text.h"
+#include "qt_module.h"
 #include "render/headless_run.h"
 #include "render_services.h"
 #include "stop_signals.h"
@@ -18,7 +19,7 @@ namespace orvalo {
 
 namespace {
 
-constexpr qint64 kPdfTailBytes = 1024;
+constexpr off_t kPdfTailBytes = 1024;
 
 HeadlessPrint PrintOf(const RenderOptions& o) { return HeadlessPrint{o.dpi, o.testCorner}; }
 
@@ -33,10 +34,16 @@ bool CannotWrite(const std::string& path, const std::string& why) {
 
 // A whole PDF ends with its trailer; a disk that filled up cut it off before.
 bool PdfEndsWithTrailer(const std::string& path) {
-    QFile file(ToQString(path));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    if (file.size() > kPdfTailBytes) file.seek(file.size() - kPdfTailBytes);
-    return file.readAll().contains("%%EOF");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::array<char, kPdfTailBytes> tail{};
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const off_t from = size > kPdfTailBytes ? size - kPdfTailBytes : 0;
+    const ssize_t got = size < 0 ? -1 : ::pread(fd, tail.data(), tail.size(), from);
+    ::close(fd);
+    if (got <= 0) return false;
+    return std::string_view(tail.data(), static_cast<std::size_t>(got)).find("%%EOF") !=
+           std::string_view::npos;
 }
 
 bool NotStopped() { return StopSignal() == 0; }
@@ -48,11 +55,12 @@ bool WriteWhole(const std::string& path, std::string_view bytes) {
     return NotStopped() && CannotWrite(path, file.Error());
 }
 
-bool WritePdf(Document doc, const RenderOptions& o) {
+bool WritePdf(Document doc, const RenderOptions& o, PictureDecoder& decoder) {
     OutputFile file(o.pdf);
     if (!file.Create()) return CannotWrite(o.pdf, file.Error());
     RenderServices services;
-    const PdfPrint printed = PrintPdf(doc, file.TemporaryPath(), services, PrintOf(o), o.input);
+    const PdfPrint printed =
+        PrintPdf(doc, file.TemporaryPath(), services, decoder, PrintOf(o), o.input);
     // Stopped: a PDF cut after some page is no print of the calendar; the temporary file goes.
     if (StopSignal() != 0) return false;
     switch (printed.result) {
@@ -73,46 +81,44 @@ bool WritePdf(Document doc, const RenderOptions& o) {
     return true;
 }
 
-bool WritePrintTrace(Document doc, const RenderOptions& o) {
+bool WritePrintTrace(Document doc, const RenderOptions& o, PictureDecoder& decoder) {
     RenderServices services;
     Recording recording;
-    RecordPrint(doc, recording, services, PrintOf(o));
+    RecordPrint(doc, recording, services, decoder, PrintOf(o));
     if (StopSignal() != 0) return false;
     return WriteWhole(o.trace, TraceText(recording));
 }
 
 bool WritePng(Document doc, const RenderOptions& o) {
+    const QtModule* module = LoadQtModule();
+    if (module == nullptr) return CannotWrite(o.png, "the Qt module is missing");
     RenderServices services;
-    QImage image = PreviewImage();
-    PreviewOntoImage(doc, image, services, PreviewOf(o));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return CannotWrite(o.png, "cannot encode the image");
-    return WriteWhole(o.png,
-                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::string png;
+    std::string why;
+    if (!module->previewPng(doc, services, PreviewOf(o), png, why)) return CannotWrite(o.png, why);
+    return WriteWhole(o.png, png);
 }
 
-bool WritePreviewTrace(Document doc, const RenderOptions& o) {
+bool WritePreviewTrace(Document doc, const RenderOptions& o, PictureDecoder& decoder) {
     RenderServices services;
     Recording recording;
-    RecordPreview(doc, recording, services, PreviewOf(o));
+    RecordPreview(doc, recording, services, decoder, PreviewOf(o));
     return WriteWhole(o.trace, TraceText(recording));
 }
 
 }  // namespace
 
-bool WritePrintOutputs(const Document& loaded, const RenderOptions& o) {
+bool WritePrintOutputs(const Document& loaded, const RenderOptions& o, PictureDecoder& decoder) {
     bool ok = true;
-    if (!o.pdf.empty()) ok = WritePdf(loaded, o) && ok;
-    if (!o.trace.empty() && StopSignal() == 0) ok = WritePrintTrace(loaded, o) && ok;
+    if (!o.pdf.empty()) ok = WritePdf(loaded, o, decoder) && ok;
+    if (!o.trace.empty() && StopSignal() == 0) ok = WritePrintTrace(loaded, o, decoder) && ok;
     return ok;
 }
 
-bool WritePreviewOutputs(const Document& loaded, const RenderOptions& o) {
+bool WritePreviewOutputs(const Document& loaded, const RenderOptions& o, PictureDecoder& decoder) {
     bool ok = true;
     if (!o.png.empty()) ok = WritePng(loaded, o) && ok;
-    if (!o.trace.empty()) ok = WritePreviewTrace(loaded, o) && ok;
+    if (!o.trace.empty()) ok = WritePreviewTrace(loaded, o, decoder) && ok;
     return ok;
 }
 

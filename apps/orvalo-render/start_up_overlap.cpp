@@ -23,7 +23,7 @@ StartUpOverlap::StartUpOverlap(bool draws) {
 
 StartUpOverlap::~StartUpOverlap() { Finish(); }
 
-void StartUpOverlap::ApplicationMade() {
+void StartUpOverlap::FontsNeeded() {
     if (fontConfiguration_.joinable()) fontConfiguration_.join();
 }
 
@@ -31,12 +31,16 @@ void StartUpOverlap::Finish() {
     if (fontConfiguration_.joinable()) fontConfiguration_.join();
 }
 
-int EndProcess(int status, bool guiApplication) {
+int EndProcess(int status, const QtModule* painted) {
 #ifdef ORVALO_TEARDOWN_AT_EXIT
-    if (!guiApplication) FcFini();
+    if (painted != nullptr) {
+        painted->endPainting();
+    } else {
+        FcFini();
+    }
     return status;
 #else
-    (void)guiApplication;
+    (void)painted;
     std::fflush(nullptr);
     std::_Exit(status);
 #endif

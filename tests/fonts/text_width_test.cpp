@@ -19,6 +19,7 @@
 #include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
 #include "platform_qt/cell_font.h"
+#include "platform_qt/qt_picture_decoder.h"
 #include "platform_qt/qt_text.h"
 #include "print/null_job_services.h"
 #include "print/virtual_page.h"
@@ -113,6 +114,7 @@ class ExamplesFolder {
 TEST(FreeTypeTextMeasurer, MeasuresEveryTextOfTheExamplesAsQtDoes) {
     ExamplesFolder folder;
     ComparingMeasurer measurer;
+    QtPictureDecoder decoder;
     int products = 0;
     for (const auto& entry : fs::directory_iterator(fs::current_path())) {
         if (entry.path().extension() != ".kal") continue;
@@ -124,14 +126,14 @@ TEST(FreeTypeTextMeasurer, MeasuresEveryTextOfTheExamplesAsQtDoes) {
             NullJobServices services;
             RecordingPrinter printer(recording, HeadlessPrinterPage(doc, HeadlessPrint{dpi}),
                                      measurer);
-            PrintHeadless(doc, printer, services, HeadlessPrint{dpi});
+            PrintHeadless(doc, printer, services, decoder, HeadlessPrint{dpi});
         }
         Document doc;
         ASSERT_EQ(LoadCalendarFile(doc, entry.path().string()), FileResult::Ok);
         Recording recording;
         NullJobServices services;
         RecordingCanvas canvas(recording, PreviewWindowSurface(), measurer);
-        PreviewHeadless(doc, canvas, services, HeadlessPreview{3, 0, 0});
+        PreviewHeadless(doc, canvas, services, decoder, HeadlessPreview{3, 0, 0});
     }
     EXPECT_GE(products, 9);
     EXPECT_GT(measurer.asked, 10000);

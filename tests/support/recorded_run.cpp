@@ -11,7 +11,8 @@ namespace orvalo {
 Recording RecordPrintCommand(Document& doc, int dpi) {
     Recording recording;
     AlertNotingServices services(recording);
-    RecordPrint(doc, recording, services, HeadlessPrint{dpi, false});
+    QtPictureDecoder decoder;
+    RecordPrint(doc, recording, services, decoder, HeadlessPrint{dpi, false});
     return recording;
 }
 
@@ -34,14 +35,16 @@ Recording RecordPrintRange(Document& doc, int first, int last, int dpi) {
 Recording RecordPreviewRedraw(Document& doc, int zoom, double scrollX, double scrollY) {
     Recording recording;
     AlertNotingServices services(recording);
-    RecordPreview(doc, recording, services, HeadlessPreview{zoom, scrollX, scrollY});
+    QtPictureDecoder decoder;
+    RecordPreview(doc, recording, services, decoder, HeadlessPreview{zoom, scrollX, scrollY});
     return recording;
 }
 
 Recording RecordTestCorner(Document& doc, int dpi) {
     Recording recording;
     AlertNotingServices services(recording);
-    RecordPrint(doc, recording, services, HeadlessPrint{dpi, true});
+    QtPictureDecoder decoder;
+    RecordPrint(doc, recording, services, decoder, HeadlessPrint{dpi, true});
     return recording;
 }
 

@@ -14,11 +14,10 @@ std::string Bytes(const QByteArray& bytes) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-}  // namespace
-
-RenderRun RunRender(const std::vector<std::string>& args, const std::string& workingDir,
-                    const std::vector<std::pair<std::string, std::string>>& environment,
-                    const std::vector<std::string>& unset) {
+RenderRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workingDir,
+                     const std::vector<std::pair<std::string, std::string>>& environment,
+                     const std::vector<std::string>& unset) {
     QProcess p;
     if (!workingDir.empty()) p.setWorkingDirectory(QString::fromStdString(workingDir));
     if (!environment.empty() || !unset.empty()) {
@@ -30,7 +29,7 @@ RenderRun RunRender(const std::vector<std::string>& args, const std::string& wor
     }
     QStringList list;
     for (const std::string& a : args) list << QString::fromStdString(a);
-    p.start(ORVALO_RENDER_BIN, list);
+    p.start(QString::fromStdString(program), list);
     RenderRun run;
     run.finished = p.waitForFinished(kRunTimeoutMs);
     if (!run.finished) {
@@ -41,6 +40,20 @@ RenderRun RunRender(const std::vector<std::string>& args, const std::string& wor
     run.out = Bytes(p.readAllStandardOutput());
     run.err = Bytes(p.readAllStandardError());
     return run;
+}
+
+}  // namespace
+
+RenderRun RunRender(const std::vector<std::string>& args, const std::string& workingDir,
+                    const std::vector<std::pair<std::string, std::string>>& environment,
+                    const std::vector<std::string>& unset) {
+    return RunProgram(ORVALO_RENDER_BIN, args, workingDir, environment, unset);
+}
+
+RenderRun RunRenderAt(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& workingDir,
+                      const std::vector<std::pair<std::string, std::string>>& environment) {
+    return RunProgram(program, args, workingDir, environment, {});
 }
 
 }  // namespace orvalo::test

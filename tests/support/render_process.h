@@ -20,4 +20,9 @@ RenderRun RunRender(const std::vector<std::string>& args, const std::string& wor
                     const std::vector<std::pair<std::string, std::string>>& environment = {},
                     const std::vector<std::string>& unset = {});
 
+// The same for a copy of orvalo-render at program.
+RenderRun RunRenderAt(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& workingDir = {},
+                      const std::vector<std::pair<std::string, std::string>>& environment = {});
+
 }  // namespace orvalo::test
