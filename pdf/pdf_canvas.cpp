@@ -90,7 +90,13 @@ void PdfCanvas::Finish() {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
     }
+    ReleasePagePictures();
     Flush();
+}
+
+void PdfCanvas::ReleasePagePictures() {
+    for (cairo_surface_t* picture : pagePictures_) cairo_surface_destroy(picture);
+    pagePictures_.clear();
 }
 
 void PdfCanvas::StartPage() {
@@ -177,6 +183,7 @@ _cairo* PdfCanvas::Ready() {
         // A page's pictures and drawing are compressed as it ends.
         const FastDeflateScope fast;
         cairo_show_page(cr_);
+        ReleasePagePictures();
         ++pages_;
         StartPage();
     }
@@ -397,9 +404,10 @@ void PdfCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
         }
         cairo_surface_mark_dirty(image);
         PlaceImage(cr, image, x, y, w, h);
-    } else {
-        failed_ = true;
+        pagePictures_.push_back(image);
+        return;
     }
+    failed_ = true;
     cairo_surface_destroy(image);
 }
 

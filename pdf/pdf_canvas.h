@@ -99,6 +99,8 @@ class PdfCanvas final : public PageCanvas {
     void ApplyClip(_cairo* cr);
     // Places an image surface's (sw x sh) into (x, y, w, h), mirrored by negative sizes.
     void PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h);
+    // Lets go of the page's pictures once cairo has written them.
+    void ReleasePagePictures();
     // Hands cairo's bytes to the write hook; false once any did not reach the file.
     bool Append(std::span<const unsigned char> bytes);
     // Hands the gathered bytes to the write hook.
@@ -139,6 +141,9 @@ class PdfCanvas final : public PageCanvas {
     std::vector<Mark> marksPending_;
     std::vector<int> outline_;  // the open bookmark of each level
     DecodedDib decoded_;
+    // The page's picture surfaces: cairo copies a surface that is let go while its page still
+    // refers to it, and reads one that is still held in place when the page ends.
+    std::vector<_cairo_surface*> pagePictures_;
     std::uint8_t red_ = 0, green_ = 0, blue_ = 0;
     int penWidth_ = 1;
     int fill_ = -1;  // none chosen yet: white

@@ -143,8 +143,7 @@ int main(int argc, char** argv) {
     orvalo::StartUpOverlap startUp(draws);
     const int status = orvalo::Run(*options, startUp);
     startUp.Finish();
-    // Loaded already when the preview was painted.
     const bool painted = options->preview && !options->png.empty();
     runtimeDir.reset();  // the process ends without running destructors
-    return orvalo::EndProcess(status, painted ? orvalo::LoadQtModule() : nullptr);
+    return orvalo::EndProcess(status, orvalo::QtModuleIfLoaded(), painted);
 }

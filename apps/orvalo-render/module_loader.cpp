@@ -33,6 +33,7 @@ bool RegularFile(const std::string& path) {
 }
 
 std::atomic<bool> failed{false};
+std::atomic<const QtModule*> qtModule{nullptr};
 
 bool SameBuild(const ModuleMark& mark) {
     return mark.version != nullptr && std::strcmp(mark.version, kThisBuild.version) == 0 &&
@@ -90,10 +91,16 @@ bool ModuleFailed() { return failed.load(); }
 
 // Each table begins with its mark, so the mark's address is the table's.
 const QtModule* LoadQtModule() {
-    static const QtModule* const module = reinterpret_cast<const QtModule*>(
-        OpenModule(kQtModuleFile, kQtModuleEntry, "pictures other than BMP files and previews"));
+    static const QtModule* const module = [] {
+        const auto* opened = reinterpret_cast<const QtModule*>(OpenModule(
+            kQtModuleFile, kQtModuleEntry, "pictures other than BMP files and previews"));
+        qtModule.store(opened);
+        return opened;
+    }();
     return module;
 }
+
+const QtModule* QtModuleIfLoaded() { return qtModule.load(); }
 
 const ImportModule* LoadImportModule() {
     static const ImportModule* const module = reinterpret_cast<const ImportModule*>(

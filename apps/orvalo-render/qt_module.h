@@ -21,8 +21,9 @@ struct QtModule {
     // The preview as PNG bytes; false with why set when it cannot be encoded.
     bool (*previewPng)(Document& doc, JobServices& services, const HeadlessPreview& preview,
                        std::string& png, std::string& why) = nullptr;
-    // Lets go of the GUI application a preview made, before the process tears down.
-    void (*endPainting)() = nullptr;
+    // Before the process tears down: ends Qt's worker threads, which some decodes start, and
+    // lets go of the GUI application a preview made.
+    void (*end)() = nullptr;
 };
 
 inline constexpr const char* kQtModuleFile = "orvalo-render-qt.so";
@@ -31,5 +32,7 @@ inline constexpr const char* kQtModuleEntry = "orvalo_render_qt_module";
 // The module, loaded the first time a run asks for it; nullptr after saying on stderr why
 // it cannot be loaded.
 const QtModule* LoadQtModule();
+// The module if a run has loaded it, else nullptr; never loads it.
+const QtModule* QtModuleIfLoaded();
 
 }  // namespace orvalo

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
+#include <QThreadPool>
 #include <cstdlib>
 
 #include "platform_qt/qt_picture_decoder.h"
@@ -49,7 +50,8 @@ bool PreviewPng(Document& doc, JobServices& services, const HeadlessPreview& pre
     return true;
 }
 
-void EndPainting() {
+void End() {
+    QThreadPool::globalInstance()->waitForDone();
     delete application;
     application = nullptr;
 }
@@ -57,7 +59,7 @@ void EndPainting() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const QtModule* orvalo_render_qt_module() {
-    static const QtModule module{kThisBuild, &Decoder, &PreviewPng, &EndPainting};
+    static const QtModule module{kThisBuild, &Decoder, &PreviewPng, &End};
     return &module;
 }
 

@@ -30,8 +30,9 @@ class StartUpOverlap {
 // Ends the process with status once every output is complete. Tearing down Qt, its plugins
 // and the libraries costs a short run a noticeable share of its time and changes nothing, so
 // it is skipped. A sanitizer build returns status instead and tears down as usual, for its
-// leak check: the GUI application of the module that painted goes, and its font database
-// frees the font configuration the measurer read; without one, it is freed here.
-int EndProcess(int status, const QtModule* painted);
+// leak check: the Qt module, when the run loaded it, ends its threads and its GUI
+// application, whose font database frees the font configuration the measurer read; without a
+// preview painted, it is freed here.
+int EndProcess(int status, const QtModule* qt, bool painted);
 
 }  // namespace orvalo
