@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
@@ -10,6 +11,7 @@
 #include <cmath>
 
 #include "document/number_text.h"
+#include "fonts/font_match_cache.h"
 #include "output/device_units.h"
 
 namespace orvalo {
@@ -182,7 +184,6 @@ int FontFace::Width(std::string_view utf8, double cellHeight) {
 // ---------------------------------------------------------------- FontFaces
 
 FontFaces::FontFaces() {
-    FcInit();
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
 }
 
@@ -197,6 +198,13 @@ int FontFaces::StockHeight(int logPixelsY) {
 }
 
 std::string FontFaces::ResolveFile(std::string_view family, int weight, int& index) const {
+    if (const std::optional<FontMatch> kept = KeptFontMatch(family, weight);
+        kept && ::access(kept->file.c_str(), R_OK) == 0) {
+        index = kept->index;
+        return kept->file;
+    }
+    // The configuration is read the first time a name is not answered from the kept ones.
+    FcInit();
     std::string file;
     FcPattern* pattern = FcPatternCreate();
     const std::string name(family);
@@ -215,6 +223,7 @@ std::string FontFaces::ResolveFile(std::string_view family, int weight, int& ind
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    if (!file.empty()) KeepFontMatch(family, weight, FontMatch{file, index});
     return file;
 }
 

@@ -14,6 +14,7 @@
 #include "complain.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
+#include "fonts/font_match_cache.h"
 #include "import_module.h"
 #include "layouts/photo_resolution.h"
 #include "lazy_picture_decoder.h"
@@ -140,7 +141,10 @@ int main(int argc, char** argv) {
     // The tool shows no window and needs no display: Qt is loaded only for pictures that are
     // no BMP files and for the preview image, which paints on Qt's offscreen platform.
     const bool draws = options->preview || !options->pdf.empty() || !options->trace.empty();
-    orvalo::StartUpOverlap startUp(draws);
+    if (const std::string kept = orvalo::UserFontMatchFile(); !kept.empty())
+        orvalo::KeepFontMatchesIn(kept);
+    // With the kept answers holding, the configuration is read only for a name they lack.
+    orvalo::StartUpOverlap startUp(draws && !orvalo::KeptFontMatchesHold());
     const int status = orvalo::Run(*options, startUp);
     startUp.Finish();
     const bool painted = options->preview && !options->png.empty();
