@@ -29,7 +29,8 @@ peer() { pcal -o peer.ps 1 "$year" 12 && ps2pdf peer.ps peer.pdf; }
 for cores in one all; do
     pin=()
     [ "$cores" = one ] && pin=(taskset -c 0)
-    # One warm-up each: fonts and files are in the page cache for both.
+    # One warm-up each: fonts and files are in the page cache for both, and orvalo-render has
+    # kept fontconfig's answers, as after any user's first print.
     "${pin[@]}" bash -c "$(declare -f peer); year=$year; peer"
     "${pin[@]}" "$render" monthly.kal --pdf ours.pdf >/dev/null 2>&1
     : >pairs.txt
