@@ -86,13 +86,19 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The folder a file lies in, made (with its parents) for the user alone where missing.
+std::string Parent(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+// The file's folder and the cache folder it lies in, made for the user alone where missing;
+// a home that is not there is not made.
 bool MakeFolderFor(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
+    const std::string folder = Parent(path);
+    const std::string cache = Parent(folder);
+    if (cache.empty()) return false;
+    for (const std::string& f : {cache, folder})
+        if (::mkdir(f.c_str(), 0700) != 0 && errno != EEXIST) return false;
     return true;
 }
 

@@ -164,6 +164,15 @@ TEST_F(FontMatchCacheTest, AFileThatCannotBeWrittenCostsNothingButTheNextRunsTim
     cache.Remember("times new roman", 700, kSerifBold, setting_);
     EXPECT_EQ(cache.Find("times new roman", 700), kSerifBold);
     EXPECT_FALSE(FontMatchCache("/proc/orvalo-planer/font-matches").Holds());
+    // A home that is not there is not made.
+    const fs::path missingHome = root_ / "weg";
+    FontMatchCache homeless((missingHome / ".cache" / "orvalo-planer" / "font-matches").string());
+    homeless.Remember("times new roman", 700, kSerifBold, setting_);
+    EXPECT_FALSE(fs::exists(missingHome));
+    // The cache folder itself is made when missing.
+    fs::create_directory(missingHome);
+    homeless.Remember("times new roman", 400, kSerif, setting_);
+    EXPECT_TRUE(fs::exists(missingHome / ".cache" / "orvalo-planer" / "font-matches"));
 }
 
 TEST_F(FontMatchCacheTest, NamesWithTabsOrLineBreaksAreNotKept) {
