@@ -121,6 +121,16 @@ class PageCanvas {
     virtual void MarkLaterPage(std::string_view title, int level, int pagesAhead) {
         if (pagesAhead == 0) MarkPage(title, level);
     }
+    // Names a rectangle (device units) of the page the next drawing lands on, so that links
+    // and bookmarks can lead to it; a name is given once. Only a document keeps it.
+    virtual void NameView(std::string_view /*name*/, int /*x1*/, int /*y1*/, int /*x2*/,
+                          int /*y2*/) {}
+    // A rectangle (device units) of the page the next drawing lands on that leads, when
+    // tapped, to the named view, on this page or on any other of the document, named before
+    // or later. It prints nothing.
+    virtual void Link(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, std::string_view /*view*/) {}
+    // A bookmark that leads to a named view.
+    virtual void MarkView(std::string_view /*title*/, int /*level*/, std::string_view /*view*/) {}
 
     virtual DeviceInfo Device() const = 0;
 };

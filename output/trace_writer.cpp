@@ -68,6 +68,8 @@ struct LineWriter {
     void operator()(const JobEnd&) {
         if (recording != nullptr) out += "enddoc\n";
     }
+    void operator()(const ViewNote&) {}
+    void operator()(const LinkNote&) {}
 
     void Line(const char* name, std::initializer_list<int> values) {
         out += name;

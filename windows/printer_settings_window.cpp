@@ -35,6 +35,8 @@ std::string_view PaperItem(PlannerPaper paper) {
             return ps::kPaperTwoOnA4;
         case PlannerPaper::TwoOnA4Duplex:
             return ps::kPaperTwoOnA4Duplex;
+        case PlannerPaper::Tablet:
+            return ps::kPaperTablet;
         case PlannerPaper::A5:
             break;
     }
@@ -45,6 +47,7 @@ PlannerPaper PaperOfItem(std::string_view item) {
     namespace ps = printer_settings;
     if (item == ps::kPaperTwoOnA4) return PlannerPaper::TwoOnA4;
     if (item == ps::kPaperTwoOnA4Duplex) return PlannerPaper::TwoOnA4Duplex;
+    if (item == ps::kPaperTablet) return PlannerPaper::Tablet;
     return PlannerPaper::A5;
 }
 
@@ -99,11 +102,11 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
     if (planner) {
         layout.controls.push_back(
             Make(ps::kPaperLabel, K::Static, "Papier", 20, kChoiceRowY + 2, 55, 20));
-        layout.controls.push_back(Make(ps::kPaperChoice, K::ComboBox,
-                                       std::string(ps::kPaperA5) + "|" +
-                                           std::string(ps::kPaperTwoOnA4) + "|" +
-                                           std::string(ps::kPaperTwoOnA4Duplex),
-                                       75, kChoiceRowY, 200, kChoiceHeight));
+        layout.controls.push_back(
+            Make(ps::kPaperChoice, K::ComboBox,
+                 std::string(ps::kPaperA5) + "|" + std::string(ps::kPaperTwoOnA4) + "|" +
+                     std::string(ps::kPaperTwoOnA4Duplex) + "|" + std::string(ps::kPaperTablet),
+                 75, kChoiceRowY, 200, kChoiceHeight));
     }
     layout.controls.push_back(
         Make(ps::kTargetLabel, K::Static, "Ziel", 290, kChoiceRowY + 2, 35, 20));

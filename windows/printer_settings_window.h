@@ -31,6 +31,7 @@ inline constexpr int kTargetChoice = 372;
 inline constexpr std::string_view kPaperA5 = "A5";
 inline constexpr std::string_view kPaperTwoOnA4 = "2 × A5 auf A4";
 inline constexpr std::string_view kPaperTwoOnA4Duplex = "2 × A5 auf A4, beidseitig";
+inline constexpr std::string_view kPaperTablet = "Tablet (10,3 Zoll)";
 inline constexpr std::string_view kTargetPrinter = "Drucker";
 inline constexpr std::string_view kTargetPdfFile = "PDF-Datei";
 // Both alignment bars run from 1 to 50; 25 means no shift.

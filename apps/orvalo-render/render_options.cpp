@@ -6,6 +6,7 @@
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
 #include "print/print_command.h"
+#include "print/print_margin.h"
 
 namespace orvalo {
 
@@ -44,9 +45,12 @@ const char* const kRenderUsage =
     "  --par FILE           parameter file (default kalender.par in the current directory)\n"
     "  --state XX           mark the public holidays of one state for this run (BW, BY, ...,\n"
     "                       or a region: BY-EV, BY-A, SN-SORB, TH-EIC)\n"
-    "  --paper a5|a4-2|a4-2-duplex\n"
+    "  --paper a5|a4-2|a4-2-duplex|tablet\n"
     "                       the planners on their A5 pages (default), or two a side on A4,\n"
-    "                       cut and stacked, or for double-sided printing on the short edge\n"
+    "                       cut and stacked, or for double-sided printing on the short edge,\n"
+    "                       or one a page of a 10.3-inch tablet (157.8 x 210.4 mm)\n"
+    "  --margin MM          keep every page's drawing MM millimetres (0 to 30) off the\n"
+    "                       paper's edge, scaled about its centre (0: as drawn)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 
@@ -109,10 +113,15 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return fail("--photo-ppi must be a whole number from " +
                             std::to_string(kMinPhotoPpi) + " to " + std::to_string(kMaxPhotoPpi));
         } else if (a == "--paper") {
-            if (!value(v)) return fail("--paper needs a5, a4-2 or a4-2-duplex");
+            if (!value(v)) return fail("--paper needs a5, a4-2, a4-2-duplex or tablet");
             const std::optional<PlannerPaper> paper = PlannerPaperOfWord(v);
-            if (!paper) return fail("--paper must be a5, a4-2 or a4-2-duplex, not " + v);
+            if (!paper) return fail("--paper must be a5, a4-2, a4-2-duplex or tablet, not " + v);
             o.paper = *paper;
+        } else if (a == "--margin") {
+            if (!value(o.margin) || !IsNumber(o.margin) || Val(o.margin) < 0 ||
+                Val(o.margin) > kMaxPrintMarginMm)
+                return fail("--margin must be a number of millimetres from 0 to " +
+                            NumText(kMaxPrintMarginMm));
         } else if (a == "--state") {
             if (!value(o.state)) return fail("--state needs a state code: " + StateCodeList());
             if (FindStatePreset(o.state) == nullptr)
