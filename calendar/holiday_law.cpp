@@ -6,19 +6,19 @@ namespace orvalo {
 
 namespace {
 
-constexpr int kNeujahr = 1;
-constexpr int kDreiKoenige = 2;
-constexpr int kKarfreitag = 3;
-constexpr int kOstermontag = 6;
-constexpr int kMaifeiertag = 7;
-constexpr int kChristiHimmelfahrt = 8;
-constexpr int kPfingstmontag = 10;
-constexpr int kFronleichnam = 11;
-constexpr int kMariaHimmelfahrt = 12;
-constexpr int kDeutscheEinheit = 13;
-constexpr int kAllerheiligen = 14;
-constexpr int kBussUndBettag = 15;
-constexpr int kWeihnachten = 19;
+constexpr int kNeujahr = ParameterEntryNumber("Neujahr");
+constexpr int kDreiKoenige = ParameterEntryNumber("Hl. drei Könige");
+constexpr int kKarfreitag = ParameterEntryNumber("Karfreitag");
+constexpr int kOstermontag = ParameterEntryNumber("Ostermontag");
+constexpr int kMaifeiertag = ParameterEntryNumber("Maifeiertag");
+constexpr int kChristiHimmelfahrt = ParameterEntryNumber("Christi Himmelfahrt");
+constexpr int kPfingstmontag = ParameterEntryNumber("Pfingstmontag");
+constexpr int kFronleichnam = ParameterEntryNumber("Fronleichnam");
+constexpr int kMariaHimmelfahrt = ParameterEntryNumber("Maria Himmelfahrt");
+constexpr int kDeutscheEinheit = ParameterEntryNumber("Tag der dt. Einheit");
+constexpr int kAllerheiligen = ParameterEntryNumber("Allerheiligen");
+constexpr int kBussUndBettag = ParameterEntryNumber("Buß- und Bettag");
+constexpr int kWeihnachten = ParameterEntryNumber("Weihnachten");
 
 constexpr int kAlways = kLawTableStart;
 constexpr int kOpen = kStillInForce;

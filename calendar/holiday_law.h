@@ -3,13 +3,15 @@
 #include <span>
 #include <string_view>
 
+#include "document/parameter_entries.h"
+
 namespace orvalo {
 
 // Holiday switches added beside the nineteen of the window, kept in kalender.par.
-inline constexpr int kFrauentagEntry = 20;
-inline constexpr int kReformationstagEntry = 21;
-inline constexpr int kWeltkindertagEntry = 22;
-inline constexpr int kFriedensfestEntry = 23;
+inline constexpr int kFrauentagEntry = ParameterEntryNumber("Frauentag");
+inline constexpr int kReformationstagEntry = ParameterEntryNumber("Reformationstag");
+inline constexpr int kWeltkindertagEntry = ParameterEntryNumber("Weltkindertag");
+inline constexpr int kFriedensfestEntry = ParameterEntryNumber("Friedensfest");
 
 // A row starting here holds for every earlier year as well: the table begins with the
 // holiday laws of united Germany and does not follow the laws before them.
