@@ -6,6 +6,22 @@ namespace orvalo {
 
 namespace {
 
+// A row starting here holds for every earlier year as well: the table begins with the
+// holiday laws of united Germany and does not follow the laws before them.
+constexpr int kLawTableStart = 1990;
+constexpr int kStillInForce = 9999;
+
+// One public holiday, where and when the law makes it one.
+struct LawRow {
+    int entry;                // the holiday's switch; 0 for a one-off day without a switch
+    std::string_view states;  // preset codes separated by blanks; "*" = every preset
+    int firstYear;
+    int lastYear;
+    int day = 0;  // one-off days: their date and name
+    int month = 0;
+    std::string_view name = {};
+};
+
 constexpr int kNeujahr = ParameterEntryNumber("Neujahr");
 constexpr int kDreiKoenige = ParameterEntryNumber("Hl. drei Könige");
 constexpr int kKarfreitag = ParameterEntryNumber("Karfreitag");
@@ -98,8 +114,6 @@ bool InForce(const LawRow& row, int year) {
 }
 
 }  // namespace
-
-std::span<const LawRow> HolidayLaw() { return kLaw; }
 
 bool LawMarks(std::string_view code, int entry, int year) {
     for (const LawRow& row : kLaw)
