@@ -29,8 +29,11 @@ echo "package: $(basename "$deb")"
 # on purpose: initial-upload-closes-no-bugs (the package is not uploaded to Debian, so its
 # changelog closes no bug report) and spelling-error-in-binary (the programs' texts are German,
 # and "Programm" is no misspelt "Program").
+# Lintian leaves a temporary file (mldbm-elf-*) in TMPDIR behind: give it one in the scratch
+# folder, which goes when the check ends.
+mkdir "$scratch/tmp"
 status=0
-lintian --display-info --fail-on error,warning,info \
+TMPDIR="$scratch/tmp" lintian --display-info --fail-on error,warning,info \
   --suppress-tags initial-upload-closes-no-bugs,spelling-error-in-binary "$deb" >"$scratch/lintian.txt" 2>&1 ||
   status=$?
 grep -v 'running with root privileges' "$scratch/lintian.txt" || true
