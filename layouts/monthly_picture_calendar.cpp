@@ -116,24 +116,25 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
         }
         if (weekday.empty()) continue;  // no such date
 
-        if (weekday == "Mo") {
+        // A page and a week row name the ranges they start inside.
+        const DayCell cell(run,
+                           d == 1 || weekday == "Mo" ? CellPlace::kRowStart : CellPlace::kInRow);
+        if (cell.Monday()) {
             cx = 0;
             ry += kRowHeight;
-            DrawWeekNumber(run, kWeekNumberFont, kWeekNumberX, kWeekdayRowY + ry, false);
+            DrawWeekNumber(run, cell, kWeekNumberFont, kWeekNumberX, kWeekdayRowY + ry, false);
         }
-        if (doc.BiorhythmOn()) DrawBiorhythmBars(run, kBars, cx, kBarBottom + ry);
+        if (cell.ShowsBiorhythm()) DrawBiorhythmBars(run, kBars, cell, cx, kBarBottom + ry);
 
-        // A page and a week row name the ranges they start inside.
-        const PictureDay day = ReadPictureDay(run, weekday, d == 1 || weekday == "Mo");
-        const DayRecord& today = run.Day();
-        SetDayNumberFont(run, day, kDayNumberFont);
+        run.Pen(1);
+        run.Colour(colour::kBlack);
+        SetDayNumberFont(run, cell, kDayNumberFont);
         const std::string number = NumText(d);
         run.Text(kDayNumberRight + cx, kWeekdayRowY + ry, number, -run.Width(number));
         // Digits are as wide in both weights, so the next number is measured in this font.
         const int nextNumberWidth = run.Width(NumText(d + 1));
-        DrawMoonSymbol(run, MoonSymbol(today.moonPhase), kMoonX + cx, kMoonY + ry, kMoonFont,
-                       font_angle::kNone);
-        if (!today.ranges.empty())
+        DrawMoonSymbol(run, cell.Moon(), kMoonX + cx, kMoonY + ry, kMoonFont, font_angle::kNone);
+        if (cell.ShowsRangeBar())
             DrawRangeBar(run, kDayTextX + cx, kRangeBarY + ry, kWritingLineEnd + cx,
                          kRangeBarY + ry, kRangeBarPen, 1);
 
@@ -143,12 +144,12 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
         const double textY = kDayTextY + ry;
         const bool nextInRow = weekday != "So" && d < DaysInMonth(run.date);
         const int room = DayTextRoom(run, cx, nextInRow ? nextNumberWidth : -1);
-        const std::string text = FittedDayText(run, day, room);
+        const std::string text = FittedDayText(run, cell, room);
         int itemEnd = 0;
         if (!text.empty()) {
             run.Text(textX, textY, text);
             itemEnd = map.X(textX) + run.Width(text);
-        } else if (day.HasText()) {
+        } else if (cell.HasText()) {
             itemEnd = map.X(textX);  // a text cut away whole
         } else {
             // A place to write.
