@@ -205,18 +205,19 @@ void DrawSundayRule(PrintRun& run, Half half, int column, int day) {
 
 // The day text runs from its start in the text field up to the biorhythm bars, the week number
 // of a Monday or the column's closing line, whichever comes first. The week number is not drawn
-// yet: its width is the current font's width scaled to the week-number height.
-int DayTextRoom(PrintRun& run, Half half, int column, bool monday) {
+// yet: the width of the number it will print is the current font's width scaled to the
+// week-number height.
+int DayTextRoom(PrintRun& run, Half half, int column, const DayCell& cell) {
     double end = 0;  // where the room ends, on the sheet
     int less = 0;    // device units taken off beyond that
-    if (run.doc.BiorhythmOn()) {
+    if (cell.ShowsBiorhythm()) {
         end = half == Half::Lower ? column * kColumnPitch + kLowerBarX[0] - kTextGap
                                   : kRight - column * kColumnPitch + kUpperBarX[0] + kTextGap;
         less = kFramePen / 2;
-    } else if (monday) {
+    } else if (cell.Monday()) {
         end = half == Half::Lower ? column * kColumnPitch + kLowerWeekNumberEnd - kTextGap
                                   : kRight - column * kColumnPitch + kUpperWeekNumberEnd + kTextGap;
-        const std::string week = NumText(run.job.WeekCounter + 1);
+        const std::string week = NumText(cell.WeekNumber(run.job.WeekCounter + 1));
         less = TruncToInt(run.Width(week) * (kWeekNumberHeight / kDayHeight)) + 1;
     } else {
         end = half == Half::Lower ? kLeft + column * kColumnPitch : kRight - column * kColumnPitch;
@@ -271,7 +272,7 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
     // room is measured in the text's own font.
     RoomBesideMoon beside;
     const auto fitted = [&] {
-        beside = cell.ShareWithMoon(run, DayTextRoom(run, half, column, cell.Monday()), moonWidth);
+        beside = cell.ShareWithMoon(run, DayTextRoom(run, half, column, cell), moonWidth);
         return cell.FittedText(run.Canvas(), beside.textRoom);
     };
     switch (cell.TextKind()) {

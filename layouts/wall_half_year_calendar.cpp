@@ -120,14 +120,14 @@ void DrawDayRangeBar(PrintRun& run, int band, int day) {
 }
 
 // The day text runs along its row up to the biorhythm bars, the week number of a Monday or the
-// band's thick closing line, whichever comes first. The week number is not drawn yet: its width
-// is the current font's width scaled to the week-number height.
-int DayTextRoom(PrintRun& run, int band, double textY, bool monday) {
+// band's thick closing line, whichever comes first. The week number is not drawn yet: the width
+// of the number it will print is the current font's width scaled to the week-number height.
+int DayTextRoom(PrintRun& run, int band, double textY, const DayCell& cell) {
     const double bandBase = kBandPitch * band;
-    if (run.doc.BiorhythmOn())
+    if (cell.ShowsBiorhythm())
         return RoomAlongY(run, textY, bandBase + kBarYBand[0] - kTextGap) - kThickPen / 2;
-    if (!monday) return RoomAlongY(run, textY, BandBottom(band)) - kThickPen / 2;
-    const std::string week = NumText(run.job.WeekCounter + 1);
+    if (!cell.Monday()) return RoomAlongY(run, textY, BandBottom(band)) - kThickPen / 2;
+    const std::string week = NumText(cell.WeekNumber(run.job.WeekCounter + 1));
     const double weekWidth = run.Width(week) * (kWeekNumberHeight / kDayHeight) + 1;
     return RoomAlongY(run, textY, bandBase + kWeekNumberEndBand - kTextGap) - TruncToInt(weekWidth);
 }
@@ -163,7 +163,7 @@ void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     // room is measured in the text's own font.
     RoomBesideMoon beside;
     const auto fitted = [&] {
-        beside = cell.ShareWithMoon(run, DayTextRoom(run, band, textY, cell.Monday()), moonWidth);
+        beside = cell.ShareWithMoon(run, DayTextRoom(run, band, textY, cell), moonWidth);
         return cell.FittedText(run.Canvas(), beside.textRoom);
     };
     switch (cell.TextKind()) {

@@ -226,6 +226,26 @@ TEST(WallHalfYearCalendar, MoonSymbolStaysInItsBandWhenTheRoomIsNarrowerThanTheS
     }
 }
 
+// A Monday's text leaves room for the week number it carries: with DIN weeks that number may
+// have a digit more than the count of Mondays (4 March 2019 is week 10, its ninth Monday), and
+// the text still ends before it.
+TEST(WallHalfYearCalendar, AMondaysTextEndsBeforeItsWeekNumber) {
+    for (const char* rule : {"", "Montage"}) {
+        SCOPED_TRACE(rule);
+        Document doc = WallDocument(2019);
+        doc.holidayChoices.SetEntry(30, rule);
+        doc.table.SetSlot(slot::kDayInfo,
+                          "4.3 Zahnarzt Kontrolle und danach Einkaufen mit den Kindern in der "
+                          "Stadt und im Garten");
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+        const std::vector<TextOp> row = RowTexts(trace, 0, 3, 4);
+        ASSERT_EQ(row.size(), 4u);  // number, weekday, text, week number
+        EXPECT_EQ(row[3].text, *rule == '\0' ? "10" : "9");
+        EXPECT_EQ(row[2].text.substr(0, 8), "Zahnarzt");
+        EXPECT_LE(row[2].y + row[2].width, row[3].y) << row[2].text;
+    }
+}
+
 TEST(WallHalfYearCalendar, SundaysGetARuleAcrossTheirBand) {
     Document doc = WallDocument(2023);  // 24 December 2023 is a Sunday
     const Recording trace = RecordPrintCommand(doc, kUnitDpi);
