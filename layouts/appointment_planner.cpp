@@ -288,9 +288,9 @@ void DrawBiorhythmBars(PrintRun& run, const BiorhythmValues& values, double top)
 }
 
 // The day text runs up to the biorhythm bars, or else up to the day number.
-int DayTextRoom(PrintRun& run, int numberWidth) {
+int DayTextRoom(PrintRun& run, const DayCell& cell, int numberWidth) {
     const PageMapping& map = run.job.mapping;
-    if (run.doc.BiorhythmOn()) {
+    if (cell.ShowsBiorhythm()) {
         const int barPen = std::max(1, TruncToInt(kBarPenTenths * map.hScale));
         return RoomAlongY(run, kDayTextY, kBarFirstY - kTextGap) - barPen / 2 - 1;
     }
@@ -320,7 +320,7 @@ void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekda
     const std::string number = NumText(day);
     TextEndingAt(run, top - kDayNumberInset, kDayNumberEndY, number);
     TextAt(run, top - kDayNumberInset, kWeekdayY, weekday);
-    int room = DayTextRoom(run, run.Width(number));
+    int room = DayTextRoom(run, cell, run.Width(number));
     const double x = top - kDayTextInset;
     // The moon's symbol takes the end of the text's room, so the text stops before it.
     const std::string_view moon = cell.Moon();

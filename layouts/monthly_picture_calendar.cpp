@@ -87,9 +87,9 @@ void DrawCoverPage(PrintRun& run) {
 // A day's text runs from beside its number up to the biorhythm bars, the next day's number
 // when that stands in the same row (nextNumberWidth below 0: none), or the right margin,
 // whichever comes first.
-int DayTextRoom(PrintRun& run, double cx, int nextNumberWidth) {
+int DayTextRoom(PrintRun& run, const DayCell& cell, double cx, int nextNumberWidth) {
     const double start = kDayTextX + cx;
-    if (run.doc.BiorhythmOn())
+    if (cell.ShowsBiorhythm())
         return RoomAlongX(run, start, kFirstBarX + cx - kTextGap) - kBarPen / 2;
     int room = RoomAlongX(run, start, kRightMargin);
     if (nextNumberWidth >= 0) {
@@ -143,7 +143,7 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
         const double textX = kDayTextX + cx;
         const double textY = kDayTextY + ry;
         const bool nextInRow = weekday != "So" && d < DaysInMonth(run.date);
-        const int room = DayTextRoom(run, cx, nextInRow ? nextNumberWidth : -1);
+        const int room = DayTextRoom(run, cell, cx, nextInRow ? nextNumberWidth : -1);
         const std::string text = FittedDayText(run, cell, room);
         int itemEnd = 0;
         if (!text.empty()) {
