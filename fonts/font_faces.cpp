@@ -353,8 +353,8 @@ FontFace* FontFaces::Open(const FontMatch& match, std::string& why) {
     // FreeType closes the stream itself, also when the face cannot be opened.
     if (FT_Open_Face(library_, &args, match.index, &face) != 0) {
         why = st.st_size == 0 ? "it is empty"
-                              : "FreeType cannot open it as face " + std::to_string(match.index) +
-                                    " (no font, cut off or no such face)";
+                              : "FreeType finds no face " + std::to_string(match.index) +
+                                    " in it (no font, cut off, or fewer faces)";
         return nullptr;
     }
     if (!HasOutlines(face)) {
@@ -376,7 +376,7 @@ FontFace* FontFaces::Find(std::string_view family, int weight) {
     const auto tell = [&](const FontMatch& broken, const std::string& instead) {
         TellOnce(broken.file + "\t" + std::to_string(broken.index) + "\t" + Asked(family, weight),
                  "font file " + broken.file + " for " + Asked(family, weight) +
-                     " cannot be opened (" + why + "); " + instead);
+                     " cannot be opened: " + why + "; " + instead);
     };
     if (const std::optional<FontMatch> kept = KeptFontMatch(family, weight)) {
         face = Open(*kept, why);
