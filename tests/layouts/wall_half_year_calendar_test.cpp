@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/year_days.h"
 #include "fonts/freetype_text_measurer.h"
 #include "output/recording_canvas.h"
 #include "print/print_command.h"
@@ -119,7 +120,8 @@ TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
         const char* what;
         int year, day, month;
         bool colour, holidays;
-        std::string note;  // slot 14
+        std::string note;      // slot 14
+        bool holidayWithNote;  // "Feiertag und Notiz"
         int numberWeight;
         Rgb numberColour;
         std::string text;  // "" = no day text
@@ -127,19 +129,30 @@ TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
         Rgb textColour;
     };
     const Case cases[] = {
-        {"holiday", 2024, 1, 1, true, true, "", 800, kRed, "Neujahr", 800, kBlack},
-        {"holiday, holidays off", 2024, 1, 1, true, false, "", 400, kBlack, "", 0, {}},
-        {"holiday with a note", 2024, 1, 1, true, true, "1.1 Neujahrsempfang", 800, kRed,
+        {"holiday", 2024, 1, 1, true, true, "", false, 800, kRed, "Neujahr", 800, kBlack},
+        {"holiday, holidays off", 2024, 1, 1, true, false, "", false, 400, kBlack, "", 0, {}},
+        {"holiday with a note", 2024, 1, 1, true, true, "1.1 Neujahrsempfang", false, 800, kRed,
          "Neujahrsempfang", 400, kDarkBlue},
-        {"note, colour off", 2024, 1, 1, false, true, "1.1 Neujahrsempfang", 800, kBlack,
+        {"holiday and note", 2027, 1, 1, true, true, "1.1 Neujahrsempfang", true, 800, kRed,
+         "Neujahr · Neujahrsempfang", 400, kDarkBlue},
+        {"holiday and a long note, cut", 2027, 1, 1, true, true,
+         "1.1 Neujahrsempfang im Rathaus mit dem Bürgermeister und der ganzen Stadt", true, 800,
+         kRed, "Neujahr · Neujahrsempfa…", 400, kDarkBlue},
+        {"holiday and note, holidays off", 2024, 1, 1, true, false, "1.1 Neujahrsempfang", true,
+         400, kBlack, "Neujahrsempfang", 400, kDarkBlue},
+        {"Sunday and note", 2024, 7, 1, true, true, "7.1 Ausflug", true, 800, kRed, "Ausflug", 400,
+         kDarkBlue},
+        {"note, colour off", 2024, 1, 1, false, true, "1.1 Neujahrsempfang", false, 800, kBlack,
          "Neujahrsempfang", 400, kBlack},
-        {"Sunday, holidays off", 2024, 7, 1, true, false, "", 800, kRed, "", 0, {}},
-        {"Sunday, colour off", 2024, 7, 1, false, true, "", 800, kBlack, "", 0, {}},
-        {"named day", 2024, 12, 2, true, true, "", 400, kBlack, "Rosenmontag", 400, kBlack},
-        {"named day, holidays off", 2024, 12, 2, true, false, "", 400, kBlack, "", 0, {}},
-        {"4th Advent on Christmas Eve", 2023, 24, 12, true, true, "", 800, kRed,
+        {"Sunday, holidays off", 2024, 7, 1, true, false, "", false, 800, kRed, "", 0, {}},
+        {"Sunday, colour off", 2024, 7, 1, false, true, "", false, 800, kBlack, "", 0, {}},
+        {"named day", 2024, 12, 2, true, true, "", false, 400, kBlack, "Rosenmontag", 400, kBlack},
+        {"named day, holidays off", 2024, 12, 2, true, false, "", false, 400, kBlack, "", 0, {}},
+        {"named day and note", 2024, 12, 2, true, true, "12.2 Umzug", true, 400, kBlack, "Umzug",
+         400, kDarkBlue},
+        {"4th Advent on Christmas Eve", 2023, 24, 12, true, true, "", false, 800, kRed,
          "4. Adv. Hl. Abend", 800, kBlack},
-        {"weekday", 2024, 3, 1, true, true, "", 400, kBlack, "", 0, {}},
+        {"weekday", 2024, 3, 1, true, true, "", false, 400, kBlack, "", 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,6 +160,7 @@ TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
         doc.ColourPrinting = c.colour ? "an" : "aus";
         doc.PrintHolidays = c.holidays ? "an" : "aus";
         doc.table.SetSlot(slot::kDayInfo, c.note);
+        if (c.holidayWithNote) doc.holidayChoices.SetEntry(38, "ja");
         const Recording trace = RecordPrintCommand(doc, kUnitDpi);
         const int page = c.month > 6 ? 1 : 0;
         const int band = (c.month - 1) % 6 + 1;
@@ -173,6 +187,62 @@ TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
         EXPECT_EQ(text->text, c.text);
         EXPECT_EQ(text->font.weight, c.textWeight);
         EXPECT_EQ(text->colour, c.textColour);
+    }
+}
+
+// On an own page format only a millimetre high, a day text's room is narrower than the moon's
+// symbol (even less than nothing, after the band's thick line): the symbol then starts where
+// the text would, still inside its own month's band, never before it.
+TEST(WallHalfYearCalendar, MoonSymbolStaysInItsBandWhenTheRoomIsNarrowerThanTheSymbol) {
+    Document doc = WallDocument(2027);
+    doc.holidayChoices.SetEntry(32, "ja");  // "Mondphasen"
+    doc.table.SetSlot(slot::kBiorhythm, "an");
+    doc.table.SetSlot(slot::kPageFormat, "eigen");
+    doc.table.SetSlot(slot::kOwnWidth, "210");
+    doc.table.SetSlot(slot::kOwnHeight, "1");
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+    ASSERT_EQ(trace.EndPages(), 2);
+    // One unit per tenth of a millimetre across, 1/297 of one along the rows.
+    const auto along = [](double tenths) { return static_cast<int>(tenths / 297); };
+    const YearDays days(doc, 2027);
+    for (std::size_t page = 0; page < 2; ++page) {
+        std::vector<TextOp> symbols;
+        for (const TextOp& t : trace.pages[page].All<TextOp>())
+            if (t.font.face == "DejaVu Sans") symbols.push_back(t);
+        std::size_t next = 0;
+        for (int band = 1; band <= 6; ++band) {
+            for (int d = 1; d <= 31; ++d) {
+                const DayRecord& r = days.At(d, static_cast<int>(page) * 6 + band);
+                if (r.weekday.empty() || r.moonPhase.empty()) continue;
+                SCOPED_TRACE(NumText(d) + "." + NumText(r.month) + ".");
+                ASSERT_LT(next, symbols.size());
+                const TextOp& symbol = symbols[next++];
+                EXPECT_EQ(symbol.x, DayX(d));
+                EXPECT_GE(symbol.y, along(428.3 * band - 123.3));  // the day text's start
+                EXPECT_LT(symbol.y, along(BandTop(band + 1)));
+            }
+        }
+        EXPECT_EQ(next, symbols.size());
+    }
+}
+
+// A Monday's text leaves room for the week number it carries: with DIN weeks that number may
+// have a digit more than the count of Mondays (4 March 2019 is week 10, its ninth Monday), and
+// the text still ends before it.
+TEST(WallHalfYearCalendar, AMondaysTextEndsBeforeItsWeekNumber) {
+    for (const char* rule : {"", "Montage"}) {
+        SCOPED_TRACE(rule);
+        Document doc = WallDocument(2019);
+        doc.holidayChoices.SetEntry(30, rule);
+        doc.table.SetSlot(slot::kDayInfo,
+                          "4.3 Zahnarzt Kontrolle und danach Einkaufen mit den Kindern in der "
+                          "Stadt und im Garten");
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+        const std::vector<TextOp> row = RowTexts(trace, 0, 3, 4);
+        ASSERT_EQ(row.size(), 4u);  // number, weekday, text, week number
+        EXPECT_EQ(row[3].text, *rule == '\0' ? "10" : "9");
+        EXPECT_EQ(row[2].text.substr(0, 8), "Zahnarzt");
+        EXPECT_LE(row[2].y + row[2].width, row[3].y) << row[2].text;
     }
 }
 
