@@ -14,11 +14,11 @@
 #include "document/calendar_file.h"
 #include "document/number_text.h"
 #include "output/device_units.h"
-#include "output/overloaded.h"
 #include "output/trace_writer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/planner_paper.h"
 #include "render/headless_run.h"
+#include "support/overloaded.h"
 #include "support/recorded_run.h"
 
 namespace orvalo {
