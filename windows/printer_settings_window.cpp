@@ -5,6 +5,7 @@
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
 #include "print/planner_paper.h"
+#include "print/print_margin.h"
 
 namespace orvalo {
 
@@ -14,9 +15,10 @@ namespace {
 // column starts from the left one (the edge cut it at 449, and touched it at 472); the window
 // keeps its place and every control its position.
 constexpr int kWidth = 488;
-// One row more below the buttons: paper and target.
-constexpr int kHeight = 315 + 45;
+// Two rows more below the buttons: paper and target, and the printer's margin.
+constexpr int kHeight = 315 + 45 + 32;
 constexpr int kChoiceRowY = 292;
+constexpr int kMarginRowY = kChoiceRowY + 32;
 constexpr int kChoiceHeight = 24;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
@@ -109,6 +111,11 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
                  75, kChoiceRowY, 200, kChoiceHeight));
     }
     layout.controls.push_back(
+        Make(ps::kMarginLabel, K::Static, "Druckrand", 20, kMarginRowY + 2, 75, 20));
+    layout.controls.push_back(Make(ps::kMargin, K::Edit, "", 100, kMarginRowY + 2, 34, 20));
+    layout.controls.push_back(Make(ps::kMarginHint, K::Static, std::string(ps::kMarginHintText),
+                                   140, kMarginRowY + 2, 180, 20));
+    layout.controls.push_back(
         Make(ps::kTargetLabel, K::Static, "Ziel", 290, kChoiceRowY + 2, 35, 20));
     layout.controls.push_back(
         Make(ps::kTargetChoice, K::ComboBox,
@@ -135,6 +142,7 @@ void FillPrinterSettings(WindowFields& fields, const Document& doc) {
     fields.SetText(205, t.Slot(slot::kOwnWidth));
     fields.SetText(206, t.Slot(slot::kOwnHeight));
     fields.SetText(ps::kPhotoPpi, doc.holidayChoices.Entry(kPhotoPpiEntry));
+    fields.SetText(ps::kMargin, doc.holidayChoices.Entry(kPrintMarginEntry));
     fields.SetText(ps::kPaperChoice,
                    PaperItem(PlannerPaperOf(doc.holidayChoices.Entry(kPlannerPaperEntry))));
     fields.SetText(ps::kTargetChoice,
@@ -168,6 +176,12 @@ bool ReadPrinterSettings(const WindowFields& fields, Document& doc) {
                           : std::string();
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
+    // Kept as typed; a text that names no margin prints the pages as they are.
+    const std::string margin = fields.Text(ps::kMargin);
+    if (margin != doc.holidayChoices.Entry(kPrintMarginEntry)) {
+        doc.holidayChoices.SetEntry(kPrintMarginEntry, margin);
+        keptChanged = true;
+    }
     // Kept as typed; a text that names no resolution leaves the photos as they are.
     const std::string ppi = fields.Text(ps::kPhotoPpi);
     if (ppi == doc.holidayChoices.Entry(kPhotoPpiEntry)) return keptChanged;
