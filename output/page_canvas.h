@@ -107,6 +107,9 @@ class PageCanvas {
     // Places a JPEG upright into (x, y, w, h). A canvas that embeds JPEG files takes the bytes
     // as they stand and turns them by their orientation; this one draws the decoded pixels.
     virtual void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg);
+    // Whether DrawJpeg takes a JPEG that passes through whole, without its decoded pixels: a
+    // canvas that keeps a drawing for later then keeps no decoded copy for it.
+    virtual bool TakesJpegWhole() const { return false; }
     // What is drawn from now on shows only within x1..x2, y1..y2 of the page, until Unclip;
     // the end of a page ends it. A canvas that cannot clip shows everything.
     virtual void ClipTo(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}

@@ -296,6 +296,7 @@ class RecordingCanvas final : public PageCanvas {
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
+    bool TakesJpegWhole() const override { return !recording_.keepsBitmapBytes; }
     void ClipTo(int x1, int y1, int x2, int y2) override;
     void Unclip() override;
     void EndPage() override;

@@ -96,10 +96,8 @@ void PdfCanvas::AppendNamedViews() {
     const std::optional<std::string> update = NamedViewsUpdate(tail_, views_, written_);
     tail_.clear();
     watchingTail_ = false;
-    if (!update) {
-        failed_ = true;
-        return;
-    }
+    // A file cairo wrote otherwise than its 1.16 does keeps its pages; its links lead nowhere.
+    if (!update) return;
     Append(std::span(reinterpret_cast<const unsigned char*>(update->data()), update->size()));
 }
 

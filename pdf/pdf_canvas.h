@@ -66,6 +66,7 @@ class PdfCanvas final : public PageCanvas {
     // A grey or colour JPEG goes into the PDF byte for byte, turned upright by its
     // orientation; any other is drawn from its decoded pixels.
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
+    bool TakesJpegWhole() const override { return true; }
     void ClipTo(int x1, int y1, int x2, int y2) override;
     void Unclip() override;
     void EndPage() override;

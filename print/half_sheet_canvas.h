@@ -51,6 +51,7 @@ class HalfSheetCanvas final : public PageCanvas {
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
     // Like a bitmap: into the turned rectangle, the picture itself as it stands.
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
+    bool TakesJpegWhole() const override { return target_.TakesJpegWhole(); }
     void ClipTo(int x1, int y1, int x2, int y2) override;
     void Unclip() override { target_.Unclip(); }
     void EndPage() override {}

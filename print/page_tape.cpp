@@ -172,12 +172,13 @@ void PageTape::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     JpegView kept = jpeg;
     kept.bytes = {};
     kept.decode = nullptr;
-    std::shared_ptr<const DecodedPicture> decoded = jpeg.decode ? jpeg.decode() : nullptr;
+    const bool whole = measure_.TakesJpegWhole();
+    std::shared_ptr<const DecodedPicture> decoded = jpeg.decode && !whole ? jpeg.decode() : nullptr;
     Keep([=, bytes = std::vector<std::uint8_t>(jpeg.bytes.begin(), jpeg.bytes.end()),
           decoded = std::move(decoded)](PageCanvas& c) {
         JpegView view = kept;
         view.bytes = bytes;
-        view.decode = [decoded] { return decoded; };
+        if (!whole) view.decode = [decoded] { return decoded; };
         c.DrawJpeg(x, y, w, h, view);
     });
 }

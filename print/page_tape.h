@@ -74,6 +74,7 @@ class PageTape final : public PageCanvas {
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
+    bool TakesJpegWhole() const override { return measure_.TakesJpegWhole(); }
     void MarkPage(std::string_view title, int level) override;
     void NameView(std::string_view name, int x1, int y1, int x2, int y2) override;
     void Link(int x1, int y1, int x2, int y2, std::string_view view) override;
