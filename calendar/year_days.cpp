@@ -1,7 +1,6 @@
 #include "calendar/year_days.h"
 
 #include "calendar/further_named_days.h"
-#include "document/day_info.h"
 #include "document/number_text.h"
 
 namespace orvalo {
@@ -34,10 +33,10 @@ YearDays::YearDays(const Document& doc, double year, const FeastTable& feasts,
       feasts_(feasts),
       birthday_(birthday),
       biorhythm_(doc.BiorhythmOn()),
-      ranges_(ReadDayRanges(doc.table.Slot(slot::kDayInfo))) {
+      notes_(doc.table.Slot(slot::kDayInfo),
+             [this](std::string_view line) { ranges_.AddLine(line); }) {
     if (MoonPhasesOn(doc.holidayChoices))
         moon_ = std::make_unique<MoonPhaseCalendar>(TruncToInt(year));
-    const DayInfoIndex notes(doc.table.Slot(slot::kDayInfo));
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 31; ++day) {
             const CurrentDate date{static_cast<double>(day), static_cast<double>(month), year};
@@ -46,7 +45,7 @@ YearDays::YearDays(const Document& doc, double year, const FeastTable& feasts,
             r.month = month;
             r.weekday = WeekdayText(date);
             if (r.weekday.empty()) continue;
-            Fill(r, date, notes.Note(day, month));
+            Fill(r, date, notes_.Note(day, month));
         }
     }
 }
@@ -58,11 +57,8 @@ void YearDays::Fill(DayRecord& r, const CurrentDate& date, std::string note) con
     if (biorhythm_) r.biorhythm = Biorhythm(birthday_, date);
     if (moon_ && date.year == year_) r.moonPhase = moon_->PhaseOn(r.day, r.month);
     if (date.year != year_) return;
-    for (const DayRange& range : ranges_) {
-        if (!range.Covers(r.day, r.month)) continue;
-        r.ranges.push_back(&range);
-        r.rangeBegins = r.rangeBegins || range.BeginsOn(r.day, r.month);
-    }
+    r.ranges = ranges_.Covering(r.day, r.month);
+    r.rangeBegins = ranges_.BeginsOn(r.day, r.month);
 }
 
 const DayRecord& YearDays::At(int day, int month) const {
@@ -81,7 +77,7 @@ DayRecord YearDays::Of(const CurrentDate& date) const {
     r.month = month;
     r.weekday = WeekdayText(date);
     if (r.weekday.empty()) return r;
-    Fill(r, date, DayInfoLookup(doc_.table.Slot(slot::kDayInfo), day, month));
+    Fill(r, date, notes_.Note(day, month));
     return r;
 }
 

@@ -11,6 +11,7 @@
 #include "calendar/day_ranges.h"
 #include "calendar/feast_days.h"
 #include "calendar/moon_phases.h"
+#include "document/day_info.h"
 #include "document/document.h"
 
 namespace orvalo {
@@ -54,8 +55,6 @@ class YearDays {
     // dates of a neighbouring year.
     DayRecord Of(const CurrentDate& date) const;
 
-    const std::vector<DayRange>& Ranges() const { return ranges_; }
-
   private:
     void Fill(DayRecord& r, const CurrentDate& date, std::string note) const;
 
@@ -65,7 +64,10 @@ class YearDays {
     Birthday birthday_;
     bool biorhythm_;
     std::unique_ptr<MoonPhaseCalendar> moon_;
-    std::vector<DayRange> ranges_;
+    // The day-info text read once, in one pass: the notes of the dates and, line by line, the
+    // ranges (declared first: the notes' pass fills them).
+    DayRangesOfYear ranges_;
+    DayInfoIndex notes_;
     std::array<std::array<DayRecord, 32>, 13> days_{};
 };
 
