@@ -202,7 +202,8 @@ TEST(YearDays, TheDaysOfTheYearTakeTheFirstNoteOfADateAndTheRangesOverIt) {
         EXPECT_EQ(r.rangeBegins, c.begins) << c.day << '.' << c.month;
     }
     // A date of another year has the note of its day and month, and no ranges of this one.
-    const DayRecord other = days.Of(CurrentDate{3, 5, 2028});
+    DayRecord room;
+    const DayRecord& other = days.Of(CurrentDate{3, 5, 2028}, room);
     EXPECT_EQ(other.note, "Geburtstag Oma");
     EXPECT_TRUE(other.ranges.empty());
 }
