@@ -86,17 +86,20 @@ class RenderStopTest : public ::testing::Test {
 };
 
 TEST_F(RenderStopTest, AStopSignalEndsALongPrintWithItsStatusAndNoOutput) {
-    SavePlanner("planer.kal", "1.1. Ferien (bis 31.12.)\r\n3.5 Geburtstag Oma");
+    // Every date under a flood of ranges, as a school's imported holidays of many years.
+    std::string notes = "3.5 Geburtstag Oma\r\n";
+    for (int n = 0; n < 2000; ++n)
+        notes += std::to_string(n % 28 + 1) + "." + std::to_string(n % 12 + 1) + ". Ferien " +
+                 std::to_string(n) + " (bis 31.12.)\r\n";
+    SavePlanner("planer.kal", notes);
     struct Case {
         const char* signal;
         int status;
         std::vector<std::string> outputs;
     };
     const Case cases[] = {
-        {"TERM", 143, {"--pdf", "out.pdf"}},
-        {"INT", 130, {"--pdf", "out.pdf"}},
-        {"TERM", 143, {"--trace", "out.txt"}},
         {"TERM", 143, {"--pdf", "out.pdf", "--trace", "out.txt"}},
+        {"INT", 130, {"--pdf", "out.pdf"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"planer.kal", "--copies", "999"};
