@@ -25,8 +25,8 @@ struct DayRecord {
     std::string note;                     // the user's note (DayInfoLookup)
     BiorhythmValues biorhythm{};          // when the document switches the bars on
     std::string_view moonPhase;           // when "Mondphasen" is on
-    std::vector<const DayRange*> ranges;  // the range notes that cover the date
-    bool rangeBegins = false;             // one of them begins here
+    std::vector<const DayRange*> ranges;  // the first range notes that cover the date (32 at most)
+    bool rangeBegins = false;             // a range begins here, named or not
     int week = 0;                         // DinWeekNumber: the DIN 1355 / ISO 8601 week
 
     // The note with the texts of the ranges that cover the day: the note field of --days.
