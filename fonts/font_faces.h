@@ -42,7 +42,6 @@ class FontFace {
 
     const std::string& File() const { return file_; }
     int Index() const { return index_; }
-    FT_FaceRec_* Face() const { return face_; }
     // The cell (ascent + descent) and the baseline's distance from its top, in reference pixels.
     double ReferenceAscent() const { return ascent_; }
     double ReferenceCell() const { return ascent_ + descent_; }
