@@ -246,5 +246,36 @@ TEST(SheetMarks, TheDeskCalendarsFoldAndTheTwoMonthCalendarsCutAreMarkedBesideEv
     EXPECT_EQ(sheets, 6);
 }
 
+// The tablet's pages: each A5 planner page upright, centred and as large as it fits whole.
+TEST(TabletPaper, EachPlannerPageStandsUprightCentredAndFillsThePage) {
+    const Recording r = Printed("planner_week.kal", "tablet", "");
+    const DeviceInfo tablet = r.jobs.at(0).device;
+    EXPECT_DOUBLE_EQ(tablet.widthMm, 157.8);
+    EXPECT_DOUBLE_EQ(tablet.heightMm, 210.4);
+    // The A5 page at the tablet's resolution, turned upright: 148 mm across, 210 mm down.
+    const double across = 148 / kMmPerInch * kDpi;
+    const double down = 210 / kMmPerInch * kDpi;
+    const double scale = std::min(tablet.widthPx / across, tablet.heightPx / down);
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN, pages = 0;
+    for (const RecordedPage& page : r.pages) {
+        if (page.drawing.ended) ++pages;
+        for (const Box& b : DrawnBoxes(page, INT_MIN)) {
+            left = std::min(left, b.x1);
+            right = std::max(right, b.x2);
+            top = std::min(top, b.y1);
+            bottom = std::max(bottom, b.y2);
+        }
+    }
+    EXPECT_EQ(pages, 98);  // one planner page each
+    // The corner mark stands at the page's top right corner, the month register at its right
+    // edge: the page spans the tablet's height and sits in the middle of its width.
+    EXPECT_NEAR(right, (tablet.widthPx + across * scale) / 2, 3);
+    EXPECT_NEAR(top, (tablet.heightPx - down * scale) / 2, 3);
+    EXPECT_GE(left, (tablet.widthPx - across * scale) / 2 - 2);
+    EXPECT_LE(bottom, (tablet.heightPx + down * scale) / 2 + 2);
+    // Texts run as the reader holds the page: the planners' texts across it.
+    for (const TextOp& t : r.AllTexts()) EXPECT_EQ(t.font.angle, font_angle::kNone) << t.text;
+}
+
 }  // namespace
 }  // namespace orvalo
