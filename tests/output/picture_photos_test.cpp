@@ -447,6 +447,68 @@ class JpegTakingPrinter final : public PrinterPort {
     JpegTakingCanvas canvas;
 };
 
+// Printing a year decodes each month at most once, and ahead of its page only what that page
+// draws decoded: a canvas that embeds JPEG files gets none of them decoded beside a PNG, while
+// one that draws pixels gets every picture decoded; photos made smaller for the photo resolution
+// are each decoded once, ahead of their pages.
+TEST_F(PicturePhotos, PrintingDecodesAheadOnlyWhatItsPagesDrawDecoded) {
+    const Bytes jpeg = Encoded(Marked(640, 480), "jpeg");
+    const Bytes png = Encoded(Marked(640, 480), "png");
+    struct Case {
+        const char* name;
+        bool embeds;  // the canvas takes JPEG files as they stand
+        int pngMonth;
+        const char* ppi;
+        int decodes;
+        int taken;  // JPEG files handed to the canvas
+    } cases[] = {
+        {"PNG in January", true, 1, "", 1, 7},
+        {"PNG in May", true, 5, "", 1, 7},
+        {"a canvas of pixels", false, 1, "", 8, 0},
+        {"made smaller", true, 5, "50", 8, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegTakingPrinter embedding;
+        job_.PrintMode = true;
+        run_.reset();
+        pictures_ = PictureState{};
+        pictures_.decoder = &decoder_;
+        run_ = c.embeds ? std::make_unique<PrintRun>(
+                              doc_, job_, OutputTargets{&embedding, &embedding.canvas}, services_)
+                        : std::make_unique<PrintRun>(
+                              doc_, job_, OutputTargets{&*printer_, &*canvas_}, services_);
+        run_->OpenSpool();
+        doc_.holidayChoices.SetEntry(36, c.ppi);
+        ForgetDrawing();
+        decoder_.decodes = 0;
+        for (int m = 1; m <= 8; ++m) {
+            const std::string name =
+                "monat" + std::to_string(m) + (m == c.pngMonth ? ".png" : ".jpg");
+            doc_.table.SetSlot(m, Write(name, m == c.pngMonth ? png : jpeg));
+        }
+        doc_.LastMonth = 8;
+        for (int m = 1; m <= 8; ++m) {
+            LoadMonthPicture(*run_, pictures_, m);
+            PlacePicture(*run_, pictures_, kMonthlyBox);
+        }
+        EXPECT_TRUE(services_.alerts.empty());
+        EXPECT_EQ(decoder_.decodes, c.decodes);
+        EXPECT_EQ(embedding.canvas.taken.size(), static_cast<std::size_t>(c.taken));
+        EXPECT_EQ(embedding.canvas.bitmaps + static_cast<int>(Bitmaps().size()), 8 - c.taken);
+        // Made smaller ahead, the same as on its own page: 50 ppi of the 170 mm box.
+        for (const JpegTakingCanvas::Taken& t : embedding.canvas.taken) {
+            const std::optional<JpegHeader> header = ReadJpegHeader(t.bytes);
+            ASSERT_TRUE(header);
+            EXPECT_EQ(header->width, *c.ppi != 0 ? 335 : 640);
+        }
+        run_.reset();
+        pictures_.decoded.reset();
+    }
+    doc_.holidayChoices.SetEntry(36, "");
+    doc_.LastMonth = 12;
+}
+
 TEST_F(PicturePhotos, PrintedPhotosFinerThanThePhotoResolutionAreMadeThatFineOnce) {
     // The box is 170 x 130 mm: 669 pixels across at 100 ppi; a standing photo fills its
     // height, 256 pixels at 50 ppi.
