@@ -4,11 +4,13 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -31,6 +33,25 @@ double Points(double millimetres) { return millimetres / kMmPerInch * kPointsPer
 double Channel(std::uint8_t v) { return v / 255.0; }
 
 std::uint8_t Clamped(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+// cairo opens a deflate stream of about 256 kB for every page and closes it when the page is
+// written; the C library hands that memory back each time, so every page faults it in fresh.
+// A few megabytes kept at the top of the heap let each page reuse the last one's. Setting any
+// of these ends the C library's own sliding limit for mapping large blocks, which would have
+// kept a photo's buffers on the heap after the first one; so the limit is set where that slide
+// ends, else every photo of a calendar would be mapped and faulted in anew. Once a process.
+constexpr int kKeptHeapTop = 4 * 1024 * 1024;
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
+
+void KeepPageMemory() {
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+        mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
+    });
+#endif
+}
 
 }  // namespace
 
@@ -155,6 +176,7 @@ _cairo* PdfCanvas::Ready() {
             failed_ = true;
             return nullptr;
         }
+        KeepPageMemory();
         surface_ = cairo_pdf_surface_create_for_stream(
             &PdfCanvasStream::Write, this, Points(info_.widthMm), Points(info_.heightMm));
         cairo_pdf_surface_restrict_to_version(surface_, CAIRO_PDF_VERSION_1_5);
