@@ -382,7 +382,8 @@ bool DrawHeld(PrintRun& run, const PhotoPlan& plan, const PictureFileKey& key,
                   plan.size.width,
                   plan.size.height,
                   nullptr,
-                  name};
+                  name,
+                  nullptr};
     if (plan.smaller) {
         // Written upright, at the size it was made.
         view.storedWidth = plan.smaller->width;
@@ -436,7 +437,8 @@ void DrawPhoto(PrintRun& run, PictureState& pictures, const std::string& path, d
                   size.width,
                   size.height,
                   decode,
-                  PictureName("jpeg", *key)};
+                  PictureName("jpeg", *key),
+                  bytes};
     std::shared_ptr<const std::vector<std::uint8_t>> smaller;
     if (plan->smaller) {
         smaller = store.TakeSmallerJpeg(*key, plan->smaller->width, plan->smaller->height);
@@ -452,6 +454,7 @@ void DrawPhoto(PrintRun& run, PictureState& pictures, const std::string& path, d
         const std::optional<JpegHeader> header = ReadJpegHeader(*smaller);
         if (header) {
             view.bytes = *smaller;
+            view.owner = smaller;
             view.storedWidth = header->width;
             view.storedHeight = header->height;
             view.orientation = 1;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/device_units.h"
 
@@ -60,6 +61,10 @@ struct JpegView {
     // Names the file for a canvas that writes each picture into its document once: the same
     // name, the same bytes. Empty: a picture of its own.
     std::string name;
+    // The file whose bytes these are, for as long as it is held: a canvas that needs them after
+    // DrawJpeg keeps this instead of a copy when bytes are all of it. Null: the bytes are the
+    // caller's only during the call.
+    std::shared_ptr<const std::vector<std::uint8_t>> owner;
 };
 
 namespace font_weight {

@@ -505,7 +505,9 @@ constexpr Turn kTurns[8] = {
     {true, false, false},  {true, true, false},  {true, true, true},  {true, false, true},
 };
 
-void FreeBytes(void* bytes) { delete static_cast<std::vector<std::uint8_t>*>(bytes); }
+void FreeBytes(void* owner) {
+    delete static_cast<std::shared_ptr<const std::vector<std::uint8_t>>*>(owner);
+}
 
 }  // namespace
 
@@ -541,12 +543,18 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     // square of its surface, so one pixel of surface does. A surface of the stored size would
     // be copied whole by cairo when it is let go (tens of megabytes a photo).
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    // cairo writes the picture when the page ends, after the caller's bytes have gone.
-    auto* bytes = new std::vector<std::uint8_t>(jpeg.bytes.begin(), jpeg.bytes.end());
+    // cairo writes the picture when the page ends, after the caller's bytes may have gone: the
+    // file is held, when the bytes are all of it, or else copied.
+    std::shared_ptr<const std::vector<std::uint8_t>> owner = jpeg.owner;
+    if (!owner || owner->data() != jpeg.bytes.data() || owner->size() != jpeg.bytes.size())
+        owner =
+            std::make_shared<const std::vector<std::uint8_t>>(jpeg.bytes.begin(), jpeg.bytes.end());
+    const std::uint8_t* data = owner->data();
+    auto* held = new std::shared_ptr<const std::vector<std::uint8_t>>(std::move(owner));
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, bytes->data(), bytes->size(),
-                                    &FreeBytes, bytes) != CAIRO_STATUS_SUCCESS) {
-        FreeBytes(bytes);
+        cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, data, held->get()->size(),
+                                    &FreeBytes, held) != CAIRO_STATUS_SUCCESS) {
+        FreeBytes(held);
         cairo_surface_destroy(image);
         failed_ = true;
         return;
