@@ -150,6 +150,12 @@ void HalfSheetCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib)
     target_.DrawBitmap(r.x, r.y, r.w, r.h, dib);
 }
 
+void HalfSheetCanvas::DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
+                                      std::string_view name) {
+    const Rect r = MapRect(x, y, w, h);
+    target_.DrawNamedBitmap(r.x, r.y, r.w, r.h, dib, name);
+}
+
 void HalfSheetCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     const Rect r = MapRect(x, y, w, h);
     target_.DrawJpeg(r.x, r.y, r.w, r.h, jpeg);

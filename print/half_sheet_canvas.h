@@ -49,6 +49,8 @@ class HalfSheetCanvas final : public PageCanvas {
     void SetFill(int n) override { target_.SetFill(n); }
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
+    void DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
+                         std::string_view name) override;
     // Like a bitmap: into the turned rectangle, the picture itself as it stands.
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
     bool TakesJpegWhole() const override { return target_.TakesJpegWhole(); }

@@ -165,19 +165,34 @@ void PageTape::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
     });
 }
 
+void PageTape::DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
+                               std::string_view name) {
+    Cover(x, y, x + w, y + h);
+    Keep([=, header = std::vector<std::uint8_t>(dib.header.begin(), dib.header.end()),
+          bits = std::vector<std::uint8_t>(dib.bits.begin(), dib.bits.end()), sw = dib.sourceWidth,
+          sh = dib.sourceHeight, n = std::string(name)](PageCanvas& c) {
+        c.DrawNamedBitmap(x, y, w, h, DibView{header, bits, sw, sh}, n);
+    });
+}
+
 void PageTape::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     Cover(x, y, x + w, y + h);
-    // The view's bytes and decoder live only during this call: the page keeps a copy of the
-    // file and, for a canvas that decodes, the picture decoded now.
+    // The view's bytes and decoder live only during this call: the page keeps the file and,
+    // for a canvas that decodes, the picture decoded now.
     JpegView kept = jpeg;
     kept.bytes = {};
     kept.decode = nullptr;
     const bool whole = measure_.TakesJpegWhole();
     std::shared_ptr<const DecodedPicture> decoded = jpeg.decode && !whole ? jpeg.decode() : nullptr;
-    Keep([=, bytes = std::vector<std::uint8_t>(jpeg.bytes.begin(), jpeg.bytes.end()),
-          decoded = std::move(decoded)](PageCanvas& c) {
+    // The file the bytes belong to is held instead of a copy where it is all of them.
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes = jpeg.owner;
+    if (!bytes || bytes->data() != jpeg.bytes.data() || bytes->size() != jpeg.bytes.size())
+        bytes =
+            std::make_shared<const std::vector<std::uint8_t>>(jpeg.bytes.begin(), jpeg.bytes.end());
+    kept.owner = bytes;
+    Keep([=, decoded = std::move(decoded)](PageCanvas& c) {
         JpegView view = kept;
-        view.bytes = bytes;
+        view.bytes = *view.owner;
         if (!whole) view.decode = [decoded] { return decoded; };
         c.DrawJpeg(x, y, w, h, view);
     });

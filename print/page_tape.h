@@ -73,6 +73,8 @@ class PageTape final : public PageCanvas {
     void SetFill(int n) override;
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
+    void DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
+                         std::string_view name) override;
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
     bool TakesJpegWhole() const override { return measure_.TakesJpegWhole(); }
     void MarkPage(std::string_view title, int level) override;
