@@ -1,5 +1,7 @@
 #include "pdf/pdf_views.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -80,6 +82,21 @@ std::string Edge(double v, bool up) {
     if (s.back() == '.') s.remove_suffix(1);
     if (s == "-0") return "0";
     return std::string(s);
+}
+
+// Links an object stream holds: a reader unpacks a whole stream to reach one of them.
+constexpr std::size_t kLinksPerStream = 200;
+
+// text deflated into out; false when zlib fails.
+bool Compressed(const std::string& text, std::string& out) {
+    uLongf length = compressBound(static_cast<uLong>(text.size()));
+    out.resize(length);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length,
+                  reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+                  Z_BEST_SPEED) != Z_OK)
+        return false;
+    out.resize(length);
+    return true;
 }
 
 std::string XrefEntry(std::size_t offset) {
@@ -214,17 +231,6 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
                    " " + Points(v->top) + "]\n";
     }
     out += "  ]\n>>\nendobj\n";
-    // No border, no print flag: a link shows and prints nothing.
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const PdfLinkArea& l = *kept[i];
-        const long number = firstLink + static_cast<long>(i);
-        written.emplace_back(number, fileLength + out.size());
-        out += std::to_string(number) + " 0 obj\n<</Type/Annot/Subtype/Link/Rect[";
-        out += Edge(std::min(l.left, l.right), true) + " " + Edge(std::min(l.bottom, l.top), true) +
-               " " + Edge(std::max(l.left, l.right), false) + " " +
-               Edge(std::max(l.bottom, l.top), false);
-        out += "]/Border[0 0 0]/Dest(" + l.view + ")>>\nendobj\n";
-    }
     for (const LinkedPage& p : linked) {
         const std::string& dictionary = p.object->dictionary;
         const std::size_t end = dictionary.rfind(">>");
@@ -242,14 +248,67 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
         out.append(dictionary, end, std::string::npos);
         out += "endobj\n";
     }
-    const long last = firstLink + static_cast<long>(kept.size());
+
+    // The links are packed into compressed object streams, listed by a cross-reference stream
+    // the update's table points to (a hybrid update): a reader that knows only tables still
+    // finds every page and view, and no link.
+    const std::size_t streams = (kept.size() + kLinksPerStream - 1) / kLinksPerStream;
+    const long firstStream = firstLink + static_cast<long>(kept.size());
+    const long xrefStream = firstStream + static_cast<long>(streams);
+    const long last = kept.empty() ? firstLink : xrefStream + 1;
+    std::string entries;  // the cross-reference stream's: type 2, stream, index
+    std::string packed, header, body;
+    for (std::size_t s = 0; s < streams; ++s) {
+        header.clear();
+        body.clear();
+        const long number = firstStream + static_cast<long>(s);
+        const std::size_t from = s * kLinksPerStream;
+        const std::size_t to = std::min(kept.size(), from + kLinksPerStream);
+        for (std::size_t i = from; i < to; ++i) {
+            const PdfLinkArea& l = *kept[i];
+            header += std::to_string(firstLink + static_cast<long>(i)) + " " +
+                      std::to_string(body.size()) + " ";
+            // No border, no print flag: a link shows and prints nothing.
+            body += "<</Type/Annot/Subtype/Link/Rect[";
+            body += Edge(std::min(l.left, l.right), true) + " " +
+                    Edge(std::min(l.bottom, l.top), true) + " " +
+                    Edge(std::max(l.left, l.right), false) + " " +
+                    Edge(std::max(l.bottom, l.top), false);
+            body += "]/Border[0 0 0]/Dest(" + l.view + ")>>\n";
+            entries += '\2';
+            for (int shift = 24; shift >= 0; shift -= 8)
+                entries += static_cast<char>((number >> shift) & 0xff);
+            entries += static_cast<char>(((i - from) >> 8) & 0xff);
+            entries += static_cast<char>((i - from) & 0xff);
+        }
+        if (!Compressed(header + body, packed)) return std::nullopt;
+        written.emplace_back(number, fileLength + out.size());
+        out += std::to_string(number) + " 0 obj\n<< /Type /ObjStm /N " + std::to_string(to - from) +
+               " /First " + std::to_string(header.size()) + " /Filter /FlateDecode /Length " +
+               std::to_string(packed.size()) + " >>\nstream\n";
+        out += packed;
+        out += "\nendstream\nendobj\n";
+    }
+    std::size_t xrefStreamOffset = 0;
+    if (!kept.empty()) {
+        if (!Compressed(entries, packed)) return std::nullopt;
+        xrefStreamOffset = fileLength + out.size();
+        written.emplace_back(xrefStream, xrefStreamOffset);
+        out += std::to_string(xrefStream) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(last) +
+               " /Index [" + std::to_string(firstLink) + " " + std::to_string(kept.size()) +
+               "] /W [1 4 2] /Filter /FlateDecode /Length " + std::to_string(packed.size()) +
+               " >>\nstream\n";
+        out += packed;
+        out += "\nendstream\nendobj\n";
+    }
+
     std::sort(written.begin(), written.end());
     const std::size_t xrefOffset = fileLength + out.size();
     out += "xref\n";
     for (std::size_t i = 0; i < written.size();) {
         std::size_t j = i + 1;
-        // The links run on in one section; every other object has one of its own.
-        while (j < written.size() && written[j - 1].first >= firstLink &&
+        // The streams run on in one section; every other object has one of its own.
+        while (j < written.size() && written[j - 1].first >= firstStream &&
                written[j].first == written[j - 1].first + 1)
             ++j;
         out += std::to_string(written[i].first) + " " + std::to_string(j - i) + "\n";
@@ -258,8 +317,9 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
     out += "trailer\n<< /Size " + std::to_string(last) + "\n   /Root " + std::to_string(*root) +
            " 0 R\n";
     if (info) out += "   /Info " + std::to_string(*info) + " 0 R\n";
-    out += "   /Prev " + std::to_string(*xref) + "\n>>\nstartxref\n" + std::to_string(xrefOffset) +
-           "\n%%EOF\n";
+    out += "   /Prev " + std::to_string(*xref) + "\n";
+    if (xrefStreamOffset > 0) out += "   /XRefStm " + std::to_string(xrefStreamOffset) + "\n";
+    out += ">>\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
     return out;
 }
 
