@@ -70,18 +70,69 @@ std::optional<std::size_t> ObjectOffset(std::string_view tail, std::size_t xref,
 std::string Points(double v) { return PdfDecimal(v); }
 
 // A link's edge in hundredths of a point, rounded towards the inside of its rectangle so that
-// it never reaches past what it was given; no trailing zeros.
-std::string Edge(double v, bool up) {
-    const double hundredths = up ? std::ceil(v * 100 - 1e-6) : std::floor(v * 100 + 1e-6);
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, hundredths / 100,
-                                            std::chars_format::fixed, 2);
-    if (error != std::errc()) return "0";
-    std::string_view s(buffer, static_cast<std::size_t>(end - buffer));
-    while (s.back() == '0') s.remove_suffix(1);
-    if (s.back() == '.') s.remove_suffix(1);
-    if (s == "-0") return "0";
-    return std::string(s);
+// it never reaches past what it was given; no trailing zeros. Whole numbers are written by
+// hand: this runs for every link, and formatting a double costs more than the rest of it.
+void AppendEdge(std::string& out, double v, bool up) {
+    const double scaled = up ? std::ceil(v * 100 - 1e-6) : std::floor(v * 100 + 1e-6);
+    if (!(std::abs(scaled) < 1e15)) {
+        out += '0';
+        return;
+    }
+    long long hundredths = static_cast<long long>(scaled);
+    if (hundredths < 0) {
+        out += '-';
+        hundredths = -hundredths;
+    }
+    char buffer[24];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, hundredths / 100);
+    out.append(buffer, end);
+    const int fraction = static_cast<int>(hundredths % 100);
+    if (fraction == 0) return;
+    out += '.';
+    out += static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+}
+
+bool Delimiter(char c) {
+    return c == '/' || c == '[' || c == ']' || c == '<' || c == '>' || c == '(' || c == ')' ||
+           c == '{' || c == '}' || c == '%';
+}
+
+// A page's dictionary as cairo writes it, without its comment and the blanks no token needs:
+// every page that holds links is written twice. One that holds a string is kept as it is.
+std::string Compact(std::string_view dictionary) {
+    std::string out;
+    if (dictionary.find('(') != std::string_view::npos) return std::string(dictionary);
+    for (std::size_t i = 0; i + 1 < dictionary.size(); ++i)
+        if (dictionary[i] == '<' && dictionary[i + 1] != '<' &&
+            (i == 0 || dictionary[i - 1] != '<'))
+            return std::string(dictionary);
+    out.reserve(dictionary.size());
+    bool blank = false;  // blanks stand between the last character kept and the next
+    for (std::size_t i = 0; i < dictionary.size(); ++i) {
+        const char c = dictionary[i];
+        if (c == '%') {
+            while (i < dictionary.size() && dictionary[i] != '\n' && dictionary[i] != '\r') ++i;
+            blank = true;
+            continue;
+        }
+        if (Blank(c) || c == '\t' || c == '\f' || c == '\0') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty() && !Delimiter(out.back()) && !Delimiter(c)) out += ' ';
+        // A name ends at a delimiter: "/S/Transparency"; a bracket or dictionary needs nothing.
+        if (blank && !out.empty() && out.back() == '/') out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+void AppendNumber(std::string& out, long n) {
+    char buffer[24];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, n);
+    out.append(buffer, end);
 }
 
 // Links an object stream holds: a reader unpacks a whole stream to reach one of them.
@@ -232,21 +283,24 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
     }
     out += "  ]\n>>\nendobj\n";
     for (const LinkedPage& p : linked) {
-        const std::string& dictionary = p.object->dictionary;
+        const std::string dictionary = Compact(p.object->dictionary);
         const std::size_t end = dictionary.rfind(">>");
         written.emplace_back(p.object->number, fileLength + out.size());
-        out += std::to_string(p.object->number) + " 0 obj\n";
+        AppendNumber(out, p.object->number);
+        out += " 0 obj\n";
         out.append(dictionary, 0, end);
-        // cairo's first line carries a comment: the list starts a line of its own.
-        if (end == 0 || dictionary[end - 1] != '\n') out += '\n';
-        out += "   /Annots [";
+        // A comment runs to the end of its line: the list starts a line of its own after one.
+        const std::size_t lineAt = dictionary.rfind('\n', end);
+        if (dictionary.find('%', lineAt == std::string::npos ? 0 : lineAt) < end) out += '\n';
+        out += "/Annots[";
         for (std::size_t i = p.from; i < p.to; ++i) {
             if (i > p.from) out += ' ';
-            out += std::to_string(firstLink + static_cast<long>(i)) + " 0 R";
+            AppendNumber(out, firstLink + static_cast<long>(i));
+            out += " 0 R";
         }
-        out += "]\n";
+        out += ']';
         out.append(dictionary, end, std::string::npos);
-        out += "endobj\n";
+        out += "\nendobj\n";
     }
 
     // The links are packed into compressed object streams, listed by a cross-reference stream
@@ -266,15 +320,22 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
         const std::size_t to = std::min(kept.size(), from + kLinksPerStream);
         for (std::size_t i = from; i < to; ++i) {
             const PdfLinkArea& l = *kept[i];
-            header += std::to_string(firstLink + static_cast<long>(i)) + " " +
-                      std::to_string(body.size()) + " ";
+            AppendNumber(header, firstLink + static_cast<long>(i));
+            header += ' ';
+            AppendNumber(header, static_cast<long>(body.size()));
+            header += ' ';
             // No border, no print flag: a link shows and prints nothing.
             body += "<</Type/Annot/Subtype/Link/Rect[";
-            body += Edge(std::min(l.left, l.right), true) + " " +
-                    Edge(std::min(l.bottom, l.top), true) + " " +
-                    Edge(std::max(l.left, l.right), false) + " " +
-                    Edge(std::max(l.bottom, l.top), false);
-            body += "]/Border[0 0 0]/Dest(" + l.view + ")>>\n";
+            AppendEdge(body, std::min(l.left, l.right), true);
+            body += ' ';
+            AppendEdge(body, std::min(l.bottom, l.top), true);
+            body += ' ';
+            AppendEdge(body, std::max(l.left, l.right), false);
+            body += ' ';
+            AppendEdge(body, std::max(l.bottom, l.top), false);
+            body += "]/Border[0 0 0]/Dest(";
+            body += l.view;
+            body += ")>>\n";
             entries += '\2';
             for (int shift = 24; shift >= 0; shift -= 8)
                 entries += static_cast<char>((number >> shift) & 0xff);

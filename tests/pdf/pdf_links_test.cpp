@@ -202,6 +202,14 @@ TEST_F(PdfLinksTest, TheUpdateTakesOnlyThePageObjectTheFileNames) {
     EXPECT_EQ(read.views.at("zwei").kind, "/FitR");
     EXPECT_EQ(read.views.at("zwei").page, 2);
 
+    // A dictionary holding a string (a comment sign in it too) is written again as it is.
+    PdfPageObject quoted = page;
+    quoted.dictionary.insert(quoted.dictionary.rfind(">>"), "   /PieceInfo (50 % [x] <y>)\n");
+    const std::optional<std::string> kept =
+        LinksAndViewsUpdate(tail, views, links, std::span(&quoted, 1), file.size());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_NE(kept->find("   /PieceInfo (50 % [x] <y>)\n/Annots["), std::string::npos) << *kept;
+
     // A page object read elsewhere than the file says, of another number, or with links of
     // its own already is refused.
     PdfPageObject moved = page;
