@@ -66,7 +66,12 @@ std::optional<DayMonthValue> ReadLeadingDate(std::string_view line, std::size_t&
     return DayMonthValue{*day, *month};
 }
 
-void AddRanges(std::string_view line, std::vector<DayRange>& ranges) {
+// Dates in the order of the span that begins with startMonth.
+int SpanKey(int day, int month, int startMonth) {
+    return (month - startMonth + 12) % 12 * 32 + day;
+}
+
+void AddRanges(std::string_view line, int startMonth, std::vector<DayRange>& ranges) {
     std::size_t noteAt = 0;
     const std::optional<DayMonthValue> first = ReadLeadingDate(line, noteAt);
     if (!first) return;
@@ -81,10 +86,12 @@ void AddRanges(std::string_view line, std::vector<DayRange>& ranges) {
         const std::optional<DayMonthValue> last =
             ReadEnd(note.substr(endAt, note.size() - 1 - endAt));
         if (!last) continue;
-        DayRange range{first->day, first->month, last->day, last->month, std::string(note)};
-        if (last->month * 32 + last->day < first->month * 32 + first->day) {
+        DayRange range{first->day,  first->month,      last->day,
+                       last->month, std::string(note), startMonth};
+        if (SpanKey(last->day, last->month, startMonth) <
+            SpanKey(first->day, first->month, startMonth)) {
+            range.lastMonth = (startMonth + 10) % 12 + 1;
             range.lastDay = 31;
-            range.lastMonth = 12;
         }
         ranges.push_back(std::move(range));
     }
@@ -93,15 +100,17 @@ void AddRanges(std::string_view line, std::vector<DayRange>& ranges) {
 }  // namespace
 
 bool DayRange::Covers(int day, int month) const {
-    const int key = month * 32 + day;
-    return key >= firstMonth * 32 + firstDay && key <= lastMonth * 32 + lastDay;
+    const int key = SpanKey(day, month, startMonth);
+    return key >= SpanKey(firstDay, firstMonth, startMonth) &&
+           key <= SpanKey(lastDay, lastMonth, startMonth);
 }
 
-std::vector<DayRange> ReadDayRanges(std::string_view text) {
+std::vector<DayRange> ReadDayRanges(std::string_view text, int startMonth) {
+    if (startMonth < 1 || startMonth > 12) startMonth = 1;
     std::vector<DayRange> ranges;
     while (!text.empty()) {
         const std::size_t end = text.find_first_of("\r\n");
-        AddRanges(text.substr(0, end), ranges);
+        AddRanges(text.substr(0, end), startMonth, ranges);
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }

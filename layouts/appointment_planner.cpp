@@ -130,7 +130,7 @@ void DrawCover(PrintRun& run) {
                   RuledLine(run, doc.table.Slot(slot::kHeading)));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kCoverYearHeight, font_weight::kHeavy, kAngle);
-    TextCentredAt(run, kCoverYearX, kCoverMiddleY, RuledLine(run, doc.table.Slot(slot::kYear)));
+    TextCentredAt(run, kCoverYearX, kCoverMiddleY, RuledLine(run, run.YearText()));
     run.EndPrintedPage();
 }
 
@@ -215,10 +215,12 @@ void DrawMonthTitlePage(const Planner& p, int month) {
     run.EndPrintedPage();
 }
 
-// The marker points from the page edge at the working month's initial.
+// The marker points from the page edge at the working month's initial; the initials stand in
+// the span's order.
 void DrawMonthRegister(const Planner& p, int month) {
     PrintRun& run = p.run;
-    const double shift = kRegisterStep * month;
+    const CalendarSpan span = run.Span();
+    const double shift = kRegisterStep * (span.IndexOf(month) + 1);
     // The marker's base lies on the page's edge: its points are moved onto the page.
     // On the back of a leaf the register stands at the reader's left edge, behind the one of
     // the front.
@@ -235,7 +237,8 @@ void DrawMonthRegister(const Planner& p, int month) {
     const bool back = run.BackPage();
     for (int m = 1; m <= 12; ++m) {
         const double x = kRegisterInitialX - kRegisterStep * m;
-        const std::string_view initial = kRegisterInitials[static_cast<std::size_t>(m - 1)];
+        const std::string_view initial =
+            kRegisterInitials[static_cast<std::size_t>(span.At(m - 1).month - 1)];
         if (back)
             TextAt(run, x, planner_page::kPageHeight - kRegisterInitialEndY, initial);
         else
@@ -365,7 +368,6 @@ void DrawMonthDays(const Planner& p, int month) {
     int n = 0;
     for (int d = 1; d <= 31; ++d) {
         run.date.day = d;
-        run.date.month = month;
         ++n;  // counts every day number, existing or not
         const std::string_view weekday = WeekdayText(run.date);
         if (weekday == "Mo") ++run.job.WeekCounter;
@@ -419,13 +421,19 @@ void PrintAppointmentPlanner(PrintRun& run) {
         run.job.WeekCounter = 0;
         run.Colour(colour::kBlack);
         if (withCover) DrawCover(run);
-        if (doc.FirstMonth < 1) doc.FirstMonth = 1;
-        if (doc.LastMonth < doc.FirstMonth || doc.LastMonth > 12) doc.LastMonth = 12;
-        const int first = TruncToInt(doc.FirstMonth);
-        const int last = TruncToInt(doc.LastMonth);
-        for (int m = first; m <= last; ++m) {
+        // The range stays normalised, as months of the year, for the copies that follow.
+        const CalendarSpan::IndexRange months = PrintedMonths(doc);
+        const CalendarSpan span = run.Span();
+        if (months.first <= months.last) {
+            doc.FirstMonth = span.At(months.first).month;
+            doc.LastMonth = span.At(months.last).month;
+        }
+        for (int index = months.first; index <= months.last; ++index) {
             run.Colour(colour::kBlack);
-            if (!run.Printing() && m != 1) continue;
+            // The preview shows the span's first month.
+            if (!run.Printing() && index != 0) continue;
+            run.GoToSpanMonth(index);
+            const int m = TruncToInt(run.date.month);
             if (run.Printing()) DrawMonthTitlePage(p, m);
             DrawMonthDays(p, m);
             run.EndPrintedPage();

@@ -82,7 +82,7 @@ void DrawCoverPage(PrintRun& run) {
     CentredText(run, kStripCentreX, kCoverHeadingY, StripLine(run, doc.table.Slot(slot::kHeading)));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
-    CentredText(run, kStripCentreX, kCoverYearY, StripLine(run, doc.table.Slot(slot::kYear)));
+    CentredText(run, kStripCentreX, kCoverYearY, StripLine(run, run.YearText()));
     run.EndPrintedPage();
 }
 
@@ -140,10 +140,14 @@ void DrawDayLine(PrintRun& run, int d, double so) {
     run.Line(kRuleLeft + so, lineY + kRuleBase, kRuleRight + so, lineY + kRuleBase);
 }
 
-void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMonth) {
+// index: the month's place in the span; a sheet holds the span's months two by two, the
+// first of a pair on the left.
+void DrawMonthStrip(PrintRun& run, PictureState& pictures, int index, int lastIndex) {
     const Document& doc = run.doc;
-    run.date.month = month;
-    const double so = month % 2 == 0 ? kEvenStripOffset : 0;
+    run.GoToSpanMonth(index);
+    const int month = TruncToInt(run.date.month);
+    const bool right = index % 2 == 1;
+    const double so = right ? kEvenStripOffset : 0;
     run.MarkPage(MonthName(month));
 
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
@@ -165,8 +169,9 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMo
     if (doc.BiorhythmOn())
         DrawBiorhythmLegend(run, kBottomTextX + so, kLegendY, LegendDirection::Right);
 
-    // A sheet holds an odd month on the left and the following even month on the right.
-    if (month % 2 == 0 || month == lastMonth) run.EndPrintedPage();
+    // A sheet holds the first month of a pair on the left and the following one on the right:
+    // January and February in a calendar year.
+    if (right || index == lastIndex) run.EndPrintedPage();
 }
 
 }  // namespace
@@ -176,15 +181,12 @@ void PrintTwoMonthPictureCalendar(PrintRun& run, PictureState& pictures) {
     for (int copy = 1; copy <= run.Copies(); ++copy) {
         run.job.WeekCounter = 0;
         run.Colour(colour::kBlack);
-        double first = run.doc.FirstMonth;
-        double last = run.doc.LastMonth;
-        if (run.Printing() && first == 0) DrawCoverPage(run);
-        if (first < 1) first = 1;
-        if (last < first || last > 12) last = 12;
-        const int lastMonth = TruncToInt(last);
-        for (int m = TruncToInt(first); m <= lastMonth; ++m) {
+        if (run.Printing() && run.doc.FirstMonth == 0) DrawCoverPage(run);
+        const CalendarSpan::IndexRange months = PrintedMonths(run.doc);
+        for (int index = months.first; index <= months.last; ++index) {
             run.Colour(colour::kBlack);
-            if (run.Printing() || m == 1) DrawMonthStrip(run, pictures, m, lastMonth);
+            // The preview shows the span's first month.
+            if (run.Printing() || index == 0) DrawMonthStrip(run, pictures, index, months.last);
         }
     }
     run.services.SetBusyCursor(false);

@@ -7,6 +7,7 @@ namespace orvalo {
 namespace {
 
 constexpr double kMaxCopies = 999;
+constexpr int kMonthsPerSide = 6;  // of the wall calendar's sheet
 
 bool IsWallCalendar(const Document& doc) {
     return doc.CalendarKindValue() == static_cast<int>(CalendarKind::WallHalfYear);
@@ -35,10 +36,18 @@ void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobSer
         return !job.Cancelled && (targets.printer == nullptr || !targets.printer->OutputLost());
     };
     if (IsWallCalendar(doc)) {
-        job.SheetSide = 1;
-        RunPrintJob(doc, job, targets, services, layout);
-        job.SheetSide = 2;
-        if (goOn()) services.Alert(AlertKind::Exclamation, kSecondSheetPrompt, 1, " Ok ");
+        // A range of months prints the sheet sides that hold them: the span's months 1 to 6
+        // on the first, 7 to 12 on the second.
+        const CalendarSpan::IndexRange months = PrintedMonths(doc);
+        const bool none = months.first > months.last;
+        const bool firstSide = none || months.first < kMonthsPerSide;
+        const bool secondSide = none || months.last >= kMonthsPerSide;
+        job.SheetSide = firstSide ? 1 : 2;
+        if (firstSide && secondSide) {
+            RunPrintJob(doc, job, targets, services, layout);
+            job.SheetSide = 2;
+            if (goOn()) services.Alert(AlertKind::Exclamation, kSecondSheetPrompt, 1, " Ok ");
+        }
     }
     if (goOn()) {
         if (closePreview) closePreview();

@@ -25,8 +25,8 @@ void PrintHeadless(Document& doc, PrinterPort& printer, JobServices& services,
     }
     PictureState pictures;
     pictures.decoder = &decoder;
-    doc.FirstMonth = 0;
-    doc.LastMonth = 0;
+    doc.FirstMonth = print.firstMonth;
+    doc.LastMonth = print.lastMonth;
     RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures),
                     nullptr);
 }

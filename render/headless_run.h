@@ -13,11 +13,14 @@
 namespace orvalo {
 
 // A print without a window: the print command (both sheet sides of the wall calendar,
-// FirstMonth = LastMonth = 0 as the printer settings window leaves them, pictures from a fresh
+// FirstMonth and LastMonth as the printer settings window leaves them, pictures from a fresh
 // state) or the alignment test page, onto the virtual printer of HeadlessPrinterPage.
 struct HeadlessPrint {
     int dpi = 600;
     bool testCorner = false;
+    // "Monate von … bis …": months of the year (3 = März); 0 and 0 print all of them.
+    double firstMonth = 0;
+    double lastMonth = 0;
 };
 
 // A preview redraw without a window: onto the preview window's surface (540 x 748 pixels of a

@@ -200,7 +200,7 @@ void Program::MainWindowCommand(int id) {
 // the window; the field shows the result at once.
 void Program::ImportDroppedFiles(const std::vector<std::string>& files) {
     ReadMain();
-    const std::vector<ImportMessage> messages = ImportNoteFiles(doc_.table, files);
+    const std::vector<ImportMessage> messages = ImportNoteFiles(doc_.table, files, doc_.StartMonth);
     if (WindowFields* f = dialogs_.Fields(window::kMain))
         f->SetText(main_window::kDayInfoField, doc_.table.Slot(slot::kDayInfo));
     for (const ImportMessage& m : messages)

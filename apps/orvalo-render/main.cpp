@@ -10,10 +10,12 @@
 #include <system_error>
 #include <vector>
 
+#include "calendar/calendar_span.h"
 #include "calendar/state_presets.h"
 #include "complain.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
+#include "document/number_text.h"
 #include "fonts/font_match_cache.h"
 #include "import_module.h"
 #include "layouts/photo_resolution.h"
@@ -40,7 +42,7 @@ bool ImportNotes(Document& doc, const RenderOptions& o) {
     const ImportModule* module = LoadImportModule();
     if (module == nullptr) return false;
     bool ok = true;
-    for (const ImportMessage& m : module->importNoteFiles(doc.table, o.imports)) {
+    for (const ImportMessage& m : module->importNoteFiles(doc.table, o.imports, doc.StartMonth)) {
         Complain(module->onOneLine(m));
         ok = ok && !m.refused;
     }
@@ -79,6 +81,20 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
     // As if picked and confirmed in the holiday window, but kalender.par stays as it is.
     if (const StatePreset* preset = FindStatePreset(o.state))
         ApplyStatePreset(*preset, doc.holidayChoices);
+    // As --state, for this run only: the calendar file keeps its own start month.
+    if (o.startMonth != 0) doc.StartMonth = o.startMonth;
+    if (o.firstMonth != 0) {
+        const CalendarSpan span(TruncToInt(Val(doc.table.Slot(slot::kYear))), doc.StartMonth);
+        CalendarSpan::IndexRange months;
+        if (!span.RangeOf(o.firstMonth, o.lastMonth, months)) {
+            Complain("--months " + std::to_string(o.firstMonth) + "-" +
+                     std::to_string(o.lastMonth) + ": month " + std::to_string(o.lastMonth) +
+                     " comes before month " + std::to_string(o.firstMonth) +
+                     " in the calendar that begins with month " +
+                     std::to_string(span.StartMonth()));
+            return kUsageError;
+        }
+    }
     // Two pages a side are for the planners' A5 pages; the other products have sheets of
     // their own.
     if (TwoOnA4(o.paper) && !IsPlannerKind(doc.CalendarKindValue())) {

@@ -16,6 +16,15 @@ constexpr int kMaxDpi = 4800;
 constexpr double kMaxScrollX = 640;
 constexpr double kMaxScrollY = 400;
 
+// A whole month 1..12 written as digits; 0 for anything else.
+int MonthOfText(const std::string& text) {
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const int month = std::stoi(text);
+    return month >= 1 && month <= 12 ? month : 0;
+}
+
 bool IsNumber(const std::string& text) {
     return !text.empty() &&
            (Val(text) != 0 || text.find_first_not_of(" 0.+-") == std::string::npos);
@@ -44,6 +53,10 @@ const char* const kRenderUsage =
     "  --par FILE           parameter file (default kalender.par in the current directory)\n"
     "  --state XX           mark the public holidays of one state for this run (BW, BY, ...,\n"
     "                       or a region: BY-EV, BY-A, SN-SORB, TH-EIC)\n"
+    "  --start-month N      the calendar begins with month N (1..12) for this run, e.g. 8 for\n"
+    "                       a school year from August to July\n"
+    "  --months A-B         print only the months A to B (numbers in the year: 3-3 is March,\n"
+    "                       11-2 November to February in a span over New Year)\n"
     "  --paper a5|a4-2|a4-2-duplex\n"
     "                       the planners on their A5 pages (default), or two a side on A4,\n"
     "                       cut and stacked, or for double-sided printing on the short edge\n"
@@ -113,6 +126,20 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             const std::optional<PlannerPaper> paper = PlannerPaperOfWord(v);
             if (!paper) return fail("--paper must be a5, a4-2 or a4-2-duplex, not " + v);
             o.paper = *paper;
+        } else if (a == "--start-month") {
+            if (!value(v)) return fail("--start-month needs a month from 1 to 12");
+            o.startMonth = MonthOfText(v);
+            if (o.startMonth == 0)
+                return fail("--start-month must be a month from 1 to 12, not " + v);
+        } else if (a == "--months") {
+            if (!value(v)) return fail("--months needs A-B, two months from 1 to 12");
+            const std::size_t dash = v.find('-');
+            const int first = dash == std::string::npos ? 0 : MonthOfText(v.substr(0, dash));
+            const int last = dash == std::string::npos ? 0 : MonthOfText(v.substr(dash + 1));
+            if (first == 0 || last == 0)
+                return fail("--months must be A-B, two months from 1 to 12, not " + v);
+            o.firstMonth = first;
+            o.lastMonth = last;
         } else if (a == "--state") {
             if (!value(o.state)) return fail("--state needs a state code: " + StateCodeList());
             if (FindStatePreset(o.state) == nullptr)

@@ -21,7 +21,10 @@ namespace {
 
 constexpr off_t kPdfTailBytes = 1024;
 
-HeadlessPrint PrintOf(const RenderOptions& o) { return HeadlessPrint{o.dpi, o.testCorner}; }
+HeadlessPrint PrintOf(const RenderOptions& o) {
+    return HeadlessPrint{o.dpi, o.testCorner, static_cast<double>(o.firstMonth),
+                         static_cast<double>(o.lastMonth)};
+}
 
 HeadlessPreview PreviewOf(const RenderOptions& o) {
     return HeadlessPreview{o.zoom, o.scrollX, o.scrollY};
