@@ -14,7 +14,7 @@ namespace orvalo {
 
 // "Feiertag und Notiz": where a day has both, its text is the holiday's name and then the
 // note. On only when exactly "ja".
-inline constexpr int kHolidayWithNoteEntry = 38;
+inline constexpr int kHolidayWithNoteEntry = ParameterEntryNumber("Feiertag und Notiz");
 bool HolidayWithNoteOn(const HolidayChoices& choices);
 
 // Between the holiday's name and the note when the day shows both.

@@ -9,6 +9,7 @@
 
 #include "calendar/year_days.h"
 #include "fonts/freetype_text_measurer.h"
+#include "layouts/half_year_rows.h"
 #include "output/recording_canvas.h"
 #include "print/print_command.h"
 #include "print/virtual_page.h"
@@ -23,28 +24,16 @@ namespace {
 
 // At 254 dpi an A4 page is 2100 x 2970 pixels: one device unit per tenth of a millimetre,
 // so the expectations below read as the layout's own coordinates.
-constexpr int kUnitDpi = 254;
+using half_year_test::kUnitDpi;
+using half_year_test::wall::BandTop;
+using half_year_test::wall::DayX;
+using half_year_test::wall::RowTexts;
 constexpr int kWeekNumberHeight = 22;
-constexpr Rgb kRed = colour::kRed;
-constexpr Rgb kBlack = colour::kBlack;
-constexpr Rgb kDarkBlue = colour::kDarkBlue;
 
 Document WallDocument(int year) {
     return test::CalendarDocument(1, year)
         .Heading("Wandkalender " + NumText(year))
         .BottomLine("Familie Berger");
-}
-
-double BandTop(int band) { return 200 + 428.3 * (band - 1); }
-int DayX(int day) { return 1633 - 45 * day; }
-
-// The texts of one day row, in drawing order: number, weekday, day text, week number.
-std::vector<TextOp> RowTexts(const Recording& rec, int page, int band, int day) {
-    std::vector<TextOp> row;
-    for (const TextOp& t : rec.pages.at(static_cast<std::size_t>(page)).All<TextOp>()) {
-        if (t.x == DayX(day) && t.y >= BandTop(band) && t.y < BandTop(band + 1)) row.push_back(t);
-    }
-    return row;
 }
 
 std::vector<TextOp> WeekNumbers(const Recording& rec, int page,
@@ -115,78 +104,23 @@ TEST(WallHalfYearCalendar, NoCopiesDrawNothing) {
     }
 }
 
-TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
-    struct Case {
-        const char* what;
-        int year, day, month;
-        bool colour, holidays;
-        std::string note;      // slot 14
-        bool holidayWithNote;  // "Feiertag und Notiz"
-        int numberWeight;
-        Rgb numberColour;
-        std::string text;  // "" = no day text
-        int textWeight;
-        Rgb textColour;
-    };
-    const Case cases[] = {
-        {"holiday", 2024, 1, 1, true, true, "", false, 800, kRed, "Neujahr", 800, kBlack},
-        {"holiday, holidays off", 2024, 1, 1, true, false, "", false, 400, kBlack, "", 0, {}},
-        {"holiday with a note", 2024, 1, 1, true, true, "1.1 Neujahrsempfang", false, 800, kRed,
-         "Neujahrsempfang", 400, kDarkBlue},
-        {"holiday and note", 2027, 1, 1, true, true, "1.1 Neujahrsempfang", true, 800, kRed,
-         "Neujahr · Neujahrsempfang", 400, kDarkBlue},
-        {"holiday and a long note, cut", 2027, 1, 1, true, true,
-         "1.1 Neujahrsempfang im Rathaus mit dem Bürgermeister und der ganzen Stadt", true, 800,
-         kRed, "Neujahr · Neujahrsempfa…", 400, kDarkBlue},
-        {"holiday and note, holidays off", 2024, 1, 1, true, false, "1.1 Neujahrsempfang", true,
-         400, kBlack, "Neujahrsempfang", 400, kDarkBlue},
-        {"Sunday and note", 2024, 7, 1, true, true, "7.1 Ausflug", true, 800, kRed, "Ausflug", 400,
-         kDarkBlue},
-        {"note, colour off", 2024, 1, 1, false, true, "1.1 Neujahrsempfang", false, 800, kBlack,
-         "Neujahrsempfang", 400, kBlack},
-        {"Sunday, holidays off", 2024, 7, 1, true, false, "", false, 800, kRed, "", 0, {}},
-        {"Sunday, colour off", 2024, 7, 1, false, true, "", false, 800, kBlack, "", 0, {}},
-        {"named day", 2024, 12, 2, true, true, "", false, 400, kBlack, "Rosenmontag", 400, kBlack},
-        {"named day, holidays off", 2024, 12, 2, true, false, "", false, 400, kBlack, "", 0, {}},
-        {"named day and note", 2024, 12, 2, true, true, "12.2 Umzug", true, 400, kBlack, "Umzug",
-         400, kDarkBlue},
-        {"4th Advent on Christmas Eve", 2023, 24, 12, true, true, "", false, 800, kRed,
-         "4. Adv. Hl. Abend", 800, kBlack},
-        {"weekday", 2024, 3, 1, true, true, "", false, 400, kBlack, "", 0, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Document doc = WallDocument(c.year);
-        doc.ColourPrinting = c.colour ? "an" : "aus";
-        doc.PrintHolidays = c.holidays ? "an" : "aus";
-        doc.table.SetSlot(slot::kDayInfo, c.note);
-        if (c.holidayWithNote) doc.holidayChoices.SetEntry(38, "ja");
-        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
-        const int page = c.month > 6 ? 1 : 0;
-        const int band = (c.month - 1) % 6 + 1;
-        const std::vector<TextOp> row = RowTexts(trace, page, band, c.day);
-        ASSERT_GE(row.size(), 2u);
-
-        const TextOp& number = row[0];
-        EXPECT_EQ(number.text, NumText(c.day));
-        EXPECT_EQ(number.font.weight, c.numberWeight);
-        EXPECT_EQ(number.font.angle, 2700);
-        EXPECT_EQ(number.colour, c.numberColour);
-        EXPECT_NEAR(number.y + number.width, 428.3 * band - 189.3, 1);
-        EXPECT_EQ(row[1].colour, c.numberColour);  // the weekday
-        EXPECT_NEAR(row[1].y, 428.3 * band - 183.3, 1);
-
-        const TextOp* text = nullptr;
-        for (const TextOp& t : row)
-            if (std::abs(t.y - (428.3 * band - 123.3)) <= 1) text = &t;
-        if (c.text.empty()) {
-            EXPECT_EQ(text, nullptr) << text->text;
-            continue;
+// What a day shows is one table for the wall and the desk calendar
+// (half_year_day_texts_test.cpp); here where the wall calendar puts the day's number and weekday.
+TEST(WallHalfYearCalendar, DayNumberAndWeekdayStandAtTheStartOfEveryRow) {
+    Document doc = WallDocument(2024);
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+    for (const int month : {1, 3, 6, 7, 12}) {
+        for (const int day : {1, 7, 30}) {
+            SCOPED_TRACE(NumText(day) + "." + NumText(month) + ".");
+            const int band = (month - 1) % 6 + 1;
+            const std::vector<TextOp> row = RowTexts(trace, month > 6 ? 1 : 0, band, day);
+            ASSERT_GE(row.size(), 2u);
+            EXPECT_EQ(row[0].text, NumText(day));
+            EXPECT_EQ(row[0].font.angle, 2700);
+            EXPECT_NEAR(row[0].y + row[0].width, 428.3 * band - 189.3, 1);
+            EXPECT_EQ(row[1].font.angle, 2700);
+            EXPECT_NEAR(row[1].y, 428.3 * band - 183.3, 1);
         }
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text, c.text);
-        EXPECT_EQ(text->font.weight, c.textWeight);
-        EXPECT_EQ(text->colour, c.textColour);
     }
 }
 
@@ -259,28 +193,6 @@ TEST(WallHalfYearCalendar, SundaysGetARuleAcrossTheirBand) {
         }
     }
     EXPECT_EQ(rules, 1);
-}
-
-TEST(WallHalfYearCalendar, DaysThatDoNotExistLeaveTheirRowsEmpty) {
-    struct Case {
-        int year;
-        int lastFebruaryDay;
-    };
-    for (const Case c : {Case{2023, 28}, Case{2024, 29}, Case{1900, 28}, Case{2000, 29}}) {
-        SCOPED_TRACE(c.year);
-        Document doc = WallDocument(c.year);
-        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
-        for (int d = 28; d <= 31; ++d) {
-            SCOPED_TRACE(d);
-            EXPECT_EQ(RowTexts(trace, 0, 2, d).empty(), d > c.lastFebruaryDay);
-        }
-        // April, June, September and November have no 31st.
-        EXPECT_TRUE(RowTexts(trace, 0, 4, 31).empty());
-        EXPECT_TRUE(RowTexts(trace, 0, 6, 31).empty());
-        EXPECT_TRUE(RowTexts(trace, 1, 3, 31).empty());
-        EXPECT_TRUE(RowTexts(trace, 1, 5, 31).empty());
-        EXPECT_FALSE(RowTexts(trace, 1, 6, 31).empty());
-    }
 }
 
 TEST(WallHalfYearCalendar, BiorhythmBarsAreValueOverOnePointFourLong) {
