@@ -25,6 +25,17 @@ bool YearAccepted(std::string_view text) {
     return IsNumberText(text) && TruncToInt(Val(text)) != 0;
 }
 
+bool MonthRangeAccepted(const Document& doc) {
+    const double first = doc.FirstMonth;
+    const double last = doc.LastMonth;
+    if (first == 0 && last == 0) return true;
+    const auto monthOrNone = [](double m) { return m == 0 || CalendarSpan::IsMonth(m); };
+    if (!monthOrNone(first) || !monthOrNone(last)) return false;
+    if (first == 0 || last == 0) return true;
+    CalendarSpan::IndexRange months;
+    return CalendarSpan(0, doc.StartMonth).RangeOf(first, last, months);
+}
+
 void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
                      const Layout& layout, const std::function<void()>& closePreview) {
     job.WeekCounter = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "calendar/calendar_span.h"
 #include "document/number_text.h"
 
 namespace orvalo {
@@ -28,6 +29,10 @@ constexpr int kMonthLabelWidth = 35;
 constexpr int kMonthLabelHeight = 25;
 constexpr int kFirstSlot = 1;
 constexpr int kLastSlot = 16;
+constexpr int kStartMonthLabelX = 163;
+constexpr int kStartMonthLabelWidth = 53;
+constexpr int kStartMonthFieldX = 217;
+constexpr int kStartMonthFieldWidth = 22;
 constexpr int kFirstKind = 1;
 constexpr int kLastKind = 10;
 
@@ -69,7 +74,7 @@ WindowSpec MainWindowSpec(ScreenSize screen) {
     layout.height = kHeight;
     layout.fontHeight = kFontHeight;
 
-    // Creation order is the tab order of the fields: 201..212, 215, 216, 214, 213.
+    // Creation order is the tab order of the fields: 201..212, 215, 216, 214, 213, 217.
     auto& c = layout.controls;
     c.push_back(Static("BMP-Bildpfade für Monatskalender:", 330, 190, 360, 20));
     c.push_back(Radio(1, "Wandhalbjahreskalender A4 - 2 Seiten", 10, 40));
@@ -105,6 +110,10 @@ WindowSpec MainWindowSpec(ScreenSize screen) {
     c.push_back(Static("Tagesinfo: tag. monat info  (Strg Return)", 10, 220, 310, 25));
     c.push_back(Field(main_window::kDayInfoField, ControlKind::EditMultiLine, 10, 250, 310, 140));
     c.push_back(Field(main_window::kYearField, ControlKind::EditRight, 120, 10, 40, 20));
+    // Between the year and the heading; last in the tab order, after the year.
+    c.push_back(Static("Beginn", kStartMonthLabelX, 10, kStartMonthLabelWidth, 20));
+    c.push_back(Field(main_window::kStartMonthField, ControlKind::EditRight, kStartMonthFieldX, 10,
+                      kStartMonthFieldWidth, 20));
     return layout;
 }
 
@@ -123,6 +132,18 @@ void ReadMainWindow(const WindowFields& fields, ParameterTable& table) {
         const int id = main_window::kKindRadioBase + k;
         if (fields.Has(id) && fields.Checked(id)) table.SetSlot(slot::kCalendarKind, NumText(k));
     }
+}
+
+void FillStartMonth(WindowFields& fields, const Document& doc) {
+    fields.SetText(main_window::kStartMonthField,
+                   NumText(CalendarSpan(0, doc.StartMonth).StartMonth()));
+}
+
+void ReadStartMonth(const WindowFields& fields, Document& doc) {
+    if (!fields.Has(main_window::kStartMonthField)) return;
+    const std::string text = fields.Text(main_window::kStartMonthField);
+    const double month = Val(text);
+    doc.StartMonth = IsNumberText(text) && CalendarSpan::IsMonth(month) ? month : 1;
 }
 
 }  // namespace orvalo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/document.h"
 #include "document/parameter_table.h"
 #include "windows/dialog_services.h"
 #include "windows/window_fields.h"
@@ -17,6 +18,8 @@ inline constexpr int kYearField = 213;
 inline constexpr int kDayInfoField = 214;
 inline constexpr int kHeadingField = 215;
 inline constexpr int kBottomLineField = 216;
+// "Beginn": the month the calendar starts in, beside the year.
+inline constexpr int kStartMonthField = 217;
 // The radio button of a kind is 350 + kind; kinds 5, 6 and 7 have none.
 inline constexpr int kKindRadioBase = 350;
 }  // namespace main_window
@@ -28,5 +31,10 @@ WindowSpec MainWindowSpec(ScreenSize screen);
 void FillMainWindow(WindowFields& fields, const ParameterTable& table);
 // The reverse; slot 20 keeps its value when no radio button is checked.
 void ReadMainWindow(const WindowFields& fields, ParameterTable& table);
+
+// The document's start month ("Beginn") into its field, and back: a whole month 1..12, any
+// other text is January, as the calendar file reads it.
+void FillStartMonth(WindowFields& fields, const Document& doc);
+void ReadStartMonth(const WindowFields& fields, Document& doc);
 
 }  // namespace orvalo

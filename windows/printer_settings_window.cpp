@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calendar/calendar_span.h"
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
 #include "print/planner_paper.h"
@@ -14,9 +15,10 @@ namespace {
 // column starts from the left one (the edge cut it at 449, and touched it at 472); the window
 // keeps its place and every control its position.
 constexpr int kWidth = 488;
-// One row more below the buttons: paper and target.
-constexpr int kHeight = 315 + 45;
+// Two rows more below the buttons: paper and target, and the months.
+constexpr int kHeight = 315 + 45 + 34;
 constexpr int kChoiceRowY = 292;
+constexpr int kMonthsRowY = kChoiceRowY + 34;
 constexpr int kChoiceHeight = 24;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
@@ -49,6 +51,14 @@ PlannerPaper PaperOfItem(std::string_view item) {
 }
 
 std::string ShiftText(double alignment) { return NumText(alignment - 25) + " mm"; }
+
+// A month field: 0 when empty, the month 1..12, or -1 for anything else.
+double MonthOfField(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return 0;
+    const double month = Val(text);
+    return IsNumberText(text) && CalendarSpan::IsMonth(month) ? month : -1;
+}
 
 }  // namespace
 
@@ -105,6 +115,12 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
                                            std::string(ps::kPaperTwoOnA4Duplex),
                                        75, kChoiceRowY, 200, kChoiceHeight));
     }
+    layout.controls.push_back(
+        Make(ps::kMonthsLabel, K::Static, "Monate von", 20, kMonthsRowY + 2, 80, 20));
+    layout.controls.push_back(Make(ps::kFirstMonth, K::Edit, "", 100, kMonthsRowY, 30, 20));
+    layout.controls.push_back(
+        Make(ps::kMonthsToLabel, K::Static, "bis", 140, kMonthsRowY + 2, 30, 20));
+    layout.controls.push_back(Make(ps::kLastMonth, K::Edit, "", 170, kMonthsRowY, 30, 20));
     layout.controls.push_back(
         Make(ps::kTargetLabel, K::Static, "Ziel", 290, kChoiceRowY + 2, 35, 20));
     layout.controls.push_back(
@@ -163,8 +179,8 @@ bool ReadPrinterSettings(const WindowFields& fields, Document& doc) {
     doc.PrintTarget = fields.Text(ps::kTargetChoice) == ps::kTargetPdfFile
                           ? std::string(ps::kTargetPdfFile)
                           : std::string();
-    doc.FirstMonth = 0;
-    doc.LastMonth = 0;
+    doc.FirstMonth = fields.Has(ps::kFirstMonth) ? MonthOfField(fields.Text(ps::kFirstMonth)) : 0;
+    doc.LastMonth = fields.Has(ps::kLastMonth) ? MonthOfField(fields.Text(ps::kLastMonth)) : 0;
     // Kept as typed; a text that names no resolution leaves the photos as they are.
     const std::string ppi = fields.Text(ps::kPhotoPpi);
     if (ppi == doc.holidayChoices.Entry(kPhotoPpiEntry)) return keptChanged;

@@ -28,6 +28,11 @@ inline constexpr int kPaperLabel = 118;
 inline constexpr int kPaperChoice = 371;
 inline constexpr int kTargetLabel = 119;
 inline constexpr int kTargetChoice = 372;
+// "Monate von … bis …": months by their number in the year; both empty print all.
+inline constexpr int kMonthsLabel = 120;
+inline constexpr int kFirstMonth = 208;
+inline constexpr int kMonthsToLabel = 121;
+inline constexpr int kLastMonth = 209;
 inline constexpr std::string_view kPaperA5 = "A5";
 inline constexpr std::string_view kPaperTwoOnA4 = "2 × A5 auf A4";
 inline constexpr std::string_view kPaperTwoOnA4Duplex = "2 × A5 auf A4, beidseitig";
@@ -44,9 +49,10 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
 
 // The document into the window: copies, alignment shifts, switches, format and birthday.
 void FillPrinterSettings(WindowFields& fields, const Document& doc);
-// The window back into the document; FirstMonth and LastMonth become 0 (no page range). The
-// paper goes into the holiday choices' entry for it. True when the photo resolution or the
-// paper, which kalender.par keeps, has changed.
+// The window back into the document; FirstMonth and LastMonth become the months typed, 0 for
+// an empty field (both empty: all months) and -1 for a text that is no month 1..12, which the
+// print refuses. The paper goes into the holiday choices' entry for it. True when the photo
+// resolution or the paper, which kalender.par keeps, has changed.
 bool ReadPrinterSettings(const WindowFields& fields, Document& doc);
 
 }  // namespace orvalo

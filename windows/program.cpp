@@ -87,11 +87,17 @@ void Program::DispatchPending() {
 }
 
 void Program::ReadMain() {
-    if (const WindowFields* f = dialogs_.Fields(window::kMain)) ReadMainWindow(*f, doc_.table);
+    if (const WindowFields* f = dialogs_.Fields(window::kMain)) {
+        ReadMainWindow(*f, doc_.table);
+        ReadStartMonth(*f, doc_);
+    }
 }
 
 void Program::FillMain() {
-    if (WindowFields* f = dialogs_.Fields(window::kMain)) FillMainWindow(*f, doc_.table);
+    if (WindowFields* f = dialogs_.Fields(window::kMain)) {
+        FillMainWindow(*f, doc_.table);
+        FillStartMonth(*f, doc_);
+    }
 }
 
 // Taken after the window was filled and read back, so that what the window itself changes in
@@ -104,7 +110,10 @@ bool Program::HasUnsavedEdits() { return CalendarFileBytes(WithMainWindow()) != 
 // typed texts in the window only.
 Document Program::WithMainWindow() {
     Document current = doc_;
-    if (const WindowFields* f = dialogs_.Fields(window::kMain)) ReadMainWindow(*f, current.table);
+    if (const WindowFields* f = dialogs_.Fields(window::kMain)) {
+        ReadMainWindow(*f, current.table);
+        ReadStartMonth(*f, current);
+    }
     return current;
 }
 
@@ -283,7 +292,8 @@ void Program::PrintCommand() {
     // Refused before anything prints; the settings window stays open for the correction.
     for (const auto& [accepted, refusal] :
          {std::pair{CopyCountAccepted(doc_.CopyCount), kCopyCountRefused},
-          std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused}}) {
+          std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused},
+          std::pair{MonthRangeAccepted(doc_), kMonthRangeRefused}}) {
         if (!accepted) {
             dialogs_.Alert(AlertKind::Exclamation, refusal, 1, " Ok ");
             return;

@@ -346,8 +346,8 @@ TEST(QtDialogs, MainWindowTabsThroughItsFieldsAndKeepsAnUnshownKind) {
     std::vector<int> order;
     for (const ControlSpec& c : MainWindowSpec({1024, 768}).controls)
         if (c.tabStop) order.push_back(c.id);
-    const std::vector<int> expected = {201, 202, 203, 204, 205, 206, 207, 208,
-                                       209, 210, 211, 212, 215, 216, 214, 213};
+    const std::vector<int> expected = {201, 202, 203, 204, 205, 206, 207, 208, 209,
+                                       210, 211, 212, 215, 216, 214, 213, 217};
     EXPECT_EQ(order, expected);
 
     // Kind 5 has no radio button: none is checked, and reading back keeps "5".
