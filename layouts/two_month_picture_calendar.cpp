@@ -46,6 +46,7 @@ constexpr double kStripRight = 850;
 // Font heights in tenths of a millimetre.
 constexpr double kHeadingFont = 50;
 constexpr double kYearFont = 225;
+constexpr double kShrinkMargin = 0.97;  // a smaller font need not measure exactly in scale
 constexpr double kMonthNameFont = 95;
 constexpr double kWeekNumberFont = 20;
 constexpr double kDayNumberFont = 60;
@@ -82,7 +83,15 @@ void DrawCoverPage(PrintRun& run) {
     CentredText(run, kStripCentreX, kCoverHeadingY, StripLine(run, doc.table.Slot(slot::kHeading)));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
-    CentredText(run, kStripCentreX, kCoverYearY, StripLine(run, run.YearText()));
+    const std::string years = run.YearText();
+    // "2027/28" is wider than the strip in the year's font: it is set smaller to fit whole.
+    const int room = RoomAlongX(run, kStripLeft, kStripRight);
+    const int width = run.Width(years);
+    if (run.Span().CrossesNewYear() && width > room && room > 0) {
+        run.Font(doc.FontName2, kYearFont * room / width * kShrinkMargin, font_weight::kHeavy,
+                 font_angle::kNone);
+    }
+    CentredText(run, kStripCentreX, kCoverYearY, StripLine(run, years));
     run.EndPrintedPage();
 }
 
