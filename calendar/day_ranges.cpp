@@ -1,7 +1,9 @@
 #include "calendar/day_ranges.h"
 
 #include <optional>
+#include <utility>
 
+#include "document/day_info.h"
 #include "document/parameter_table.h"
 
 namespace orvalo {
@@ -71,7 +73,8 @@ int SpanKey(int day, int month, int startMonth) {
     return (month - startMonth + 12) % 12 * 32 + day;
 }
 
-void AddRanges(std::string_view line, int startMonth, std::vector<DayRange>& ranges) {
+template <typename Found>
+void AddRanges(std::string_view line, int startMonth, Found&& found) {
     std::size_t noteAt = 0;
     const std::optional<DayMonthValue> first = ReadLeadingDate(line, noteAt);
     if (!first) return;
@@ -88,14 +91,17 @@ void AddRanges(std::string_view line, int startMonth, std::vector<DayRange>& ran
         if (!last) continue;
         DayRange range{first->day,  first->month,      last->day,
                        last->month, std::string(note), startMonth};
+        // An end before the first date in the span's order is cut at the span's last day.
         if (SpanKey(last->day, last->month, startMonth) <
             SpanKey(first->day, first->month, startMonth)) {
             range.lastMonth = (startMonth + 10) % 12 + 1;
             range.lastDay = 31;
         }
-        ranges.push_back(std::move(range));
+        found(std::move(range));
     }
 }
+
+int ValidStart(int startMonth) { return startMonth >= 1 && startMonth <= 12 ? startMonth : 1; }
 
 }  // namespace
 
@@ -106,11 +112,12 @@ bool DayRange::Covers(int day, int month) const {
 }
 
 std::vector<DayRange> ReadDayRanges(std::string_view text, int startMonth) {
-    if (startMonth < 1 || startMonth > 12) startMonth = 1;
+    startMonth = ValidStart(startMonth);
     std::vector<DayRange> ranges;
     while (!text.empty()) {
         const std::size_t end = text.find_first_of("\r\n");
-        AddRanges(text.substr(0, end), startMonth, ranges);
+        AddRanges(text.substr(0, end), startMonth,
+                  [&ranges](DayRange r) { ranges.push_back(std::move(r)); });
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
@@ -119,11 +126,60 @@ std::vector<DayRange> ReadDayRanges(std::string_view text, int startMonth) {
 
 std::string NoteWithRanges(std::string note, const std::vector<const DayRange*>& ranges) {
     for (const DayRange* range : ranges) {
+        if (note.size() >= kLongestDayText) break;
         if (note.find(range->text) != std::string::npos) continue;
         if (!note.empty()) note += kJoin;
-        note += range->text;
+        note.append(range->text, 0, kLongestDayText);
     }
+    CutToLongestDayText(note);
     return note;
+}
+
+DayRangesOfYear::DayRangesOfYear(int startMonth) : startMonth_(ValidStart(startMonth)) {
+    for (std::size_t key = 0; key < nextOpen_.size(); ++key)
+        nextOpen_[key] = static_cast<std::uint16_t>(key);
+}
+
+std::size_t DayRangesOfYear::NextOpen(std::size_t key) {
+    while (nextOpen_[key] != key) {
+        nextOpen_[key] = nextOpen_[nextOpen_[key]];
+        key = nextOpen_[key];
+    }
+    return key;
+}
+
+std::size_t DayRangesOfYear::KeyOf(int day, int month) const {
+    return static_cast<std::size_t>(SpanKey(day, month, startMonth_) + 32);
+}
+
+void DayRangesOfYear::AddLine(std::string_view line) {
+    AddRanges(line, startMonth_, [this](DayRange range) { Add(std::move(range)); });
+}
+
+void DayRangesOfYear::Add(DayRange range) {
+    const std::size_t first = KeyOf(range.firstDay, range.firstMonth);
+    const std::size_t last = KeyOf(range.lastDay, range.lastMonth);
+    begins_[first] = true;
+    std::size_t key = NextOpen(first);
+    if (key > last) return;
+    kept_.push_back(std::move(range));
+    const DayRange* kept = &kept_.back();
+    for (; key <= last; key = NextOpen(key + 1)) {
+        std::vector<const DayRange*>& names = covering_[key];
+        names.push_back(kept);
+        if (names.size() == kMostRangesOfADay) nextOpen_[key] = static_cast<std::uint16_t>(key + 1);
+    }
+}
+
+const std::vector<const DayRange*>& DayRangesOfYear::Covering(int day, int month) const {
+    static const std::vector<const DayRange*> kNone;
+    if (day < 1 || day > 31 || month < 1 || month > 12) return kNone;
+    return covering_[KeyOf(day, month)];
+}
+
+bool DayRangesOfYear::BeginsOn(int day, int month) const {
+    if (day < 1 || day > 31 || month < 1 || month > 12) return false;
+    return begins_[KeyOf(day, month)];
 }
 
 }  // namespace orvalo

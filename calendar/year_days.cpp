@@ -2,7 +2,6 @@
 
 #include "calendar/further_named_days.h"
 #include "calendar/week_numbers.h"
-#include "document/day_info.h"
 #include "document/number_text.h"
 
 namespace orvalo {
@@ -36,13 +35,14 @@ YearDays::YearDays(const Document& doc, double year, const FeastTable& feasts,
       feasts_{feasts, span_.CrossesNewYear() ? FeastsOf(year + 1) : feasts},
       birthday_(birthday),
       biorhythm_(doc.BiorhythmOn()),
-      ranges_(ReadDayRanges(doc.table.Slot(slot::kDayInfo), span_.StartMonth())) {
+      ranges_(span_.StartMonth()),
+      notes_(doc.table.Slot(slot::kDayInfo),
+             [this](std::string_view line) { ranges_.AddLine(line); }) {
     if (MoonPhasesOn(doc.holidayChoices)) {
         moon_[0] = std::make_unique<MoonPhaseCalendar>(TruncToInt(year));
         if (span_.CrossesNewYear())
             moon_[1] = std::make_unique<MoonPhaseCalendar>(TruncToInt(year) + 1);
     }
-    const DayInfoIndex notes(doc.table.Slot(slot::kDayInfo));
     for (int month = 1; month <= 12; ++month) {
         const double monthYear = month >= span_.StartMonth() ? year : year + 1;
         for (int day = 1; day <= 31; ++day) {
@@ -53,7 +53,7 @@ YearDays::YearDays(const Document& doc, double year, const FeastTable& feasts,
             r.year = monthYear;
             r.weekday = WeekdayText(date);
             if (r.weekday.empty()) continue;
-            Fill(r, date, notes.Note(day, month));
+            Fill(r, date, notes_.Note(day, month));
         }
     }
 }
@@ -80,12 +80,10 @@ void YearDays::Fill(DayRecord& r, const CurrentDate& date, std::string note) con
     if (biorhythm_) r.biorhythm = Biorhythm(birthday_, date);
     if (spanYear >= 0 && moon_[static_cast<std::size_t>(spanYear)])
         r.moonPhase = moon_[static_cast<std::size_t>(spanYear)]->PhaseOn(r.day, r.month);
+    // Ranges belong to the span's dates.
     if (!InSpan(date)) return;
-    for (const DayRange& range : ranges_) {
-        if (!range.Covers(r.day, r.month)) continue;
-        r.ranges.push_back(&range);
-        r.rangeBegins = r.rangeBegins || range.BeginsOn(r.day, r.month);
-    }
+    r.ranges = ranges_.Covering(r.day, r.month);
+    r.rangeBegins = ranges_.BeginsOn(r.day, r.month);
 }
 
 const DayRecord& YearDays::At(int day, int month) const {
@@ -105,7 +103,7 @@ const DayRecord& YearDays::Of(const CurrentDate& date, DayRecord& other) const {
     other.year = date.year;
     other.weekday = WeekdayText(date);
     if (other.weekday.empty()) return other;
-    Fill(other, date, DayInfoLookup(doc_.table.Slot(slot::kDayInfo), day, month));
+    Fill(other, date, notes_.Note(day, month));
     return other;
 }
 
