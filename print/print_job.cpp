@@ -76,8 +76,10 @@ void PrintRun::GoToSpanMonth(int index) {
     date.year = Val(doc.table.Slot(slot::kYear)) + static_cast<double>(m.year - span.FirstYear());
 }
 
-std::string PrintRun::YearText() const {
-    const CalendarSpan span = Span();
+std::string PrintRun::YearText() const { return PrintedYearText(doc); }
+
+std::string PrintedYearText(const Document& doc) {
+    const CalendarSpan span(TruncToInt(Val(doc.table.Slot(slot::kYear))), doc.StartMonth);
     if (!span.CrossesNewYear()) return doc.table.Slot(slot::kYear);
     return span.YearText();
 }

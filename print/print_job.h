@@ -163,6 +163,10 @@ class PrintRun {
     std::unique_ptr<PageCanvas> nowhere_;  // the output while there is none
 };
 
+// The year as the program prints it itself (cover pages): the year field as it stands for a
+// calendar year, "2027/28" for one over New Year.
+std::string PrintedYearText(const Document& doc);
+
 // The span's months a print covers, as indexes into the span (first to last inclusive): the
 // document's FirstMonth to LastMonth as months of the year ("11 bis 2" over New Year), all
 // twelve where FirstMonth names none, to the span's end where LastMonth names none or one
