@@ -13,6 +13,23 @@ bool IsWallCalendar(const Document& doc) {
     return doc.CalendarKindValue() == static_cast<int>(CalendarKind::WallHalfYear);
 }
 
+// The Mondays of the span's first six months, as the wall calendar's first side counts them.
+int MondaysOfFirstSide(const Document& doc) {
+    const double year = Val(doc.table.Slot(slot::kYear));
+    const CalendarSpan span(TruncToInt(year), doc.StartMonth);
+    int mondays = 0;
+    for (int i = 0; i < kMonthsPerSide; ++i) {
+        const CalendarSpan::Month m = span.At(i);
+        CurrentDate date{1, static_cast<double>(m.month),
+                         year + static_cast<double>(m.year - span.FirstYear())};
+        for (int d = 1; d <= 31; ++d) {
+            date.day = d;
+            if (WeekdayText(date) == "Mo") ++mondays;
+        }
+    }
+    return mondays;
+}
+
 }  // namespace
 
 bool CopyCountAccepted(std::string_view text) {
@@ -24,6 +41,8 @@ bool CopyCountAccepted(std::string_view text) {
 bool YearAccepted(std::string_view text) {
     return IsNumberText(text) && TruncToInt(Val(text)) != 0;
 }
+
+bool StartMonthAccepted(const Document& doc) { return CalendarSpan::IsMonth(doc.StartMonth); }
 
 bool MonthRangeAccepted(const Document& doc) {
     const double first = doc.FirstMonth;
@@ -54,6 +73,8 @@ void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobSer
         const bool firstSide = none || months.first < kMonthsPerSide;
         const bool secondSide = none || months.last >= kMonthsPerSide;
         job.SheetSide = firstSide ? 1 : 2;
+        // The second side alone counts its Mondays on from those the first would have had.
+        if (!firstSide) job.WeekCounter = MondaysOfFirstSide(doc);
         if (firstSide && secondSide) {
             RunPrintJob(doc, job, targets, services, layout);
             job.SheetSide = 2;

@@ -142,8 +142,13 @@ void FillStartMonth(WindowFields& fields, const Document& doc) {
 void ReadStartMonth(const WindowFields& fields, Document& doc) {
     if (!fields.Has(main_window::kStartMonthField)) return;
     const std::string text = fields.Text(main_window::kStartMonthField);
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        doc.StartMonth = 1;
+        return;
+    }
+    // Any other text is kept as 0: January for everything that reads it, refused by the print.
     const double month = Val(text);
-    doc.StartMonth = IsNumberText(text) && CalendarSpan::IsMonth(month) ? month : 1;
+    doc.StartMonth = IsNumberText(text) && CalendarSpan::IsMonth(month) ? month : 0;
 }
 
 }  // namespace orvalo

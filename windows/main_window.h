@@ -32,8 +32,8 @@ void FillMainWindow(WindowFields& fields, const ParameterTable& table);
 // The reverse; slot 20 keeps its value when no radio button is checked.
 void ReadMainWindow(const WindowFields& fields, ParameterTable& table);
 
-// The document's start month ("Beginn") into its field, and back: a whole month 1..12, any
-// other text is January, as the calendar file reads it.
+// The document's start month ("Beginn") into its field, and back: a whole month 1..12, an empty
+// field January, any other text 0, which reads as January and which the print refuses.
 void FillStartMonth(WindowFields& fields, const Document& doc);
 void ReadStartMonth(const WindowFields& fields, Document& doc);
 

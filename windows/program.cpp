@@ -293,6 +293,7 @@ void Program::PrintCommand() {
     for (const auto& [accepted, refusal] :
          {std::pair{CopyCountAccepted(doc_.CopyCount), kCopyCountRefused},
           std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused},
+          std::pair{StartMonthAccepted(doc_), kStartMonthRefused},
           std::pair{MonthRangeAccepted(doc_), kMonthRangeRefused}}) {
         if (!accepted) {
             dialogs_.Alert(AlertKind::Exclamation, refusal, 1, " Ok ");

@@ -230,5 +230,23 @@ TEST(SchoolYearProducts, AMonthRangePrintsThePagesOrSheetsThatHoldThoseMonths) {
     }
 }
 
+// The second side printed alone is the second side of the whole print, its Mondays counted on
+// from the first side's as the week rule "Montage" numbers them.
+TEST(SchoolYearProducts, TheWallCalendarsSecondSideAloneIsTheSecondSideOfTheWhole) {
+    for (const SpanCase& c : {SpanCase{1, 2027}, SpanCase{8, 2027}}) {
+        SCOPED_TRACE(CaseName(1, c));
+        Document doc = SpanDocument(1, c);
+        doc.holidayChoices.SetEntry(kWeekRuleEntry, std::string(kMondayCountText));
+        const Recording whole = Print(doc);
+        const CalendarSpan span(c.year, c.start);
+        const Recording second = Print(doc, span.At(6).month, span.At(11).month);
+        const std::vector<const RecordedPage*> wholePages = EndedPages(whole);
+        const std::vector<const RecordedPage*> secondPages = EndedPages(second);
+        ASSERT_EQ(wholePages.size(), 2u);
+        ASSERT_EQ(secondPages.size(), 1u);
+        EXPECT_EQ(wholePages[1]->drawing, secondPages[0]->drawing);
+    }
+}
+
 }  // namespace
 }  // namespace orvalo

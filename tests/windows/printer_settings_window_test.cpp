@@ -305,6 +305,31 @@ TEST_F(ProgramTest, MonthsOfASchoolYearPrintTheSheetThatHoldsThem) {
     }
 }
 
+// A "Beginn" that names no month prints nothing; an empty one is January.
+TEST_F(ProgramTest, ABeginnThatNamesNoMonthPrintsNothing) {
+    for (const char* start : {"0", "13", "8.5", "Aug", ""}) {
+        SCOPED_TRACE(start);
+        dialogs_.Reset();
+        printed_ = Recording{};
+        Fixture("pocket.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        dialogs_.Type(kMain, main_window::kStartMonthField, start);
+        dialogs_.Click(kMain, main_window::kPrint);
+        Run();
+        dialogs_.Click(kSettings, ps::kOk);
+        Run();
+        if (std::string_view(start).empty()) {
+            EXPECT_TRUE(dialogs_.alerts.empty());
+            EXPECT_FALSE(printed_.TextsOf("Januar", 0).empty());
+        } else {
+            ASSERT_EQ(dialogs_.alerts.size(), 1u);
+            EXPECT_EQ(dialogs_.alerts[0].text, kStartMonthRefused);
+            EXPECT_TRUE(printed_.DrewNothing());
+        }
+        fs::remove("default.kal");
+    }
+}
+
 TEST_F(ProgramTest, PrintStopsAtThePageWhereDruckAbbrechenWasPressed) {
     Fixture("pocket.kal", "default.kal");
     ASSERT_TRUE(Start());
