@@ -146,6 +146,22 @@ TEST(SchoolYearProducts, PictureCalendarsRunFromTheFirstMonthToTheLast) {
     }
 }
 
+// Each month keeps its own picture field: January's picture is on January's page, wherever the
+// span puts it.
+TEST(SchoolYearProducts, EachMonthPrintsItsOwnPicture) {
+    Document doc = SpanDocument(4, SpanCase{8, 2027});
+    doc.table.SetSlot(1, std::string(ORVALO_TEST_DATA) + "/pictures/quer24.bmp");
+    const Recording rec = Print(doc);
+    const std::vector<const RecordedPage*> pages = EndedPages(rec);
+    ASSERT_EQ(pages.size(), 13u);
+    for (std::size_t p = 1; p < pages.size(); ++p) {
+        SCOPED_TRACE(MonthNamesOn(*pages[p]).front());
+        const bool january = MonthNamesOn(*pages[p]).front() == "Januar";
+        EXPECT_EQ(pages[p]->All<BitmapOp>().size(), january ? 1u : 0u);
+    }
+    EXPECT_EQ(MonthNamesOn(*pages[6]).front(), "Januar");
+}
+
 // The planners: the cover with the span's years, the first month's title page, the week of
 // the span's first day, and at the end the week of its last day before the address register.
 TEST(SchoolYearProducts, PlannersRunFromTheFirstDaysWeekToTheLastDaysWeek) {
