@@ -49,6 +49,15 @@ bool ImportNotes(Document& doc, const RenderOptions& o) {
     return ok;
 }
 
+// --start-month holds for the run, not for the file --save writes.
+FileResult SaveWithOwnStartMonth(Document& doc, double ownStartMonth, const std::string& path) {
+    const double runStartMonth = doc.StartMonth;
+    doc.StartMonth = ownStartMonth;
+    const FileResult result = SaveCalendarFile(doc, path);
+    doc.StartMonth = runStartMonth;
+    return result;
+}
+
 bool Exists(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::exists(path, ignored);
@@ -84,6 +93,7 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
     if (const StatePreset* preset = FindStatePreset(o.state))
         ApplyStatePreset(*preset, doc.holidayChoices);
     // As --state, for this run only: the calendar file keeps its own start month.
+    const double fileStartMonth = doc.StartMonth;
     if (o.startMonth != 0) doc.StartMonth = o.startMonth;
     if (o.firstMonth != 0) {
         const CalendarSpan span(TruncToInt(Val(doc.table.Slot(slot::kYear))), doc.StartMonth);
@@ -119,7 +129,7 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
         Complain("cannot write the day lines");
         ok = false;
     }
-    if (!o.save.empty() && SaveCalendarFile(doc, o.save) != FileResult::Ok) {
+    if (!o.save.empty() && SaveWithOwnStartMonth(doc, fileStartMonth, o.save) != FileResult::Ok) {
         Complain(IsNonRegularFile(o.save)
                      ? o.save + " is no regular file; it is left as it is"
                      : "cannot write " + o.save + "; an old file of that name is left whole");

@@ -93,6 +93,15 @@ TEST_F(RenderSchoolYear, DaysListTheSpanFromItsFirstDateToItsLast) {
     EXPECT_EQ(Lines(calendarYear.out).front(), "1.1. Fr|Neujahr|||-");
     EXPECT_EQ(Lines(calendarYear.out).size(), 365u);
 
+    // --save writes the file's own start month with the imported notes.
+    const Result saved0 =
+        Run({kal, "--start-month", "8", "--import", ics, "--save", Path("neu.kal")});
+    ASSERT_EQ(saved0.exitCode, 0) << saved0.err;
+    Document reread;
+    ASSERT_EQ(LoadCalendarFile(reread, Path("neu.kal")), FileResult::Ok);
+    EXPECT_EQ(reread.StartMonth, 1);
+    EXPECT_NE(reread.table.Slot(slot::kDayInfo).find("Weihnachtsferien"), std::string::npos);
+
     // The file's own start month, when no option overrides it.
     const std::string saved = WriteCalendar(9);
     const Result september = Run({saved, "--days"});
