@@ -112,7 +112,17 @@ struct Planner {
     PrintRun& run;
     Pages pages;
     const std::string& face;  // FontName2: every text but the cover heading
+    // The copy being drawn (from 1), whose views the links lead to, and its months as their
+    // places in the span (0..11).
+    int copy = 1;
+    int first = 0;
+    int last = 11;
 };
+
+// The tap areas of the month register: 12 mm along the edge for each month, centred on its
+// initial and marker, from beside the ruled lines to the page's edge.
+constexpr double kRegisterLinkHalf = 59;
+constexpr double kRegisterLinkStartY = 1310;
 
 using planner_page::kRuledEndY;
 using planner_page::kRuledStartY;
@@ -165,6 +175,9 @@ void DrawDayInfoList(const Planner& p, int month) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string label = NumText(entries[i].day) + "." + NumText(month) + ".";
         TextAt(run, x, y, label);
+        // The entry's row leads to the page that holds its date.
+        run.LinkDevice(map.X(x - kInfoRowStep + 1), map.Y(y), map.X(x), map.Y(kRuledEndY),
+                       planner_page::DateView(p.copy, entries[i].day, month));
         // The note starts at its indent, or a small gap after a label that would come closer.
         const int textY = std::max(map.Y(y + kInfoTextIndentY), map.Y(y) + run.Width(label) + gap);
         // Its room ends at the next column, when there is one, or at the ruled width's end.
@@ -196,6 +209,7 @@ void DrawBottomTextAndLegend(const Planner& p) {
 void DrawMonthTitlePage(const Planner& p, int month) {
     PrintRun& run = p.run;
     run.MarkPage(MonthName(month));
+    run.NameView(planner_page::MonthView(p.copy, month));
     run.Font(p.face, kMonthNameHeight, font_weight::kBold, kAngle);
     run.Colour(colour::kBlue);
     TextCentredAt(run, kTitleMonthX, kTitleMiddleY, MonthName(month));
@@ -244,6 +258,15 @@ void DrawMonthRegister(const Planner& p, int month) {
         else
             TextEndingAt(run, x, kRegisterInitialEndY, initial);
     }
+    // Each month printed is a tab that leads to the month's first page.
+    for (int index = p.first; index <= p.last; ++index) {
+        const int m = span.At(index).month;
+        const double middle = kMarkerTipX - kRegisterStep * (index + 1);
+        const double inner = planner_page::MirroredOnBack(run, kRegisterLinkStartY);
+        const double edge = planner_page::MirroredOnBack(run, planner_page::kPageHeight);
+        run.Link(middle - kRegisterLinkHalf, std::min(inner, edge), middle + kRegisterLinkHalf,
+                 std::max(inner, edge), planner_page::MonthView(p.copy, m));
+    }
 }
 
 // The thicker line closes a day block, also the one block of a day page.
@@ -264,6 +287,11 @@ void DrawDayPageHeader(const Planner& p, int month) {
     run.Colour(colour::kBlack);
     run.Font(p.face, kMonthNameHeight, font_weight::kBold, kAngle);
     TextAt(run, kHeaderMonthX, kHeaderMonthY, MonthName(month));
+    // The month's name leads to the month's first page.
+    const PageMapping& map = run.job.mapping;
+    run.LinkDevice(map.X(kHeaderMonthX - kMonthNameHeight), map.Y(kHeaderMonthY),
+                   map.X(kHeaderMonthX), map.Y(kHeaderMonthY, run.Width(MonthName(month))),
+                   planner_page::MonthView(p.copy, month));
     // The week of the page's first day.
     const std::string weekText =
         NumText(PrintedWeek(run.doc, run.Day(), run.job.WeekCounter)) + ". Woche";
@@ -390,6 +418,7 @@ void DrawMonthDays(const Planner& p, int month) {
                 run.MarkPage("Woche ab " + NumText(d) + "." + NumText(month) + ".", 1);
             DrawDayPageHeader(p, month);
         }
+        if (!weekday.empty()) run.NameView(planner_page::DateView(p.copy, d, month));
         if (!weekday.empty())
             DrawDayBlock(p, top, d, weekday,
                          newPage ? BlockPlace::kFirstOnPage : BlockPlace::kFurther);
@@ -411,7 +440,7 @@ Pages PagesOfKind(int kind) {
 
 void PrintAppointmentPlanner(PrintRun& run) {
     Document& doc = run.doc;
-    const Planner p{run, PagesOfKind(doc.CalendarKindValue()), doc.FontName2};
+    const Pages pages = PagesOfKind(doc.CalendarKindValue());
     // Asked once: the range is normalised below, and every copy is a whole planner with its
     // own cover.
     const bool withCover = run.Printing() && doc.FirstMonth == 0;
@@ -428,6 +457,7 @@ void PrintAppointmentPlanner(PrintRun& run) {
             doc.FirstMonth = span.At(months.first).month;
             doc.LastMonth = span.At(months.last).month;
         }
+        const Planner p{run, pages, doc.FontName2, copy, months.first, months.last};
         for (int index = months.first; index <= months.last; ++index) {
             run.Colour(colour::kBlack);
             // The preview shows the span's first month.
@@ -438,7 +468,7 @@ void PrintAppointmentPlanner(PrintRun& run) {
             DrawMonthDays(p, m);
             run.EndPrintedPage();
         }
-        if (run.Printing()) PrintAddressRegister(run);
+        if (run.Printing()) PrintAddressRegister(run, copy);
     }
 }
 

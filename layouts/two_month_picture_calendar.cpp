@@ -7,6 +7,7 @@
 #include "layouts/biorhythm_legend.h"
 #include "layouts/day_marks.h"
 #include "layouts/picture_day_cell.h"
+#include "layouts/sheet_marks.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -178,9 +179,12 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int index, int lastIn
     if (doc.BiorhythmOn())
         DrawBiorhythmLegend(run, kBottomTextX + so, kLegendY, LegendDirection::Right);
 
-    // A sheet holds the first month of a pair on the left and the following one on the right:
-    // January and February in a calendar year.
-    if (right || index == lastIndex) run.EndPrintedPage();
+    // A sheet holds the first month of a pair on the left and the following one on the right
+    // (January and February in a calendar year), and marks where the two are cut apart.
+    if (right || index == lastIndex) {
+        DrawCutMarks(run, kEvenStripOffset);
+        run.EndPrintedPage();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
 #include "print/planner_paper.h"
+#include "print/print_margin.h"
 
 namespace orvalo {
 
@@ -15,10 +16,11 @@ namespace {
 // column starts from the left one (the edge cut it at 449, and touched it at 472); the window
 // keeps its place and every control its position.
 constexpr int kWidth = 488;
-// Two rows more below the buttons: paper and target, and the months.
-constexpr int kHeight = 315 + 45 + 34;
+// Three rows more below the buttons: paper and target, the printer's margin, and the months.
+constexpr int kHeight = 315 + 45 + 32 + 32;
 constexpr int kChoiceRowY = 292;
-constexpr int kMonthsRowY = kChoiceRowY + 34;
+constexpr int kMarginRowY = kChoiceRowY + 32;
+constexpr int kMonthsRowY = kMarginRowY + 32;
 constexpr int kChoiceHeight = 24;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
@@ -37,6 +39,8 @@ std::string_view PaperItem(PlannerPaper paper) {
             return ps::kPaperTwoOnA4;
         case PlannerPaper::TwoOnA4Duplex:
             return ps::kPaperTwoOnA4Duplex;
+        case PlannerPaper::Tablet:
+            return ps::kPaperTablet;
         case PlannerPaper::A5:
             break;
     }
@@ -47,6 +51,7 @@ PlannerPaper PaperOfItem(std::string_view item) {
     namespace ps = printer_settings;
     if (item == ps::kPaperTwoOnA4) return PlannerPaper::TwoOnA4;
     if (item == ps::kPaperTwoOnA4Duplex) return PlannerPaper::TwoOnA4Duplex;
+    if (item == ps::kPaperTablet) return PlannerPaper::Tablet;
     return PlannerPaper::A5;
 }
 
@@ -109,18 +114,23 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
     if (planner) {
         layout.controls.push_back(
             Make(ps::kPaperLabel, K::Static, "Papier", 20, kChoiceRowY + 2, 55, 20));
-        layout.controls.push_back(Make(ps::kPaperChoice, K::ComboBox,
-                                       std::string(ps::kPaperA5) + "|" +
-                                           std::string(ps::kPaperTwoOnA4) + "|" +
-                                           std::string(ps::kPaperTwoOnA4Duplex),
-                                       75, kChoiceRowY, 200, kChoiceHeight));
+        layout.controls.push_back(
+            Make(ps::kPaperChoice, K::ComboBox,
+                 std::string(ps::kPaperA5) + "|" + std::string(ps::kPaperTwoOnA4) + "|" +
+                     std::string(ps::kPaperTwoOnA4Duplex) + "|" + std::string(ps::kPaperTablet),
+                 75, kChoiceRowY, 200, kChoiceHeight));
     }
     layout.controls.push_back(
+        Make(ps::kMarginLabel, K::Static, "Druckrand", 20, kMarginRowY + 2, 75, 20));
+    layout.controls.push_back(Make(ps::kMargin, K::Edit, "", 100, kMarginRowY + 2, 34, 20));
+    layout.controls.push_back(Make(ps::kMarginHint, K::Static, std::string(ps::kMarginHintText),
+                                   140, kMarginRowY + 2, 180, 20));
+    layout.controls.push_back(
         Make(ps::kMonthsLabel, K::Static, "Monate von", 20, kMonthsRowY + 2, 80, 20));
-    layout.controls.push_back(Make(ps::kFirstMonth, K::Edit, "", 100, kMonthsRowY, 30, 20));
+    layout.controls.push_back(Make(ps::kFirstMonth, K::Edit, "", 100, kMonthsRowY + 2, 30, 20));
     layout.controls.push_back(
         Make(ps::kMonthsToLabel, K::Static, "bis", 140, kMonthsRowY + 2, 30, 20));
-    layout.controls.push_back(Make(ps::kLastMonth, K::Edit, "", 170, kMonthsRowY, 30, 20));
+    layout.controls.push_back(Make(ps::kLastMonth, K::Edit, "", 170, kMonthsRowY + 2, 30, 20));
     layout.controls.push_back(
         Make(ps::kTargetLabel, K::Static, "Ziel", 290, kChoiceRowY + 2, 35, 20));
     layout.controls.push_back(
@@ -148,6 +158,7 @@ void FillPrinterSettings(WindowFields& fields, const Document& doc) {
     fields.SetText(205, t.Slot(slot::kOwnWidth));
     fields.SetText(206, t.Slot(slot::kOwnHeight));
     fields.SetText(ps::kPhotoPpi, doc.holidayChoices.Entry(kPhotoPpiEntry));
+    fields.SetText(ps::kMargin, doc.holidayChoices.Entry(kPrintMarginEntry));
     fields.SetText(ps::kPaperChoice,
                    PaperItem(PlannerPaperOf(doc.holidayChoices.Entry(kPlannerPaperEntry))));
     fields.SetText(ps::kTargetChoice,
@@ -181,6 +192,12 @@ bool ReadPrinterSettings(const WindowFields& fields, Document& doc) {
                           : std::string();
     doc.FirstMonth = fields.Has(ps::kFirstMonth) ? MonthOfField(fields.Text(ps::kFirstMonth)) : 0;
     doc.LastMonth = fields.Has(ps::kLastMonth) ? MonthOfField(fields.Text(ps::kLastMonth)) : 0;
+    // Kept as typed; a text that names no margin prints the pages as they are.
+    const std::string margin = fields.Text(ps::kMargin);
+    if (margin != doc.holidayChoices.Entry(kPrintMarginEntry)) {
+        doc.holidayChoices.SetEntry(kPrintMarginEntry, margin);
+        keptChanged = true;
+    }
     // Kept as typed; a text that names no resolution leaves the photos as they are.
     const std::string ppi = fields.Text(ps::kPhotoPpi);
     if (ppi == doc.holidayChoices.Entry(kPhotoPpiEntry)) return keptChanged;

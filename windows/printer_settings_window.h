@@ -28,14 +28,20 @@ inline constexpr int kPaperLabel = 118;
 inline constexpr int kPaperChoice = 371;
 inline constexpr int kTargetLabel = 119;
 inline constexpr int kTargetChoice = 372;
+// The printer's margin in millimetres ("Druckrand"), kept in kalender.par; empty for none.
+inline constexpr int kMarginLabel = 120;
+inline constexpr int kMargin = 208;
+inline constexpr int kMarginHint = 121;
+inline constexpr std::string_view kMarginHintText = "mm (Vorschlag: 5 mm)";
 // "Monate von … bis …": months by their number in the year; both empty print all.
-inline constexpr int kMonthsLabel = 120;
-inline constexpr int kFirstMonth = 208;
-inline constexpr int kMonthsToLabel = 121;
-inline constexpr int kLastMonth = 209;
+inline constexpr int kMonthsLabel = 122;
+inline constexpr int kFirstMonth = 209;
+inline constexpr int kMonthsToLabel = 123;
+inline constexpr int kLastMonth = 210;
 inline constexpr std::string_view kPaperA5 = "A5";
 inline constexpr std::string_view kPaperTwoOnA4 = "2 × A5 auf A4";
 inline constexpr std::string_view kPaperTwoOnA4Duplex = "2 × A5 auf A4, beidseitig";
+inline constexpr std::string_view kPaperTablet = "Tablet (10,3 Zoll)";
 inline constexpr std::string_view kTargetPrinter = "Drucker";
 inline constexpr std::string_view kTargetPdfFile = "PDF-Datei";
 // Both alignment bars run from 1 to 50; 25 means no shift.
@@ -51,8 +57,8 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
 void FillPrinterSettings(WindowFields& fields, const Document& doc);
 // The window back into the document; FirstMonth and LastMonth become the months typed, 0 for
 // an empty field (both empty: all months) and -1 for a text that is no month 1..12, which the
-// print refuses. The paper goes into the holiday choices' entry for it. True when the photo
-// resolution or the paper, which kalender.par keeps, has changed.
+// print refuses. The paper and the margin go into the holiday choices' entries for them. True
+// when the photo resolution, the paper or the margin, which kalender.par keeps, has changed.
 bool ReadPrinterSettings(const WindowFields& fields, Document& doc);
 
 }  // namespace orvalo

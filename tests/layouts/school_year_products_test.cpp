@@ -66,7 +66,7 @@ Recording Print(Document& doc, double first = 0, double last = 0) {
     Recording rec;
     AlertNotingServices services(rec);
     QtPictureDecoder decoder;
-    RecordPrint(doc, rec, services, decoder, HeadlessPrint{kDpi, false, first, last});
+    RecordPrint(doc, rec, services, decoder, HeadlessPrint{kDpi, false, {}, first, last});
     return rec;
 }
 
