@@ -38,7 +38,9 @@ void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobSer
         job.SheetSide = 1;
         RunPrintJob(doc, job, targets, services, layout);
         job.SheetSide = 2;
-        if (goOn()) services.Alert(AlertKind::Exclamation, kSecondSheetPrompt, 1, " Ok ");
+        const bool bySheet = targets.printer == nullptr || !targets.printer->CollectsRuns();
+        if (goOn() && bySheet)
+            services.Alert(AlertKind::Exclamation, kSecondSheetPrompt, 1, " Ok ");
     }
     if (goOn()) {
         if (closePreview) closePreview();

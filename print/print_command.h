@@ -20,7 +20,8 @@ bool YearAccepted(std::string_view text);
 inline constexpr std::string_view kYearRefused = "Bitte eine gültige Jahreszahl eingeben.";
 
 // The print command: prints the document's product once, the wall calendar as two runs (its
-// two half-years) with the prompt for the second sheet side between them. closePreview is
+// two half-years) with the prompt for the second sheet side between them, unless both go
+// into one file. closePreview is
 // called before the last run (an open preview must not stay the current output); the caller
 // has read its windows back into the document and checked the copy count and year before. A
 // print the user cancels ends at once, without the prompt or the second run.

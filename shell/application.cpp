@@ -86,7 +86,11 @@ int RunApplication(const char* programName, const std::string& startFile) {
         printer.BeginPrint(kind, calendarFile, doc, choice.paper, choice.pdfFile);
         choice = PrintChoice{};
     };
-    hookup.printEnded = [&printer] { return ReportOf(printer.EndPrint()); };
+    hookup.printEnded = [&printer] {
+        PrintFileReport report = ReportOf(printer.EndPrint());
+        report.printer = printer.PrinterUsed();
+        return report;
+    };
     QtPictureDecoder pictureDecoder;
     Program program(dialogs, hookup, pictureDecoder);
     if (!program.Start(start)) return 0;

@@ -23,6 +23,7 @@
 
 #include "platform_qt/qt_text.h"
 #include "shell/qt_file_drop.h"
+#include "shell/qt_status_line.h"
 
 namespace orvalo {
 
@@ -175,6 +176,8 @@ QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const Po
             l->setWordWrap(false);
             return l;
         }
+        case ControlKind::Status:
+            return MakeStatusLine(ToQString(c.text), parent);
         case ControlKind::Edit:
         case ControlKind::EditRight: {
             auto* e = new QLineEdit(parent);

@@ -83,6 +83,13 @@ class DialogServices {
     virtual void SetScrollPos(int window, int id, int pos) = 0;
     virtual int ScrollPos(int window, int id) const = 0;
 
+    // Puts text into a multi-line field as one step that Ctrl+Z in the field takes back, and
+    // shows line showLine (counted from 0) there with the cursor at its start.
+    virtual void ReplaceFieldText(int window, int id, std::string_view text, int showLine) = 0;
+    // Opens the file in the desktop's program for it (a PDF in its viewer); false when none
+    // could be started.
+    virtual bool OpenWithDesktop(std::string_view path) = 0;
+
     // Which window and control lie under a screen point.
     virtual ControlRef WindowFromPoint(ScreenPoint point) const = 0;
 

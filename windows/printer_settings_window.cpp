@@ -14,9 +14,10 @@ namespace {
 // column starts from the left one (the edge cut it at 449, and touched it at 472); the window
 // keeps its place and every control its position.
 constexpr int kWidth = 488;
-// One row more below the buttons: paper and target.
-constexpr int kHeight = 315 + 45;
+// Two rows more below the buttons: paper and target, and "PDF öffnen".
+constexpr int kHeight = 315 + 45 + 36;
 constexpr int kChoiceRowY = 292;
+constexpr int kOpenRowY = 328;
 constexpr int kChoiceHeight = 24;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
@@ -80,7 +81,7 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
         Make(116, K::Static, "Fotos bis", 353, 120, 60, 20),
         Make(ps::kPhotoPpi, K::Edit, "", 414, 120, 34, 20),
         Make(117, K::Static, "dpi", 451, 120, 24, 20),
-        Make(ps::kStatus, K::Static, "", 20, 150, 220, 30),
+        Make(ps::kStatus, K::Status, "", 20, 150, 220, 30),
         Make(109, K::Static, "Seitenanzahl", 20, 190, 80, 30),
         Make(ps::kCopies, K::Edit, "", 100, 190, 60, 20),
         Make(ps::kColour, K::CheckBox, "Farbdruck", 290, 160, 180, 20),
@@ -111,6 +112,8 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
         Make(ps::kTargetChoice, K::ComboBox,
              std::string(ps::kTargetPrinter) + "|" + std::string(ps::kTargetPdfFile), 325,
              kChoiceRowY, 120, kChoiceHeight));
+    layout.controls.push_back(
+        Make(ps::kOpenPdf, K::PushButton, "PDF öffnen", 300, kOpenRowY, 110, 28));
     return layout;
 }
 

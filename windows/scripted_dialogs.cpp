@@ -73,6 +73,13 @@ class ScriptedDialogs::RecordFields final : public WindowFields {
     void SetChecked(int id, bool checked) override {
         if (Control* c = w_.Find(id)) c->checked = checked;
     }
+    void SetEnabled(int id, bool enabled) override {
+        if (Control* c = w_.Find(id)) c->enabled = enabled;
+    }
+    bool Enabled(int id) const override {
+        const Control* c = w_.Find(id);
+        return c && c->enabled;
+    }
 
   private:
     Window& w_;
@@ -136,7 +143,7 @@ void ScriptedDialogs::Click(int window, int id) {
     auto it = windows_.find(window);
     if (it == windows_.end() || !it->second.shown) return;  // nothing to click on
     Control* c = it->second.Find(id);
-    if (c == nullptr) return;
+    if (c == nullptr || !c->enabled) return;
     if (c->layout.kind == ControlKind::RadioButton) {
         for (Control& other : it->second.controls)
             if (other.layout.kind == ControlKind::RadioButton) other.checked = false;
@@ -222,6 +229,26 @@ void ScriptedDialogs::Uncover(int window) {
     e.kind = EventKind::Repaint;
     e.window = window;
     events_.push_back(e);
+}
+
+void ScriptedDialogs::Undo(int window, int id) {
+    Control* c = FindControl(window, id);
+    if (c == nullptr || c->undoTexts.empty()) return;
+    c->text = std::move(c->undoTexts.back());
+    c->undoTexts.pop_back();
+}
+
+void ScriptedDialogs::ReplaceFieldText(int window, int id, std::string_view text, int showLine) {
+    Control* c = FindControl(window, id);
+    if (c == nullptr) return;
+    c->undoTexts.push_back(c->text);
+    c->text = std::string(text);
+    c->shownLine = showLine;
+}
+
+bool ScriptedDialogs::OpenWithDesktop(std::string_view path) {
+    openedFiles.emplace_back(path);
+    return desktopOpens;
 }
 
 void ScriptedDialogs::OpenWindow(const WindowSpec& layout) {

@@ -23,6 +23,7 @@ enum class ControlKind {
     RadioButton,    // auto radio; one group per window
     CheckBox,       // auto check box
     Static,         // left-aligned text, no border
+    Status,         // one line of changing text, shortened in the middle where it does not fit
     Edit,           // single line, scrolls horizontally
     EditRight,      // single line, right-aligned, text limited to the visible width
     EditMultiLine,  // border, vertical scroll bar, Ctrl+Return for a new line
@@ -58,6 +59,10 @@ class WindowFields {
     virtual void SetText(int id, std::string_view text) = 0;
     virtual bool Checked(int id) const = 0;
     virtual void SetChecked(int id, bool checked) = 0;
+    // A disabled control is shown greyed and takes no input; every control starts enabled.
+    // Fields that cannot disable their controls keep them enabled.
+    virtual void SetEnabled(int /*id*/, bool /*enabled*/) {}
+    virtual bool Enabled(int id) const { return Has(id); }
 };
 
 }  // namespace orvalo
