@@ -1,6 +1,7 @@
 #include "print/print_command.h"
 
 #include "document/number_text.h"
+#include "output/null_canvas.h"
 
 namespace orvalo {
 
@@ -50,10 +51,17 @@ void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobSer
 }
 
 void RunPreview(Document& doc, PrintJob& job, PageCanvas& canvas, JobServices& services,
-                const Layout& layout) {
-    if (IsWallCalendar(doc)) job.SheetSide = 1;
+                const Layout& layout, int sheetSide) {
     job.WeekCounter = 0;
     job.PrintMode = false;
+    if (IsWallCalendar(doc)) {
+        job.SheetSide = 1;
+        if (sheetSide == 2) {
+            NullCanvas firstSheet;
+            RunPrintJob(doc, job, OutputTargets{nullptr, &firstSheet}, services, layout);
+            job.SheetSide = 2;
+        }
+    }
     RunPrintJob(doc, job, OutputTargets{nullptr, &canvas}, services, layout);
 }
 

@@ -28,8 +28,10 @@ inline constexpr std::string_view kYearRefused = "Bitte eine gültige Jahreszahl
 void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
                      const Layout& layout, const std::function<void()>& closePreview);
 
-// One redraw of the preview onto canvas with the scales and scroll positions held in job.
+// One redraw of the preview onto canvas with the scales and scroll positions held in job. The
+// wall calendar shows the half-year of sheetSide; its second sheet's weeks go on from the first
+// as on paper.
 void RunPreview(Document& doc, PrintJob& job, PageCanvas& canvas, JobServices& services,
-                const Layout& layout);
+                const Layout& layout, int sheetSide = 1);
 
 }  // namespace orvalo

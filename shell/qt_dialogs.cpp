@@ -220,6 +220,10 @@ std::unique_ptr<PageCanvas> QtDialogs::BeginRedraw(int window) {
     return d == nullptr ? nullptr : d->BeginRedraw();
 }
 
+void QtDialogs::SetDrawingView(int window, const DrawingView& view) {
+    if (QtDrawingWindow* d = Drawing(window)) d->SetView(view);
+}
+
 void QtDialogs::EndRedraw(int window) {
     QtDrawingWindow* d = Drawing(window);
     if (d == nullptr) return;

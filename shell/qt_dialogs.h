@@ -47,6 +47,7 @@ class QtDialogs final : public DialogServices {
     void SetDrawingScrollPos(int window, ScrollOrientation bar, int pos) override;
     int DrawingScrollPos(int window, ScrollOrientation bar) const override;
     std::unique_ptr<PageCanvas> BeginRedraw(int window) override;
+    void SetDrawingView(int window, const DrawingView& view) override;
     void EndRedraw(int window) override;
     void CloseDrawingWindow(int window) override;
     void ShowSpoolWindow(bool open, std::string_view text) override;

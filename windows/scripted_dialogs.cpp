@@ -246,6 +246,11 @@ void ScriptedDialogs::ReplaceFieldText(int window, int id, std::string_view text
     c->shownLine = showLine;
 }
 
+void ScriptedDialogs::SetDrawingView(int window, const DrawingView& view) {
+    auto it = drawings_.find(window);
+    if (it != drawings_.end()) it->second.view = view;
+}
+
 bool ScriptedDialogs::OpenWithDesktop(std::string_view path) {
     openedFiles.emplace_back(path);
     return desktopOpens;

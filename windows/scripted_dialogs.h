@@ -57,6 +57,7 @@ class ScriptedDialogs final : public DialogServices {
         int redraws = 0;
         bool valid = false;
         bool drawing = false;  // between BeginRedraw and EndRedraw
+        DrawingView view;
         DeviceInfo device;
         // What the last redraw put on the surface; texts are a rough half cell per character
         // wide.
@@ -83,6 +84,8 @@ class ScriptedDialogs final : public DialogServices {
     void DropFiles(int window, int id, std::vector<std::string> paths);
     // The window was uncovered or resized.
     void Uncover(int window);
+    // An event as a window's own keys or wheel make it (the preview's zoom, for example).
+    void Inject(const Event& event) { events_.push_back(event); }
     // Ctrl+Z in a field: takes back the last ReplaceFieldText (typing is not kept as steps).
     void Undo(int window, int id);
 
@@ -136,6 +139,7 @@ class ScriptedDialogs final : public DialogServices {
     void SetDrawingScrollPos(int window, ScrollOrientation bar, int pos) override;
     int DrawingScrollPos(int window, ScrollOrientation bar) const override;
     std::unique_ptr<PageCanvas> BeginRedraw(int window) override;
+    void SetDrawingView(int window, const DrawingView& view) override;
     void EndRedraw(int window) override;
     void CloseDrawingWindow(int window) override;
     void ShowSpoolWindow(bool open, std::string_view text) override;
