@@ -151,6 +151,11 @@ TEST(QtDayInfoDrop, DroppedFilesBecomeOneEvent) {
     auto* field = qobject_cast<QPlainTextEdit*>(dialogs.ControlWidget(kMain, kDayInfo));
     ASSERT_NE(field, nullptr);
     field->setPlainText(QStringLiteral("3.5 Zahnarzt"));
+    // A change of the field is told, so the status line can follow it.
+    Event changed;
+    ASSERT_TRUE(dialogs.TakeQueued(changed));
+    EXPECT_EQ(changed.kind, EventKind::Command);
+    EXPECT_EQ(changed.controlId, kDayInfo);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/Geburtstage Müller.vcf")),
                   QUrl(QStringLiteral("https://example.invalid/x.ics")),

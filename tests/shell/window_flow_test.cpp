@@ -132,5 +132,130 @@ until_true 100 ended && say "ended"
         << drive.log;
 }
 
+// A holiday file dragged from another program onto the day-info field: the line at the bottom
+// says what came in, the field shows it, and one Ctrl+Z there takes the whole drop back.
+TEST(WindowFlow, ARealDropIsShownAndOneCtrlZTakesItBack) {
+    const std::string ics = std::string(ORVALO_TEST_DATA) + "/import/summer_holidays.ics";
+    std::string skip;
+    const Drive drive = DriveProgram("drop", R"SH(
+read_field() {
+  click "$win" 160 320
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard
+}
+before=$(read_field)
+xdotool key ctrl+Home
+"$source" ")SH" + ics + R"SH(" > source.log 2>&1 &
+source_pid=$!
+await '^Ziehquelle$' || exit 0
+xdotool windowmove --sync "$w" 880 680
+xdotool mousemove --sync --window "$w" 60 40 mousedown 1
+eval "$(xdotool getwindowgeometry --shell "$win")"
+fx=$((X + 168)) fy=$((Y + 342))
+for p in "$((X - 40)) $((Y + HEIGHT + 40))" "$((X - 40)) $fy" "$((X + 6)) $fy" "$fx $fy"; do
+  xdotool mousemove $p
+done
+nudge() { grep -q '^accepted$' source.log && return 0; xdotool mousemove_relative -- 1 0; return 1; }
+until_true 100 nudge || say "not accepted"
+xdotool mouseup 1
+source_gone() { ! kill -0 "$source_pid" 2>/dev/null; }
+until_true 200 source_gone || say "source still running"
+sleep 0.5
+shot drop
+# Whether the status line at the bottom holds any text: dark pixels on its grey.
+status_ink() {
+  import -window "$win" -crop 600x20+13+468 +repage status.png
+  convert status.png -colorspace gray -threshold 40% -format '%[fx:mean < 1 ? 1 : 0]' info:
+}
+[ "$(status_ink)" = 1 ] && say "status says it"
+after=$(read_field)
+case "$after" in *"Sommerferien Bayern"*) say "dropped" ;; esac
+click "$win" 160 320
+xdotool key ctrl+z
+sleep 0.5
+shot undone
+undone=$(read_field)
+[ "$undone" = "$before" ] && say "taken back"
+[ "$(status_ink)" = 0 ] && say "status cleared"
+)SH",
+                                     skip);
+    ORVALO_DRIVE_OR_SKIP(drive);
+    EXPECT_EQ(drive.result, "status says it\ndropped\ntaken back\nstatus cleared\n") << drive.log;
+}
+
+// The preview at a desktop scale of 2: the wheel scrolls it by whole scroll steps (three a
+// notch, as over its bar), drawn in the screen's own pixels; Escape closes it.
+TEST(WindowFlow, ThePreviewScrollsWithTheWheelAndEscapeClosesIt) {
+    std::string skip;
+    const Drive drive = DriveProgram("preview", R"SH(
+click "$win" 413 425                         # Anzeige
+await '^Orvalo Planer$' || exit 0
+xdotool key Return                           # 200 %
+await '^Orvalo Planer 1.02$' || exit 0
+p=$w
+sleep 1
+shot preview
+import -window "$p" before.png
+eval "$(xdotool getwindowgeometry --shell "$p")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+xdotool click 5
+sleep 1
+shot preview-wheel
+import -window "$p" after.png
+# Which upward shift of the first picture the second one is: the surface's left part, clear
+# of the bars, compared row band by row band.
+h=$((HEIGHT - 200))
+best=none
+for k in $(seq 1 6); do
+  d=$((k * 30))
+  convert before.png -crop 800x${h}+0+$d +repage b.png
+  convert after.png -crop 800x${h}+0+0 +repage a.png
+  ae=$(compare -metric AE b.png a.png null: 2>&1 | cut -d' ' -f1)
+  [ "${ae%.*}" -lt 2000 ] 2>/dev/null && { best=$k; break; }
+done
+say "moved up by $best steps"
+xdotool key Escape
+until_true 100 gone '^Orvalo Planer 1.02$' && say "closed by Escape"
+)SH",
+                                     skip, 2, "1600x1000x24");
+    ORVALO_DRIVE_OR_SKIP(drive);
+    // One notch: three lines of 30 device pixels.
+    EXPECT_EQ(drive.result, "moved up by 3 steps\nclosed by Escape\n") << drive.log;
+}
+
+// The wall calendar without a printer: both sheets go into one PDF without the second-sheet
+// question, and "PDF öffnen" hands that file to the desktop's opener.
+TEST(WindowFlow, PdfOeffnenOpensThePrintedPdfInTheDesktopsViewer) {
+    std::string skip;
+    const Drive drive = DriveProgram("open", R"SH(
+click "$win" 233 425                         # Drucken
+await '^Druckereinstellung$' || exit 0
+s=$w
+click "$s" 355 265                           # Ok
+await '^Orvalo Planer$' || exit 0            # where the pages went
+shot printed
+xdotool key Return
+until_true 100 gone '^Orvalo Planer$'
+sleep 0.5
+[ -z "$(alert)" ] && say "no second question"
+shot pdf-printed
+click "$s" 355 342                           # PDF öffnen
+opened() { [ -s opened.txt ]; }
+until_true 100 opened && say "opened $(cat opened.txt)"
+pdfinfo Kalender/default.pdf 2>/dev/null | grep '^Pages:' | tr -s ' ' >> result.txt
+)SH",
+                                     skip, 1, "1024x768x24",
+                                     R"SH(
+printf '#!/bin/sh\necho "$@" > "%s/opened.txt"\n' "$PWD" > fakebin/xdg-open
+chmod +x fakebin/xdg-open
+)SH");
+    ORVALO_DRIVE_OR_SKIP(drive);
+    EXPECT_NE(drive.result.find("no second question\n"), std::string::npos) << drive.log;
+    EXPECT_NE(drive.result.find("/Kalender/default.pdf\n"), std::string::npos)
+        << drive.result << drive.log;
+    EXPECT_NE(drive.result.find("Pages: 2\n"), std::string::npos) << drive.result;
+}
+
 }  // namespace
 }  // namespace orvalo
