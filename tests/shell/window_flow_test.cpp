@@ -220,7 +220,8 @@ until_true 100 gone '^Orvalo Planer 1.02$' && say "closed by Escape"
 )SH",
                                      skip, 2, "1600x1000x24");
     ORVALO_DRIVE_OR_SKIP(drive);
-    // One notch: three lines of 30 device pixels.
+    // One notch: three lines of 30 device pixels. A picture drawn at the desktop's logical
+    // pixels and blown up would have moved twice as far on the screen.
     EXPECT_EQ(drive.result, "moved up by 3 steps\nclosed by Escape\n") << drive.log;
 }
 
