@@ -6,6 +6,7 @@
 #include "calendar/moon_phases.h"
 #include "calendar/state_presets.h"
 #include "calendar/week_numbers.h"
+#include "layouts/day_cell.h"
 #include "layouts/picture_files.h"
 
 namespace orvalo {
@@ -54,6 +55,8 @@ constexpr FactSwitch kFactSwitches[2] = {
 constexpr int kFactBoxY = kWeekBoxY + 30;
 // Below them, for the picture calendars.
 constexpr int kPhotosFillBoxY = kFactBoxY + 2 * kRowStep;
+// Below that, how a holiday's note is shown.
+constexpr int kHolidayWithNoteBoxY = kPhotosFillBoxY + kRowStep;
 // The state choice takes the free row between the user days and the buttons.
 constexpr int kStateRowY = 320;
 constexpr int kStateLabelWidth = 100;
@@ -138,6 +141,9 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
     layout.controls.push_back({holiday_window::kPhotosFillBox, K::CheckBox,
                                "Bilder füllen den Rahmen", kAddedColumnX, kPhotosFillBoxY,
                                kAddedColumnWidth, kBoxHeight, true});
+    layout.controls.push_back({holiday_window::kHolidayWithNoteBox, K::CheckBox,
+                               "Feiertag und Notiz", kAddedColumnX, kHolidayWithNoteBoxY,
+                               kAddedColumnWidth, kBoxHeight, true});
     layout.controls.push_back({holiday_window::kStateLabel, K::Static, "Bundesland:", 10,
                                kStateRowY + 2, kStateLabelWidth, kOwnRowHeight, false});
     layout.controls.push_back({holiday_window::kStateChoice, K::ComboBox, StateItems(),
@@ -167,6 +173,7 @@ void FillHolidayWindow(WindowFields& fields, const HolidayChoices& choices) {
     for (const FactSwitch& s : kFactSwitches)
         fields.SetChecked(s.box, choices.Entry(s.entry) == "ja");
     fields.SetChecked(holiday_window::kPhotosFillBox, choices.Entry(kPhotosFillFrameEntry) == "ja");
+    fields.SetChecked(holiday_window::kHolidayWithNoteBox, HolidayWithNoteOn(choices));
 }
 
 void ApplyPickedState(WindowFields& fields) {
@@ -203,6 +210,8 @@ FileResult ReadHolidayWindow(const WindowFields& fields, HolidayChoices& choices
         choices.SetEntry(s.entry, YesNo(fields.Checked(s.box)));
     choices.SetEntry(kPhotosFillFrameEntry,
                      fields.Checked(holiday_window::kPhotosFillBox) ? "ja" : "");
+    choices.SetEntry(kHolidayWithNoteEntry,
+                     fields.Checked(holiday_window::kHolidayWithNoteBox) ? "ja" : "");
     return SaveParameterFile(choices, parameterFilePath);
 }
 

@@ -496,16 +496,16 @@ TEST_F(CalendarFileTest, FailedSaveIntoReadOnlyFolderKeepsTheOldFile) {
     }
 }
 
-TEST_F(CalendarFileTest, SaveThatCannotCreateItsTemporaryFileKeepsTheOldFile) {
-    // The name is as long as a name may be, so the temporary file beside it (the name plus a
-    // suffix) cannot be created, even by root.
-    const std::string name = std::string(250, 'k') + ".kal";
+TEST_F(CalendarFileTest, SaveOfANameAsLongAsTheFileSystemAllowsReplacesIt) {
+    // The temporary file beside it has a short name of its own, so even a name of the longest
+    // length is replaced; nothing else is left in the folder.
+    const std::string name = std::string(251, 'k') + ".kal";
     const std::string path = PathOf(name.c_str());
     WriteBytes(path, "alter Inhalt");
     ASSERT_EQ(ReadBytes(path), "alter Inhalt");
-    EXPECT_EQ(SaveCalendarFile(SampleDocument(), path), FileResult::Failed);
-    EXPECT_EQ(ReadBytes(path), "alter Inhalt");
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(SaveCalendarFile(SampleDocument(), path), FileResult::Ok);
+    EXPECT_EQ(CrLfLines(ReadBytes(path)).size(), 49u);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(CalendarFileTest, SaveReplacesAnExistingFile) {
