@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "document/number_text.h"
-#include "import/icalendar_reader.h"
 
 namespace orvalo {
 
@@ -35,8 +34,7 @@ std::string Reason(const ImportedFileYield& file, int year) {
         case ImportOutcome::NotCalendarData:
             return name + " ist keine iCalendar- oder vCard-Datei";
         case ImportOutcome::NoYear:
-            return name + " braucht ein Kalenderjahr von " + NumText(kFirstEventYear) + " bis " +
-                   NumText(kLastEventYear);
+            return "für " + name + " bitte zuerst ein Kalenderjahr eintragen";
         case ImportOutcome::Read:
             break;
     }

@@ -48,6 +48,9 @@ TEST(DayInfoReport, DropReportCountsWhatJoinedAndNamesWhyNothingCame) {
     EXPECT_EQ(DropReportLine(report, 2027),
               "12 Termine aus ferien.ics und 1 Geburtstag aus kontakte.vcf eingefügt; brief.vcf "
               "ist keine iCalendar- oder vCard-Datei");
+    report.files = {{"/a/ferien.ics", ImportOutcome::NoYear, ImportFileKind::ICalendar, 0, 0}};
+    EXPECT_EQ(DropReportLine(report, 0),
+              "Nichts eingefügt: für ferien.ics bitte zuerst ein Kalenderjahr eintragen");
     report.files = {{"/a/ferien.ics", ImportOutcome::Read, ImportFileKind::ICalendar, 12, 0},
                     {"/a/alt.ics", ImportOutcome::Read, ImportFileKind::ICalendar, 0, 0}};
     EXPECT_EQ(DropReportLine(report, 2027),
