@@ -215,6 +215,13 @@ for k in $(seq 1 6); do
   [ "${ae%.*}" -lt 2000 ] 2>/dev/null && { best=$k; break; }
 done
 say "moved up by $best steps"
+# Ctrl+wheel up: 300 %, with no question.
+xdotool keydown ctrl click 4 keyup ctrl
+sleep 1
+shot preview-zoomed
+import -window "$p" zoomed.png
+ae=$(compare -metric AE after.png zoomed.png null: 2>&1 | cut -d' ' -f1)
+[ "${ae%.*}" -gt 10000 ] 2>/dev/null && [ -z "$(alert)" ] && say "zoomed without a question"
 xdotool key Escape
 until_true 100 gone '^Orvalo Planer 1.02$' && say "closed by Escape"
 )SH",
@@ -222,7 +229,8 @@ until_true 100 gone '^Orvalo Planer 1.02$' && say "closed by Escape"
     ORVALO_DRIVE_OR_SKIP(drive);
     // One notch: three lines of 30 device pixels. A picture drawn at the desktop's logical
     // pixels and blown up would have moved twice as far on the screen.
-    EXPECT_EQ(drive.result, "moved up by 3 steps\nclosed by Escape\n") << drive.log;
+    EXPECT_EQ(drive.result, "moved up by 3 steps\nzoomed without a question\nclosed by Escape\n")
+        << drive.log;
 }
 
 // The wall calendar without a printer: both sheets go into one PDF without the second-sheet
