@@ -19,6 +19,7 @@ constexpr int kScrollPage = 10;
 constexpr int kLeastZoom = 1;
 constexpr int kMostZoom = 3;
 constexpr double kTenthsPerMm = 10;
+constexpr int kAnyDpi = 96;  // of the virtual page, whose millimetres alone are read
 
 bool IsWallCalendar(const Document& doc) {
     return doc.CalendarKindValue() == static_cast<int>(CalendarKind::WallHalfYear);
@@ -155,7 +156,7 @@ void Preview::Zoom(int step) {
 }
 
 int Preview::SheetEndY() const {
-    const DeviceInfo page = VirtualPrinterPage(doc_.CalendarKindValue(), 96);
+    const DeviceInfo page = VirtualPrinterPage(doc_.CalendarKindValue(), kAnyDpi);
     const bool across = HeldAcross(doc_.CalendarKindValue());
     // How tall the sheet stands on the screen, in the surface's pixels.
     const double tall = across ? page.widthMm * kTenthsPerMm * job_.previewHScale
@@ -186,7 +187,7 @@ bool Preview::TurnedSheet(const Event& event) {
 // across turns those with it, so the view puts them back where the bars point.
 DrawingView Preview::View() const {
     if (!HeldAcross(doc_.CalendarKindValue())) return {};
-    const DeviceInfo page = VirtualPrinterPage(doc_.CalendarKindValue(), 96);
+    const DeviceInfo page = VirtualPrinterPage(doc_.CalendarKindValue(), kAnyDpi);
     const double x = kPreviewScrollStep * job_.PreviewScrollX;
     const double y = kPreviewScrollStep * job_.PreviewScrollY;
     DrawingView view;

@@ -221,8 +221,8 @@ void Program::MainWindowCommand(int id) {
 }
 
 // Birthdays and events of .vcf and .ics files join the day-info notes for the year typed in
-// the window; the field shows the result at once.
-// The field shows the first line the drop changed, and Ctrl+Z there takes the whole drop back.
+// the window. The field shows the first line the drop changed at once, Ctrl+Z there takes the
+// whole drop back, and the status line says what came in.
 void Program::ImportDroppedFiles(const std::vector<std::string>& files) {
     ReadMain();
     const std::string before = doc_.table.Slot(slot::kDayInfo);
