@@ -36,13 +36,6 @@ class QtWindow final : public WindowFields {
     void SetText(int id, std::string_view text) override;
     bool Checked(int id) const override;
     void SetChecked(int id, bool checked) override;
-    void SetEnabled(int id, bool enabled) override {
-        if (QWidget* c = Control(id)) c->setEnabled(enabled);
-    }
-    bool Enabled(int id) const override {
-        const QWidget* c = Control(id);
-        return c != nullptr && c->isEnabled();
-    }
 
   private:
     WindowSpec spec_;

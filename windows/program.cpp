@@ -39,6 +39,7 @@ constexpr std::string_view kNoPrinter = "Es ist kein Drucker eingerichtet.|";
 constexpr std::string_view kNothingPrinted = "Nichts gedruckt";
 constexpr std::string_view kPdfMask = "*.pdf";
 constexpr std::string_view kPrintedInto = "Gedruckt in ";
+constexpr std::string_view kNoPdfYet = "Noch keine PDF-Datei gedruckt";
 constexpr std::string_view kParameterFileUnwritten =
     "Die Datei kalender.par konnte nicht geschrieben werden.|Die Auswahl gilt nur bis zum "
     "Programmende.";
@@ -245,7 +246,6 @@ void Program::OpenPrinterSettings() {
                                                   IsPlannerKind(doc_.CalendarKindValue())));
     dialogs_.ShowWindow(ps::kWindowNumber);
     FillPrinterSettings(*dialogs_.Fields(ps::kWindowNumber), doc_);
-    dialogs_.Fields(ps::kWindowNumber)->SetEnabled(ps::kOpenPdf, !lastPdf_.empty());
     dialogs_.SetScrollRange(ps::kWindowNumber, ps::kHorizontalBar, ps::kAlignmentMin,
                             ps::kAlignmentMax);
     dialogs_.SetScrollPos(ps::kWindowNumber, ps::kHorizontalBar,
@@ -390,8 +390,6 @@ void Program::EndPrint() {
             return;
         case PrintFileOutcome::Written:
             lastPdf_ = report.path;
-            if (WindowFields* f = dialogs_.Fields(ps::kWindowNumber))
-                f->SetEnabled(ps::kOpenPdf, true);
             SetPrintStatus(std::string(kPrintedInto) + report.path);
             if (chosen) return;
             dialogs_.Alert(AlertKind::Information, text + "Die Seiten stehen in:|" + report.path, 1,
@@ -414,9 +412,13 @@ void Program::EndPrint() {
     dialogs_.Alert(AlertKind::Stop, text, 1, " Ok ");
 }
 
-// In the desktop's viewer; a file removed since is told, not handed on.
+// In the desktop's viewer; a file removed since is told, not handed on. The button is always
+// there, so the keyboard finds it: before any PDF it says there is none yet.
 void Program::OpenLastPdf() {
-    if (lastPdf_.empty()) return;
+    if (lastPdf_.empty()) {
+        SetPrintStatus(std::string(kNoPdfYet));
+        return;
+    }
     if (!FileExists(lastPdf_)) {
         dialogs_.Alert(AlertKind::Stop, "Die PDF-Datei ist nicht mehr da:|" + lastPdf_, 1, " Ok ");
         return;

@@ -73,13 +73,6 @@ class ScriptedDialogs::RecordFields final : public WindowFields {
     void SetChecked(int id, bool checked) override {
         if (Control* c = w_.Find(id)) c->checked = checked;
     }
-    void SetEnabled(int id, bool enabled) override {
-        if (Control* c = w_.Find(id)) c->enabled = enabled;
-    }
-    bool Enabled(int id) const override {
-        const Control* c = w_.Find(id);
-        return c && c->enabled;
-    }
 
   private:
     Window& w_;
@@ -143,7 +136,7 @@ void ScriptedDialogs::Click(int window, int id) {
     auto it = windows_.find(window);
     if (it == windows_.end() || !it->second.shown) return;  // nothing to click on
     Control* c = it->second.Find(id);
-    if (c == nullptr || !c->enabled) return;
+    if (c == nullptr) return;
     if (c->layout.kind == ControlKind::RadioButton) {
         for (Control& other : it->second.controls)
             if (other.layout.kind == ControlKind::RadioButton) other.checked = false;

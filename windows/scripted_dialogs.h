@@ -21,7 +21,6 @@ class ScriptedDialogs final : public DialogServices {
         ControlSpec layout;
         std::string text;
         bool checked = false;
-        bool enabled = true;
         int shownLine = -1;                    // the line ReplaceFieldText last showed
         std::vector<std::string> undoTexts{};  // before each ReplaceFieldText, for Undo
         int rangeMin = 0, rangeMax = 0, pos = 0;

@@ -59,10 +59,6 @@ class WindowFields {
     virtual void SetText(int id, std::string_view text) = 0;
     virtual bool Checked(int id) const = 0;
     virtual void SetChecked(int id, bool checked) = 0;
-    // A disabled control is shown greyed and takes no input; every control starts enabled.
-    // Fields that cannot disable their controls keep them enabled.
-    virtual void SetEnabled(int /*id*/, bool /*enabled*/) {}
-    virtual bool Enabled(int id) const { return Has(id); }
 };
 
 }  // namespace orvalo

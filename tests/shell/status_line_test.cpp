@@ -36,11 +36,6 @@ TEST(StatusLine, ALongTextIsShortenedInTheMiddleAndWholeInItsTooltip) {
     dialogs.Fields(ps::kWindowNumber)->SetText(ps::kStatus, "3 Seiten gedruckt");
     status->grab();
     EXPECT_TRUE(status->toolTip().isEmpty());
-
-    // "PDF öffnen" starts disabled by the program and can be enabled.
-    dialogs.Fields(ps::kWindowNumber)->SetEnabled(ps::kOpenPdf, false);
-    EXPECT_FALSE(dialogs.ControlWidget(ps::kWindowNumber, ps::kOpenPdf)->isEnabled());
-    EXPECT_FALSE(dialogs.Fields(ps::kWindowNumber)->Enabled(ps::kOpenPdf));
 }
 
 // A drop replaces only what changed, as one step of the field's undo history: one undo gives

@@ -40,7 +40,11 @@ TEST_F(PrintDestinationTest, WallCalendarIntoAPdfAsksForNoSecondSheetAndOpensIt)
     UseSystemPrinter("");
     ASSERT_TRUE(Start());
     OpenSettingsForPdf();
-    EXPECT_FALSE(dialogs_.FindWindow(kSettings)->Find(ps::kOpenPdf)->enabled);
+    // Before any PDF there is nothing to open.
+    dialogs_.Click(kSettings, ps::kOpenPdf);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kStatus), "Noch keine PDF-Datei gedruckt");
+    EXPECT_TRUE(dialogs_.openedFiles.empty());
     const std::string pdf = (dir_ / "wand.pdf").string();
     dialogs_.fileAnswers = {pdf};
     dialogs_.Click(kSettings, ps::kOk);
@@ -55,7 +59,6 @@ TEST_F(PrintDestinationTest, WallCalendarIntoAPdfAsksForNoSecondSheetAndOpensIt)
         if (bytes[at + 11] != 's') ++pages;
     EXPECT_EQ(pages, 2);  // January to June, then July to December
 
-    EXPECT_TRUE(dialogs_.FindWindow(kSettings)->Find(ps::kOpenPdf)->enabled);
     dialogs_.Click(kSettings, ps::kOpenPdf);
     Run();
     EXPECT_EQ(dialogs_.openedFiles, std::vector<std::string>{pdf});
@@ -75,9 +78,13 @@ TEST_F(PrintDestinationTest, WallCalendarIntoAPdfAsksForNoSecondSheetAndOpensIt)
     EXPECT_EQ(dialogs_.openedFiles.size(), 2u);
 
     // Opened anew, the window still offers the last PDF.
+    std::ofstream(pdf) << "%PDF-";
     dialogs_.Click(kMain, main_window::kPrint);
     Run();
-    EXPECT_TRUE(dialogs_.FindWindow(kSettings)->Find(ps::kOpenPdf)->enabled);
+    dialogs_.desktopOpens = true;
+    dialogs_.Click(kSettings, ps::kOpenPdf);
+    Run();
+    EXPECT_EQ(dialogs_.openedFiles.size(), 3u);
 }
 
 // Without any printer the stand-in's one PDF takes both sheets: no question either.
