@@ -78,7 +78,7 @@ Drive DriveProgram(const std::string& name, const std::string& body, std::string
     fs::copy(fs::path(ORVALO_SOURCE_DIR) / "examples", dir / "Kalender",
              fs::copy_options::recursive);
     const fs::path script = dir / "drive.sh";
-    std::ofstream(script) << kPrelude << prepare << body;
+    std::ofstream(script) << kPrelude << prepare << body << "\nexit 0\n";
     fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
     // No print server: a print goes into the PDF stand-in.
     const std::string command =
