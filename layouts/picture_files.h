@@ -26,15 +26,22 @@ struct PictureState {
 
     // Reads the pictures that are not BMP files; without one they are refused as unreadable.
     PictureDecoder* decoder = nullptr;
+    // The folder a month field's relative path is found from (alerts name the field as
+    // typed); empty: the current folder, which the program makes the calendar's own.
+    std::string folder;
     // What the loader found: a BMP file, or a picture for the decoder (then width and height
     // are its upright size).
     bool bmp = true;
     PictureInfo measured;  // the decoder's picture in its own pixels
     std::string named;     // the path as the alerts name it
     int month = 0;
-    // The canvas drew the last photo from its decoded pixels: printing then decodes the next
-    // months' photos ahead. A canvas that embeds JPEG files whole needs none decoded.
+    // The last photo was drawn from its decoded pixels.
     bool canvasDecodes = false;
+    // The canvas that drew the last JPEG which could have gone into its document whole, and
+    // whether it decoded it instead: printing decodes ahead only what a page will draw decoded,
+    // so a canvas that embeds JPEG files gets none of them decoded.
+    const PageCanvas* jpegCanvas = nullptr;
+    bool jpegCanvasDecodes = false;
     // Decoded pictures kept for the next redraw, and those decoded ahead while printing.
     std::shared_ptr<DecodedPictureStore> decoded;
 };

@@ -4,11 +4,13 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -31,6 +33,25 @@ double Points(double millimetres) { return millimetres / kMmPerInch * kPointsPer
 double Channel(std::uint8_t v) { return v / 255.0; }
 
 std::uint8_t Clamped(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+// cairo opens a deflate stream of about 256 kB for every page and closes it when the page is
+// written; the C library hands that memory back each time, so every page faults it in fresh.
+// A few megabytes kept at the top of the heap let each page reuse the last one's. Setting any
+// of these ends the C library's own sliding limit for mapping large blocks, which would have
+// kept a photo's buffers on the heap after the first one; so the limit is set where that slide
+// ends, else every photo of a calendar would be mapped and faulted in anew. Once a process.
+constexpr int kKeptHeapTop = 4 * 1024 * 1024;
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
+
+void KeepPageMemory() {
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+        mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
+    });
+#endif
+}
 
 }  // namespace
 
@@ -55,6 +76,8 @@ struct PdfCanvasStream {
 // cairo hands over its output a few bytes at a time; gathered, they reach the file in blocks.
 bool PdfCanvas::Append(std::span<const unsigned char> bytes) {
     if (writeFailed_) return false;
+    written_ += bytes.size();
+    if (watchingTail_) WatchTail(bytes);
     if (pending_.size() + bytes.size() > kWriteBlock) Flush();
     if (bytes.size() >= kWriteBlock) {
         if (!writeFailed_ && (!hooks_.write || !hooks_.write(bytes))) writeFailed_ = true;
@@ -75,10 +98,36 @@ bool PdfCanvas::Failed() const {
     return surface_ != nullptr && cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS;
 }
 
+void PdfCanvas::WatchTail(std::span<const unsigned char> bytes) {
+    static constexpr std::string_view kStreamEnd = "endstream";
+    const std::size_t before = tail_.size();
+    tail_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Only the new bytes (and a marker cut between two pieces) are searched: cairo hands its
+    // tail over a few bytes at a time.
+    std::size_t last = std::string::npos;
+    for (std::size_t at = tail_.find(
+             kStreamEnd, before >= kStreamEnd.size() ? before - kStreamEnd.size() + 1 : 0);
+         at != std::string::npos; at = tail_.find(kStreamEnd, at + 1))
+        last = at;
+    if (last != std::string::npos) tail_.erase(0, last + kStreamEnd.size());
+}
+
+void PdfCanvas::AppendNamedViews() {
+    if (views_.empty() || writeFailed_) return;
+    const std::optional<std::string> update = NamedViewsUpdate(tail_, views_, written_);
+    tail_.clear();
+    watchingTail_ = false;
+    // A file cairo wrote otherwise than its 1.16 does keeps its pages; its links lead nowhere.
+    if (!update) return;
+    Append(std::span(reinterpret_cast<const unsigned char*>(update->data()), update->size()));
+}
+
 void PdfCanvas::Finish() {
     if (finished_) return;
     finished_ = true;
     if (cr_ != nullptr) {
+        // cairo 1.16 leaves a link's structure objects unwritten unless the document is tagged.
+        if (documentTagged_) cairo_tag_end(cr_, "Document");
         if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) failed_ = true;
         cairo_destroy(cr_);
         cr_ = nullptr;
@@ -89,6 +138,7 @@ void PdfCanvas::Finish() {
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) failed_ = true;
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
+        if (!failed_) AppendNamedViews();
     }
     ReleasePagePictures();
     Flush();
@@ -155,6 +205,7 @@ _cairo* PdfCanvas::Ready() {
             failed_ = true;
             return nullptr;
         }
+        KeepPageMemory();
         surface_ = cairo_pdf_surface_create_for_stream(
             &PdfCanvasStream::Write, this, Points(info_.widthMm), Points(info_.heightMm));
         cairo_pdf_surface_restrict_to_version(surface_, CAIRO_PDF_VERSION_1_5);
@@ -191,12 +242,16 @@ _cairo* PdfCanvas::Ready() {
         const int level = std::max(0, mark.level);
         outline_.resize(static_cast<std::size_t>(level));
         const int parent = outline_.empty() ? CAIRO_PDF_OUTLINE_ROOT : outline_.back();
-        // A later page is only named here; cairo finds it when the document is complete.
-        const std::string target = "page=" + std::to_string(pages_ + std::max(0, mark.pagesAhead));
+        // A later page, or a view, is only named here; cairo finds it when the document is
+        // complete, and the views are written after it.
+        const std::string target =
+            mark.view.empty() ? "page=" + std::to_string(pages_ + std::max(0, mark.pagesAhead))
+                              : "dest='" + mark.view + "'";
         outline_.push_back(cairo_pdf_surface_add_outline(
             surface_, parent, mark.title.c_str(), target.c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN));
     }
     marksPending_.clear();
+    PlaceViewsAndLinks(cr_);
     ApplyClip(cr_);
     drawnOnPage_ = true;
     return cr_;
@@ -362,15 +417,16 @@ void PdfCanvas::DrawPolygon(std::span<const DevicePoint> points) {
     cairo_stroke(cr);
 }
 
-void PdfCanvas::PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h) {
-    const int sw = cairo_image_surface_get_width(image);
-    const int sh = cairo_image_surface_get_height(image);
+void PdfCanvas::PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h, int sw,
+                           int sh) {
     if (sw <= 0 || sh <= 0) return;
     cairo_save(cr);
     cairo_set_matrix(cr, &device_);
     cairo_translate(cr, x, y);
     // Negative sizes run the picture from the far edge back: mirrored.
     cairo_scale(cr, static_cast<double>(w) / sw, static_cast<double>(h) / sh);
+    // A pixel standing for a named picture is placed as the picture it stands for: cairo
+    // refers to that one at the size it was written.
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_rectangle(cr, 0, 0, sw, sh);
@@ -378,8 +434,58 @@ void PdfCanvas::PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int 
     cairo_restore(cr);
 }
 
+namespace {
+
+void FreeName(void* name) { delete static_cast<std::string*>(name); }
+
+}  // namespace
+
+bool PdfCanvas::HoldsPicture(std::string_view name) const {
+    return !name.empty() && held_.find(std::string(name)) != held_.end();
+}
+
+bool PdfCanvas::Name(_cairo_surface* image, std::string_view name) {
+    // cairo keeps the first picture under its name and refers every later one of that name
+    // to it.
+    auto* id = new std::string(name);
+    if (cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_UNIQUE_ID,
+                                    reinterpret_cast<const unsigned char*>(id->data()), id->size(),
+                                    &FreeName, id) != CAIRO_STATUS_SUCCESS) {
+        FreeName(id);
+        return false;
+    }
+    return true;
+}
+
+_cairo_surface* PdfCanvas::NamedSurface(std::string_view name) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || !Name(image, name)) {
+        cairo_surface_destroy(image);
+        return nullptr;
+    }
+    return image;
+}
+
 void PdfCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
+    DrawNamedBitmap(x, y, w, h, dib, {});
+}
+
+void PdfCanvas::DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
+                                std::string_view name) {
     if (w == 0 || h == 0) return;
+    if (const auto known = name.empty() ? held_.end() : held_.find(std::string(name));
+        known != held_.end()) {
+        cairo_t* cr = Ready();
+        if (cr == nullptr) return;
+        cairo_surface_t* image = NamedSurface(name);
+        if (image == nullptr) {
+            failed_ = true;
+            return;
+        }
+        PlaceImage(cr, image, x, y, w, h, known->second.width, known->second.height);
+        cairo_surface_destroy(image);
+        return;
+    }
     if (!DecodeDibInto(dib, decoded_) || decoded_.width <= 0 || decoded_.height <= 0) return;
     // The source rectangle starts at the picture's bottom left, as DIB rows count upwards.
     const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, decoded_.width) : decoded_.width;
@@ -403,8 +509,15 @@ void PdfCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
                         static_cast<std::size_t>(sw) * sizeof(std::uint32_t));
         }
         cairo_surface_mark_dirty(image);
-        PlaceImage(cr, image, x, y, w, h);
+        // Named once its pixels are in: marking it changed drops any name given before.
+        if (!name.empty() && !Name(image, name)) {
+            failed_ = true;
+            cairo_surface_destroy(image);
+            return;
+        }
+        PlaceImage(cr, image, x, y, w, h, sw, sh);
         pagePictures_.push_back(image);
+        if (!name.empty()) held_.emplace(std::string(name), HeldPicture{sw, sh});
         return;
     }
     failed_ = true;
@@ -425,7 +538,9 @@ constexpr Turn kTurns[8] = {
     {true, false, false},  {true, true, false},  {true, true, true},  {true, false, true},
 };
 
-void FreeBytes(void* bytes) { delete static_cast<std::vector<std::uint8_t>*>(bytes); }
+void FreeBytes(void* owner) {
+    delete static_cast<std::shared_ptr<const std::vector<std::uint8_t>>*>(owner);
+}
 
 }  // namespace
 
@@ -433,6 +548,20 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     if (w == 0 || h == 0) return;
     const int sw = jpeg.storedWidth;
     const int sh = jpeg.storedHeight;
+    if (const auto known = jpeg.name.empty() ? held_.end() : held_.find(jpeg.name);
+        known != held_.end() && jpeg.orientation >= 1 && jpeg.orientation <= 8) {
+        cairo_t* cr = Ready();
+        if (cr == nullptr) return;
+        cairo_surface_t* image = NamedSurface(jpeg.name);
+        if (image == nullptr) {
+            failed_ = true;
+            return;
+        }
+        PlaceJpeg(cr, image, x, y, w, h, known->second.width, known->second.height,
+                  jpeg.orientation);
+        cairo_surface_destroy(image);
+        return;
+    }
     const std::optional<JpegHeader> header = ReadJpegHeader(jpeg.bytes);
     // cairo takes the file only as far as its own reading of the header goes; what it would
     // refuse is drawn decoded here, so its fallback never meets the unfilled surface below.
@@ -447,17 +576,35 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     // square of its surface, so one pixel of surface does. A surface of the stored size would
     // be copied whole by cairo when it is let go (tens of megabytes a photo).
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    // cairo writes the picture when the page ends, after the caller's bytes have gone.
-    auto* bytes = new std::vector<std::uint8_t>(jpeg.bytes.begin(), jpeg.bytes.end());
+    // cairo writes the picture when the page ends, after the caller's bytes may have gone: the
+    // file is held, when the bytes are all of it, or else copied.
+    std::shared_ptr<const std::vector<std::uint8_t>> owner = jpeg.owner;
+    if (!owner || owner->data() != jpeg.bytes.data() || owner->size() != jpeg.bytes.size())
+        owner =
+            std::make_shared<const std::vector<std::uint8_t>>(jpeg.bytes.begin(), jpeg.bytes.end());
+    const std::uint8_t* data = owner->data();
+    auto* held = new std::shared_ptr<const std::vector<std::uint8_t>>(std::move(owner));
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, bytes->data(), bytes->size(),
-                                    &FreeBytes, bytes) != CAIRO_STATUS_SUCCESS) {
-        FreeBytes(bytes);
+        cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, data, held->get()->size(),
+                                    &FreeBytes, held) != CAIRO_STATUS_SUCCESS) {
+        FreeBytes(held);
         cairo_surface_destroy(image);
         failed_ = true;
         return;
     }
-    const Turn turn = kTurns[jpeg.orientation - 1];
+    if (!jpeg.name.empty() && !Name(image, jpeg.name)) {
+        cairo_surface_destroy(image);
+        failed_ = true;
+        return;
+    }
+    PlaceJpeg(cr, image, x, y, w, h, sw, sh, jpeg.orientation);
+    cairo_surface_destroy(image);
+    if (!jpeg.name.empty()) held_.emplace(jpeg.name, HeldPicture{sw, sh});
+}
+
+void PdfCanvas::PlaceJpeg(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h, int sw,
+                          int sh, int orientation) {
+    const Turn turn = kTurns[orientation - 1];
     const double uprightWidth = turn.transposed ? sh : sw;
     const double uprightHeight = turn.transposed ? sw : sh;
     const double across = w / uprightWidth;  // device pixels per upright pixel
@@ -482,7 +629,6 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     cairo_rectangle(cr, 0, 0, 1, 1);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(image);
 }
 
 void PdfCanvas::EndPage() {
@@ -494,11 +640,73 @@ void PdfCanvas::EndPage() {
 }
 
 void PdfCanvas::MarkPage(std::string_view title, int level) {
-    marksPending_.push_back({std::string(title), level});
+    marksPending_.push_back({std::string(title), level, 0, {}});
 }
 
 void PdfCanvas::MarkLaterPage(std::string_view title, int level, int pagesAhead) {
-    marksPending_.push_back({std::string(title), level, pagesAhead});
+    marksPending_.push_back({std::string(title), level, pagesAhead, {}});
+}
+
+void PdfCanvas::NameView(std::string_view name, int x1, int y1, int x2, int y2) {
+    if (!PlainViewName(name)) return;
+    watchingTail_ = true;
+    viewsPending_.push_back({std::string(name), x1, y1, x2, y2, false});
+}
+
+void PdfCanvas::Link(int x1, int y1, int x2, int y2, std::string_view view) {
+    if (!PlainViewName(view)) return;
+    watchingTail_ = true;
+    viewsPending_.push_back({std::string(view), x1, y1, x2, y2, true});
+}
+
+void PdfCanvas::MarkView(std::string_view title, int level, std::string_view view) {
+    if (!PlainViewName(view)) {
+        MarkPage(title, level);
+        return;
+    }
+    watchingTail_ = true;
+    marksPending_.push_back({std::string(title), level, 0, std::string(view)});
+}
+
+void PdfCanvas::PlaceViewsAndLinks(_cairo* cr) {
+    if (viewsPending_.empty()) return;
+    const double width = Points(info_.widthMm);
+    const double height = Points(info_.heightMm);
+    const bool turned = holding_ == PageHolding::Turned;
+    const double pageHeight = turned ? width : height;
+    for (const PendingView& v : viewsPending_) {
+        // Device pixels x1..x2 whole, as a filled box covers them.
+        double ax = std::min(v.x1, v.x2), ay = std::min(v.y1, v.y2);
+        double bx = std::max(v.x1, v.x2) + 1, by = std::max(v.y1, v.y2) + 1;
+        ToPage(ax, ay);
+        ToPage(bx, by);
+        const double left = std::min(ax, bx), right = std::max(ax, bx);
+        const double top = std::min(ay, by), bottom = std::max(ay, by);
+        if (v.link) {
+            if (!documentTagged_) {
+                cairo_tag_begin(cr, "Document", "");
+                documentTagged_ = true;
+            }
+            const std::string attributes = "rect=[" + PdfDecimal(left) + " " + PdfDecimal(top) +
+                                           " " + PdfDecimal(right - left) + " " +
+                                           PdfDecimal(bottom - top) + "] dest='" + v.name + "'";
+            cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
+            cairo_tag_end(cr, CAIRO_TAG_LINK);
+            continue;
+        }
+        PdfView view;
+        view.name = v.name;
+        view.page = pages_;
+        view.left = left;
+        view.right = right;
+        view.bottom = pageHeight - bottom;
+        view.top = pageHeight - top;
+        view.wholePage = std::min(v.x1, v.x2) <= 0 && std::min(v.y1, v.y2) <= 0 &&
+                         std::max(v.x1, v.x2) >= info_.widthPx - 1 &&
+                         std::max(v.y1, v.y2) >= info_.heightPx - 1;
+        views_.push_back(std::move(view));
+    }
+    viewsPending_.clear();
 }
 
 void PdfCanvas::EndJob() {

@@ -5,6 +5,7 @@
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
 #include "print/planner_paper.h"
+#include "print/print_margin.h"
 
 namespace orvalo {
 
@@ -14,10 +15,11 @@ namespace {
 // column starts from the left one (the edge cut it at 449, and touched it at 472); the window
 // keeps its place and every control its position.
 constexpr int kWidth = 488;
-// Two rows more below the buttons: paper and target, and "PDF öffnen".
-constexpr int kHeight = 315 + 45 + 36;
+// Two rows more below the buttons: paper and target, and the printer's margin with
+// "PDF öffnen" beside it.
+constexpr int kHeight = 315 + 45 + 32;
 constexpr int kChoiceRowY = 292;
-constexpr int kOpenRowY = 328;
+constexpr int kMarginRowY = kChoiceRowY + 32;
 constexpr int kChoiceHeight = 24;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
@@ -36,6 +38,8 @@ std::string_view PaperItem(PlannerPaper paper) {
             return ps::kPaperTwoOnA4;
         case PlannerPaper::TwoOnA4Duplex:
             return ps::kPaperTwoOnA4Duplex;
+        case PlannerPaper::Tablet:
+            return ps::kPaperTablet;
         case PlannerPaper::A5:
             break;
     }
@@ -46,6 +50,7 @@ PlannerPaper PaperOfItem(std::string_view item) {
     namespace ps = printer_settings;
     if (item == ps::kPaperTwoOnA4) return PlannerPaper::TwoOnA4;
     if (item == ps::kPaperTwoOnA4Duplex) return PlannerPaper::TwoOnA4Duplex;
+    if (item == ps::kPaperTablet) return PlannerPaper::Tablet;
     return PlannerPaper::A5;
 }
 
@@ -100,12 +105,17 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
     if (planner) {
         layout.controls.push_back(
             Make(ps::kPaperLabel, K::Static, "Papier", 20, kChoiceRowY + 2, 55, 20));
-        layout.controls.push_back(Make(ps::kPaperChoice, K::ComboBox,
-                                       std::string(ps::kPaperA5) + "|" +
-                                           std::string(ps::kPaperTwoOnA4) + "|" +
-                                           std::string(ps::kPaperTwoOnA4Duplex),
-                                       75, kChoiceRowY, 200, kChoiceHeight));
+        layout.controls.push_back(
+            Make(ps::kPaperChoice, K::ComboBox,
+                 std::string(ps::kPaperA5) + "|" + std::string(ps::kPaperTwoOnA4) + "|" +
+                     std::string(ps::kPaperTwoOnA4Duplex) + "|" + std::string(ps::kPaperTablet),
+                 75, kChoiceRowY, 200, kChoiceHeight));
     }
+    layout.controls.push_back(
+        Make(ps::kMarginLabel, K::Static, "Druckrand", 20, kMarginRowY + 2, 75, 20));
+    layout.controls.push_back(Make(ps::kMargin, K::Edit, "", 100, kMarginRowY + 2, 34, 20));
+    layout.controls.push_back(Make(ps::kMarginHint, K::Static, std::string(ps::kMarginHintText),
+                                   140, kMarginRowY + 2, 180, 20));
     layout.controls.push_back(
         Make(ps::kTargetLabel, K::Static, "Ziel", 290, kChoiceRowY + 2, 35, 20));
     layout.controls.push_back(
@@ -113,7 +123,7 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
              std::string(ps::kTargetPrinter) + "|" + std::string(ps::kTargetPdfFile), 325,
              kChoiceRowY, 120, kChoiceHeight));
     layout.controls.push_back(
-        Make(ps::kOpenPdf, K::PushButton, "PDF öffnen", 300, kOpenRowY, 110, 28));
+        Make(ps::kOpenPdf, K::PushButton, "PDF öffnen", 335, kMarginRowY, 110, kChoiceHeight));
     return layout;
 }
 
@@ -135,6 +145,7 @@ void FillPrinterSettings(WindowFields& fields, const Document& doc) {
     fields.SetText(205, t.Slot(slot::kOwnWidth));
     fields.SetText(206, t.Slot(slot::kOwnHeight));
     fields.SetText(ps::kPhotoPpi, doc.holidayChoices.Entry(kPhotoPpiEntry));
+    fields.SetText(ps::kMargin, doc.holidayChoices.Entry(kPrintMarginEntry));
     fields.SetText(ps::kPaperChoice,
                    PaperItem(PlannerPaperOf(doc.holidayChoices.Entry(kPlannerPaperEntry))));
     fields.SetText(ps::kTargetChoice,
@@ -168,6 +179,12 @@ bool ReadPrinterSettings(const WindowFields& fields, Document& doc) {
                           : std::string();
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
+    // Kept as typed; a text that names no margin prints the pages as they are.
+    const std::string margin = fields.Text(ps::kMargin);
+    if (margin != doc.holidayChoices.Entry(kPrintMarginEntry)) {
+        doc.holidayChoices.SetEntry(kPrintMarginEntry, margin);
+        keptChanged = true;
+    }
     // Kept as typed; a text that names no resolution leaves the photos as they are.
     const std::string ppi = fields.Text(ps::kPhotoPpi);
     if (ppi == doc.holidayChoices.Entry(kPhotoPpiEntry)) return keptChanged;

@@ -115,6 +115,7 @@ TEST_F(PrinterPaperWindowTest, ChosenPaperPrintsAndIsKeptInTheParameterFile) {
         {ps::kPaperTwoOnA4Duplex, ps::kOk, PlannerPaper::TwoOnA4Duplex, "a4-2-duplex"},
         {ps::kPaperTwoOnA4, ps::kCancel, PlannerPaper::TwoOnA4, "a4-2"},
         {ps::kPaperA5, ps::kOk, PlannerPaper::A5, ""},
+        {ps::kPaperTablet, ps::kOk, PlannerPaper::Tablet, "tablet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item));
@@ -134,7 +135,7 @@ TEST_F(PrinterPaperWindowTest, ChosenPaperPrintsAndIsKeptInTheParameterFile) {
             // 132 A5 pages of the four-day planner of 2027: cover, 12 month title pages, 95 day
             // pages, 24 register pages.
             const std::size_t sides =
-                c.paper == PlannerPaper::A5 ? 132 : ImposeSides(132, c.paper).size();
+                TwoOnA4(c.paper) ? ImposeSides(132, c.paper).size() : std::size_t{132};
             EXPECT_EQ(printed_.EndPages(), static_cast<int>(sides));
         }
         // The window opened again shows what was chosen.

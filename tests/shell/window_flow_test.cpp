@@ -249,7 +249,7 @@ until_true 100 gone '^Orvalo Planer$'
 sleep 0.5
 [ -z "$(alert)" ] && say "no second question"
 shot pdf-printed
-click "$s" 355 342                           # PDF öffnen
+click "$s" 390 336                           # PDF öffnen
 opened() { [ -s opened.txt ]; }
 until_true 100 opened && say "opened $(cat opened.txt)"
 pdfinfo Kalender/default.pdf 2>/dev/null | grep '^Pages:' | tr -s ' ' >> result.txt

@@ -392,5 +392,30 @@ TEST_F(ProgramTest, PhotoResolutionIsKeptInTheParameterFileBesideTheHolidays) {
     EXPECT_TRUE(dialogs_.alerts.empty());
 }
 
+// "Druckrand" is kept in kalender.par as typed, and proposes its 5 mm beside the field.
+TEST_F(ProgramTest, PrinterMarginIsKeptInTheParameterFileAndProposesFiveMillimetres) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kMargin), "");
+    EXPECT_EQ(Text(kSettings, ps::kMarginHint), ps::kMarginHintText);
+    dialogs_.Type(kSettings, ps::kMargin, "5");
+    dialogs_.Click(kSettings, ps::kCancel);
+    Run();
+    EXPECT_EQ(doc().holidayChoices.Entry(37), "5");
+    const auto lines = CrLfLines(ReadBytes("kalender.par"));
+    ASSERT_GT(lines.size(), 36u);
+    EXPECT_EQ(lines[36], "5");
+
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kMargin), "5");
+    dialogs_.Type(kSettings, ps::kMargin, "");
+    dialogs_.Click(kSettings, ps::kCancel);
+    Run();
+    EXPECT_EQ(CrLfLines(ReadBytes("kalender.par"))[36], "");
+    EXPECT_TRUE(dialogs_.alerts.empty());
+}
+
 }  // namespace
 }  // namespace orvalo::program_test
