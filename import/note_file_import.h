@@ -24,6 +24,7 @@ enum class ImportOutcome {
 
 struct ImportedFile {
     ImportOutcome outcome = ImportOutcome::Read;
+    ImportFileKind kind = ImportFileKind::ICalendar;  // as its first line says
     std::vector<DayNote> notes;
     // What a read file left out: the notes kept are merged all the same.
     bool tooMuchWork = false;
@@ -55,5 +56,23 @@ std::string OnOneLine(const ImportMessage& message);
 std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
                                            const std::vector<std::string>& paths,
                                            double startMonth = 1);
+
+// What one file of an import brought: the notes read for the year and those of them that
+// were not in the text yet and so joined it.
+struct ImportedFileYield {
+    std::string path;
+    ImportOutcome outcome = ImportOutcome::Read;
+    ImportFileKind kind = ImportFileKind::ICalendar;
+    int read = 0;
+    int added = 0;
+};
+struct ImportReport {
+    std::vector<ImportMessage> messages;
+    std::vector<ImportedFileYield> files;  // in the order given
+};
+
+// ImportNoteFiles, telling besides what each file brought.
+ImportReport ImportNoteFilesReporting(ParameterTable& table, const std::vector<std::string>& paths,
+                                      double startMonth = 1);
 
 }  // namespace orvalo

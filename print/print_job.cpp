@@ -14,8 +14,7 @@ namespace orvalo {
 namespace {
 
 constexpr int kPagesPerSpoolJob = 25;
-constexpr double kCentredAlignment = 25;   // alignment value without shift
-constexpr double kPreviewScrollStep = 30;  // device units per scroll unit
+constexpr double kCentredAlignment = 25;  // alignment value without shift
 constexpr double kStandardWidthMm = 210;
 constexpr double kStandardHeightMm = 297;         // A4 portrait
 constexpr double kStandardPlannerHeightMm = 148;  // A5 landscape of the planners

@@ -27,6 +27,9 @@ class TwoUpPrinter;
 // differences of any two of them: an alignment of "-1e8" must not overflow anything.
 inline constexpr int kDeviceCoordinateLimit = 1 << 22;
 
+// The preview moves its drawing by this many device units per step of a scroll bar.
+inline constexpr double kPreviewScrollStep = 30;
+
 // Tenths of a millimetre to device units, point by point.
 struct PageMapping {
     double hScale = 1;  // device units per tenth of a millimetre

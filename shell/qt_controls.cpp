@@ -23,6 +23,7 @@
 
 #include "platform_qt/qt_text.h"
 #include "shell/qt_file_drop.h"
+#include "shell/qt_status_line.h"
 
 namespace orvalo {
 
@@ -175,6 +176,8 @@ QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const Po
             l->setWordWrap(false);
             return l;
         }
+        case ControlKind::Status:
+            return MakeStatusLine(ToQString(c.text), parent);
         case ControlKind::Edit:
         case ControlKind::EditRight: {
             auto* e = new QLineEdit(parent);
@@ -192,6 +195,15 @@ QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const Po
             m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m->setTabChangesFocus(true);
             m->installEventFilter(new ReturnFilter(*m));
+            // The status line follows what the field holds (a date written twice, a drop
+            // taken back with Ctrl+Z): every change is told.
+            QObject::connect(m, &QPlainTextEdit::textChanged, m, [post, number, id] {
+                Event e;
+                e.kind = EventKind::Command;
+                e.window = number;
+                e.controlId = id;
+                post(e);
+            });
             AcceptFileDrops(*m, [post, number, id](std::vector<std::string> files) {
                 Event e;
                 e.kind = EventKind::FileDrop;

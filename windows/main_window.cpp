@@ -11,7 +11,10 @@ namespace orvalo {
 namespace {
 
 constexpr int kWidth = 638;
-constexpr int kHeight = 479;
+// One line more below the buttons, for the status line.
+constexpr int kStatusY = 446;
+constexpr int kStatusHeight = 22;
+constexpr int kHeight = 479 + kStatusHeight + 4;
 constexpr int kFontHeight = 18;
 constexpr int kRadioWidth = 300;
 constexpr int kRadioHeight = 25;
@@ -110,6 +113,8 @@ WindowSpec MainWindowSpec(ScreenSize screen) {
     c.push_back(Static("Tagesinfo: tag. monat info  (Strg Return)", 10, 220, 310, 25));
     c.push_back(Field(main_window::kDayInfoField, ControlKind::EditMultiLine, 10, 250, 310, 140));
     c.push_back(Field(main_window::kYearField, ControlKind::EditRight, 120, 10, 40, 20));
+    c.push_back({main_window::kStatusLine, ControlKind::Status, "", 10, kStatusY, 610,
+                 kStatusHeight, false});
     // Between the year and the heading; last in the tab order, after the year.
     c.push_back(Static("Beginn", kStartMonthLabelX, 10, kStartMonthLabelWidth, 20));
     c.push_back(Field(main_window::kStartMonthField, ControlKind::EditRight, kStartMonthFieldX, 10,

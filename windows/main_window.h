@@ -18,6 +18,8 @@ inline constexpr int kYearField = 213;
 inline constexpr int kDayInfoField = 214;
 inline constexpr int kHeadingField = 215;
 inline constexpr int kBottomLineField = 216;
+// The line at the bottom: what a drop brought, dates written twice.
+inline constexpr int kStatusLine = 101;
 // "Beginn": the month the calendar starts in, beside the year.
 inline constexpr int kStartMonthField = 217;
 // The radio button of a kind is 350 + kind; kinds 5, 6 and 7 have none.

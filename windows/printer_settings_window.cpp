@@ -16,7 +16,8 @@ namespace {
 // column starts from the left one (the edge cut it at 449, and touched it at 472); the window
 // keeps its place and every control its position.
 constexpr int kWidth = 488;
-// Three rows more below the buttons: paper and target, the printer's margin, and the months.
+// Three rows more below the buttons: paper and target, the printer's margin with "PDF öffnen"
+// beside it, and the months.
 constexpr int kHeight = 315 + 45 + 32 + 32;
 constexpr int kChoiceRowY = 292;
 constexpr int kMarginRowY = kChoiceRowY + 32;
@@ -95,7 +96,7 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
         Make(116, K::Static, "Fotos bis", 353, 120, 60, 20),
         Make(ps::kPhotoPpi, K::Edit, "", 414, 120, 34, 20),
         Make(117, K::Static, "dpi", 451, 120, 24, 20),
-        Make(ps::kStatus, K::Static, "", 20, 150, 220, 30),
+        Make(ps::kStatus, K::Status, "", 20, 150, 220, 30),
         Make(109, K::Static, "Seitenanzahl", 20, 190, 80, 30),
         Make(ps::kCopies, K::Edit, "", 100, 190, 60, 20),
         Make(ps::kColour, K::CheckBox, "Farbdruck", 290, 160, 180, 20),
@@ -137,6 +138,8 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
         Make(ps::kTargetChoice, K::ComboBox,
              std::string(ps::kTargetPrinter) + "|" + std::string(ps::kTargetPdfFile), 325,
              kChoiceRowY, 120, kChoiceHeight));
+    layout.controls.push_back(
+        Make(ps::kOpenPdf, K::PushButton, "PDF öffnen", 335, kMarginRowY, 110, kChoiceHeight));
     return layout;
 }
 

@@ -10,6 +10,8 @@ inline constexpr int kWindowNumber = window::kPrinterSettings;
 inline constexpr int kTestCorner = 301;
 inline constexpr int kCancel = 302;
 inline constexpr int kOk = 303;
+// Opens the PDF the last print wrote.
+inline constexpr int kOpenPdf = 304;
 inline constexpr int kHorizontalBar = 401;
 inline constexpr int kVerticalBar = 402;
 inline constexpr int kHorizontalShift = 107;

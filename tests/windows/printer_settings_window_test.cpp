@@ -358,7 +358,7 @@ TEST_F(ProgramTest, MissingPrinterTellsWhatBecameOfTheOnePdf) {
     const std::string none = "Es ist kein Drucker eingerichtet.|";
     const Case cases[] = {
         {PrintFileOutcome::Written, AlertKind::Information, none + "Die Seiten stehen in:|" + path,
-         "1 Seiten gedruckt"},
+         "Gedruckt in " + path},
         {PrintFileOutcome::CannotCreate, AlertKind::Stop,
          none + "Die PDF-Datei konnte nicht angelegt werden:|" + path, "Nichts gedruckt"},
         {PrintFileOutcome::NoFreeName, AlertKind::Stop,
