@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/document.h"
 #include "document/parameter_table.h"
 #include "windows/dialog_services.h"
 #include "windows/window_fields.h"
@@ -13,6 +14,8 @@ inline constexpr int kPrint = 303;
 inline constexpr int kEnd = 305;
 inline constexpr int kPreview = 306;
 inline constexpr int kOptions = 307;
+// The picture file of month m (1..12) is field 200 + m.
+inline constexpr int kPictureFieldBase = 200;
 inline constexpr int kYearField = 213;
 inline constexpr int kDayInfoField = 214;
 inline constexpr int kHeadingField = 215;

@@ -31,12 +31,20 @@ enum class ControlKind {
     VScrollBar,
 };
 
+inline bool IsField(ControlKind kind) {
+    return kind == ControlKind::Edit || kind == ControlKind::EditRight ||
+           kind == ControlKind::EditMultiLine;
+}
+
 struct ControlSpec {
     int id = 0;  // 0 for statics never addressed
     ControlKind kind = ControlKind::Static;
     std::string text;
     int x = 0, y = 0, width = 0, height = 0;
     bool tabStop = false;  // takes the focus with the tab key
+    std::string mnemonic;  // the letter (UTF-8) of the text that Alt presses; empty: none
+    std::string tooltip;
+    std::string name;  // for a control without a text of its own: what it is
 };
 
 struct WindowSpec {
