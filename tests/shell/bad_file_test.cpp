@@ -18,7 +18,7 @@
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {

@@ -19,7 +19,7 @@
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "windows/window_job_services.h"
 
 namespace orvalo {

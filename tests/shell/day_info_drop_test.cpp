@@ -20,7 +20,7 @@
 #include "shell/qt_dialogs.h"
 #include "windows/main_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {

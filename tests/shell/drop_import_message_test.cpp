@@ -18,7 +18,7 @@
 #include "support/render_process.h"
 #include "windows/main_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {

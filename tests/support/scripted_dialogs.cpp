@@ -1,4 +1,4 @@
-#include "windows/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 
 #include <algorithm>
 
