@@ -179,7 +179,7 @@ constexpr Row kRows[] = {
         .Bind(SlotText<slot::kBottomLine>())
         .Name("Text unten"),
     Row(0, K::Static, "Überschrift:", {240, 10, 90, 20}).Tip(kHeadingTip),
-    Row(0, K::Static, "Tagesinfo: tag. monat info (Strg Return)", {10, 220, 310, 25})
+    Row(0, K::Static, "Tagesinfo: tag. monat info  (Strg Return)", {10, 220, 310, 25})
         .Tip(kDayInfoTip),
     Row(mw::kDayInfoField, K::EditMultiLine, {}, {10, 250, 310, 140})
         .Tip(kDayInfoTip)
