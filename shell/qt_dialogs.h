@@ -29,6 +29,7 @@ class QtDialogs final : public DialogServices {
     void ShowWindow(int window) override;
     void CloseWindow(int window) override;
     bool IsOpen(int window) const override;
+    void SetCaption(int window, std::string_view caption) override;
     WindowFields* Fields(int window) override;
     void SetScrollRange(int window, int id, int min, int max) override;
     void SetScrollPos(int window, int id, int pos) override;

@@ -11,7 +11,8 @@ namespace orvalo {
 
 // A window is one table of bindings: a row per control with its id, place, text, mnemonic,
 // tooltip and the document value it fills and reads. The window's record, its Fill and its
-// Read all come from the one table, so a control is added in one row.
+// Read all come from the one table, so a control is added in one row. The rows stand in
+// reading order, which is the order Tab visits them in.
 
 struct Place {
     int x = 0, y = 0, width = 0, height = 0;
@@ -117,6 +118,7 @@ void AddControls(WindowSpec& layout, BindingTable<Model> rows, unsigned flags = 
         c.y = row.place.y;
         c.width = row.place.width;
         c.height = row.place.height;
+        c.tabStop = row.kind != ControlKind::Static;  // every control but the texts
         c.mnemonic = std::string(row.mnemonic);
         c.tooltip = std::string(row.tooltip);
         c.name = std::string(row.name);

@@ -173,6 +173,39 @@ constexpr Row kRows[] = {
         .Key("W")
         .Tip(kHolidayTip)
         .Bind(Entry<19>(), kOnUnlessNo),
+    Row(hw::kHolidayBoxBase + 20, K::CheckBox, "Frauentag", Box(3, 0))
+        .Key("u")
+        .Tip("Den Frauentag (8. März) nennen, Feiertag in Berlin")
+        .Bind(Entry<20>(), kOnWhenYes),
+    Row(hw::kHolidayBoxBase + 21, K::CheckBox, "Reformationstag", Box(3, 1))
+        .Key("R")
+        .Tip(kObservanceTip)
+        .Bind(Entry<21>(), kOnWhenYes),
+    Row(hw::kHolidayBoxBase + 22, K::CheckBox, "Weltkindertag", Box(3, 2))
+        .Key("i")
+        .Tip("Den Weltkindertag (20. September) nennen, Feiertag in Thüringen")
+        .Bind(Entry<22>(), kOnWhenYes),
+    Row(hw::kHolidayBoxBase + 23, K::CheckBox, "Friedensfest", Box(3, 3))
+        .Key("d")
+        .Tip("Das Augsburger Friedensfest (8. August) nennen, Feiertag in Augsburg")
+        .Bind(Entry<23>(), kOnWhenYes),
+    Row(hw::kDinWeeksBox, K::CheckBox, "Wochen nach DIN 1355", Switch4(4))
+        .Key("1")
+        .Tip("Kalenderwochen nach DIN 1355 / ISO 8601; ohne Haken werden die Montage des "
+             "Jahres gezählt")
+        .Bind(Entry<kWeekRuleEntry>(), kDinWeeks),
+    Row(hw::kMoonPhasesBox, K::CheckBox, "Mondphasen", Switch4(5))
+        .Tip("Voll- und Neumond, erstes und letztes Viertel an ihren Tagen zeigen")
+        .Bind(Entry<kMoonPhasesEntry>(), kOnWhenYes),
+    Row(hw::kFurtherNamedDaysBox, K::CheckBox, "Weitere Gedenktage", Switch4(6))
+        .Key("G")
+        .Tip("Weitere Gedenk- und Namenstage zeigen, die kein Feiertag sind")
+        .Bind(Entry<kFurtherNamedDaysEntry>(), kOnWhenYes),
+    Row(hw::kPhotosFillBox, K::CheckBox, "Bilder füllen den Rahmen", Switch4(7))
+        .Key("ü")
+        .Tip("Die Bilder der Bildkalender füllen ihren Rahmen ganz (und werden dafür "
+             "beschnitten); ohne Haken stehen sie ganz darin")
+        .Bind(Entry<kPhotosFillFrameEntry>(), kPhotosFill),
     Row(hw::kFirstOwnDayBox, K::CheckBox, {}, Own(0, 10, 20))
         .Tip(kOwnDayTip)
         .Bind(Entry<41>(), kOnWhenYes)
@@ -209,39 +242,6 @@ constexpr Row kRows[] = {
         .Tip(kOwnMonthTip)
         .Bind(Entry<48>())
         .Name("Monat des zweiten eigenen Tags"),
-    Row(hw::kHolidayBoxBase + 20, K::CheckBox, "Frauentag", Box(3, 0))
-        .Key("u")
-        .Tip("Den Frauentag (8. März) nennen, Feiertag in Berlin")
-        .Bind(Entry<20>(), kOnWhenYes),
-    Row(hw::kHolidayBoxBase + 21, K::CheckBox, "Reformationstag", Box(3, 1))
-        .Key("R")
-        .Tip(kObservanceTip)
-        .Bind(Entry<21>(), kOnWhenYes),
-    Row(hw::kHolidayBoxBase + 22, K::CheckBox, "Weltkindertag", Box(3, 2))
-        .Key("i")
-        .Tip("Den Weltkindertag (20. September) nennen, Feiertag in Thüringen")
-        .Bind(Entry<22>(), kOnWhenYes),
-    Row(hw::kHolidayBoxBase + 23, K::CheckBox, "Friedensfest", Box(3, 3))
-        .Key("d")
-        .Tip("Das Augsburger Friedensfest (8. August) nennen, Feiertag in Augsburg")
-        .Bind(Entry<23>(), kOnWhenYes),
-    Row(hw::kDinWeeksBox, K::CheckBox, "Wochen nach DIN 1355", Switch4(4))
-        .Key("1")
-        .Tip("Kalenderwochen nach DIN 1355 / ISO 8601; ohne Haken werden die Montage des "
-             "Jahres gezählt")
-        .Bind(Entry<kWeekRuleEntry>(), kDinWeeks),
-    Row(hw::kMoonPhasesBox, K::CheckBox, "Mondphasen", Switch4(5))
-        .Tip("Voll- und Neumond, erstes und letztes Viertel an ihren Tagen zeigen")
-        .Bind(Entry<kMoonPhasesEntry>(), kOnWhenYes),
-    Row(hw::kFurtherNamedDaysBox, K::CheckBox, "Weitere Gedenktage", Switch4(6))
-        .Key("G")
-        .Tip("Weitere Gedenk- und Namenstage zeigen, die kein Feiertag sind")
-        .Bind(Entry<kFurtherNamedDaysEntry>(), kOnWhenYes),
-    Row(hw::kPhotosFillBox, K::CheckBox, "Bilder füllen den Rahmen", Switch4(7))
-        .Key("ü")
-        .Tip("Die Bilder der Bildkalender füllen ihren Rahmen ganz (und werden dafür "
-             "beschnitten); ohne Haken stehen sie ganz darin")
-        .Bind(Entry<kPhotosFillFrameEntry>(), kPhotosFill),
     Row(hw::kStateLabel, K::Static, "Bundesland:", {10, kStateRowY + 2, 100, kOwnRowHeight})
         .Tip(kStateTip),
     Row(hw::kStateChoice, K::ComboBox, {}, {110, kStateRowY, 300, kBoxHeight})
@@ -249,12 +249,12 @@ constexpr Row kRows[] = {
         .Bind(kState)
         .Name("Bundesland")
         .Items(StateItems),
-    Row(hw::kOk, K::PushButton, "Ok", {410, 390, kButtonWidth, kButtonHeight})
-        .Key("O")
-        .Tip("Die Auswahl übernehmen und in kalender.par speichern"),
     Row(hw::kCancel, K::PushButton, "Abbruch", {10, 390, kButtonWidth, kButtonHeight})
         .Key("A")
         .Tip("Schließen, ohne etwas zu ändern"),
+    Row(hw::kOk, K::PushButton, "Ok", {410, 390, kButtonWidth, kButtonHeight})
+        .Key("O")
+        .Tip("Die Auswahl übernehmen und in kalender.par speichern"),
 };
 
 int BoxOf(int entry) { return hw::kHolidayBoxBase + entry; }
@@ -274,8 +274,9 @@ WindowSpec HolidayWindowSpec(int screenWidth) {
     layout.background[1] = 192;
     layout.background[2] = 0;
     AddControls<HolidayChoices>(layout, kRows);
-    for (ControlSpec& c : layout.controls)
-        c.tabStop = c.kind != K::Static && c.kind != K::PushButton;
+    layout.defaultId = hw::kOk;
+    layout.escapeId = hw::kCancel;
+    layout.closeId = hw::kCancel;
     return layout;
 }
 

@@ -1,5 +1,6 @@
 #include "windows/main_window.h"
 
+#include <filesystem>
 #include <string>
 
 #include "document/number_text.h"
@@ -13,6 +14,7 @@ namespace mw = main_window;
 using K = ControlKind;
 using Row = Binding<ParameterTable>;
 
+constexpr std::string_view kCaption = "Orvalo Planer Version 1.02";
 constexpr int kWidth = 638;
 constexpr int kHeight = 479;
 constexpr int kFontHeight = 18;
@@ -61,9 +63,19 @@ constexpr std::string_view kDayInfoTip =
     "Zeile mit Strg+Return. Termine (.ics) und Geburtstage (.vcf) kommen hinein, wenn man ihre "
     "Dateien hierher zieht.";
 
-// Creation order is the tab order of the fields: 201..212, 215, 216, 214, 213.
+// In reading order, which is the tab order: the top row, the products, the texts, the
+// pictures, the buttons.
 constexpr Row kRows[] = {
-    Row(0, K::Static, "BMP-Bildpfade für Monatskalender:", {330, 190, 360, 20}).Tip(kPicturesTip),
+    Row(0, K::Static, "Kalenderjahr:", {10, 10, 100, 20}).Tip(kYearTip),
+    Row(mw::kYearField, K::EditRight, {}, {120, 10, 40, 20})
+        .Tip(kYearTip)
+        .Bind(SlotText<slot::kYear>())
+        .Name("Kalenderjahr"),
+    Row(0, K::Static, "Überschrift:", {240, 10, 90, 20}).Tip(kHeadingTip),
+    Row(mw::kHeadingField, K::Edit, {}, {340, 10, 240, 20})
+        .Tip(kHeadingTip)
+        .Bind(SlotText<slot::kHeading>())
+        .Name("Überschrift"),
     Row(351, K::RadioButton, "Wandhalbjahreskalender A4 - 2 Seiten", LeftRadio(0))
         .Key("W")
         .Tip("Zwei A4-Blätter für die Wand: Januar bis Juni und Juli bis Dezember")
@@ -92,6 +104,82 @@ constexpr Row kRows[] = {
         .Key("1")
         .Tip("Terminplaner mit einem Tag je A5-Seite und Adressverzeichnis")
         .Bind(kKindSlot, KindSwitch("10")),
+    Row(355, K::RadioButton, "Zweimonatskalender mit Bildern", RightRadio(3))
+        .Key("Z")
+        .Tip("Ein A4-Blatt je zwei Monate, jeder Monat mit seinem Bild")
+        .Bind(kKindSlot, KindSwitch("5")),
+    Row(0, K::Static, "Text unten", {10, 190, 90, 20}).Tip(kBottomTip),
+    Row(mw::kBottomLineField, K::Edit, {}, {110, 190, 200, 20})
+        .Tip(kBottomTip)
+        .Bind(SlotText<slot::kBottomLine>())
+        .Name("Text unten"),
+    Row(0, K::Static, "Tagesinfo: tag. monat info  (Strg Return)", {10, 220, 310, 25})
+        .Tip(kDayInfoTip),
+    Row(mw::kDayInfoField, K::EditMultiLine, {}, {10, 250, 310, 140})
+        .Tip(kDayInfoTip)
+        .Bind(SlotText<slot::kDayInfo>())
+        .Name("Tagesinfo"),
+    Row(0, K::Static, "BMP-Bildpfade für Monatskalender:", {330, 190, 360, 20}).Tip(kPicturesTip),
+    Row(0, K::Static, "Jan", MonthLabel(0)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 1, K::Edit, {}, MonthField(0))
+        .Tip(kPictureTip)
+        .Bind(SlotText<1>())
+        .Name("Bild Januar"),
+    Row(0, K::Static, "Feb", MonthLabel(1)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 2, K::Edit, {}, MonthField(1))
+        .Tip(kPictureTip)
+        .Bind(SlotText<2>())
+        .Name("Bild Februar"),
+    Row(0, K::Static, "Mär", MonthLabel(2)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 3, K::Edit, {}, MonthField(2))
+        .Tip(kPictureTip)
+        .Bind(SlotText<3>())
+        .Name("Bild März"),
+    Row(0, K::Static, "Apr", MonthLabel(3)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 4, K::Edit, {}, MonthField(3))
+        .Tip(kPictureTip)
+        .Bind(SlotText<4>())
+        .Name("Bild April"),
+    Row(0, K::Static, "Mai", MonthLabel(4)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 5, K::Edit, {}, MonthField(4))
+        .Tip(kPictureTip)
+        .Bind(SlotText<5>())
+        .Name("Bild Mai"),
+    Row(0, K::Static, "Jun", MonthLabel(5)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 6, K::Edit, {}, MonthField(5))
+        .Tip(kPictureTip)
+        .Bind(SlotText<6>())
+        .Name("Bild Juni"),
+    Row(0, K::Static, "Jul", MonthLabel(6)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 7, K::Edit, {}, MonthField(6))
+        .Tip(kPictureTip)
+        .Bind(SlotText<7>())
+        .Name("Bild Juli"),
+    Row(0, K::Static, "Aug", MonthLabel(7)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 8, K::Edit, {}, MonthField(7))
+        .Tip(kPictureTip)
+        .Bind(SlotText<8>())
+        .Name("Bild August"),
+    Row(0, K::Static, "Sep", MonthLabel(8)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 9, K::Edit, {}, MonthField(8))
+        .Tip(kPictureTip)
+        .Bind(SlotText<9>())
+        .Name("Bild September"),
+    Row(0, K::Static, "Okt", MonthLabel(9)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 10, K::Edit, {}, MonthField(9))
+        .Tip(kPictureTip)
+        .Bind(SlotText<10>())
+        .Name("Bild Oktober"),
+    Row(0, K::Static, "Nov", MonthLabel(10)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 11, K::Edit, {}, MonthField(10))
+        .Tip(kPictureTip)
+        .Bind(SlotText<11>())
+        .Name("Bild November"),
+    Row(0, K::Static, "Dez", MonthLabel(11)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 12, K::Edit, {}, MonthField(11))
+        .Tip(kPictureTip)
+        .Bind(SlotText<12>())
+        .Name("Bild Dezember"),
     Row(mw::kLoad, K::PushButton, "Laden", Button(10, 87))
         .Key("L")
         .Tip("Eine Kalenderdatei (.kal) öffnen"),
@@ -108,102 +196,31 @@ constexpr Row kRows[] = {
         .Key("O")
         .Tip("Feiertage, eigene Tage und was ein Tag zeigt, wählen"),
     Row(mw::kEnd, K::PushButton, "Ende", Button(550, 70)).Key("E").Tip("Das Programm beenden"),
-    Row(0, K::Static, "Kalenderjahr:", {10, 10, 100, 20}).Tip(kYearTip),
-    Row(0, K::Static, "Jan", MonthLabel(0)).Tip(kPictureTip),
-    Row(0, K::Static, "Feb", MonthLabel(1)).Tip(kPictureTip),
-    Row(0, K::Static, "Mär", MonthLabel(2)).Tip(kPictureTip),
-    Row(0, K::Static, "Apr", MonthLabel(3)).Tip(kPictureTip),
-    Row(0, K::Static, "Mai", MonthLabel(4)).Tip(kPictureTip),
-    Row(0, K::Static, "Jun", MonthLabel(5)).Tip(kPictureTip),
-    Row(0, K::Static, "Jul", MonthLabel(6)).Tip(kPictureTip),
-    Row(0, K::Static, "Aug", MonthLabel(7)).Tip(kPictureTip),
-    Row(0, K::Static, "Sep", MonthLabel(8)).Tip(kPictureTip),
-    Row(0, K::Static, "Okt", MonthLabel(9)).Tip(kPictureTip),
-    Row(0, K::Static, "Nov", MonthLabel(10)).Tip(kPictureTip),
-    Row(0, K::Static, "Dez", MonthLabel(11)).Tip(kPictureTip),
-    Row(mw::kPictureFieldBase + 1, K::Edit, {}, MonthField(0))
-        .Tip(kPictureTip)
-        .Bind(SlotText<1>())
-        .Name("Bild Januar"),
-    Row(mw::kPictureFieldBase + 2, K::Edit, {}, MonthField(1))
-        .Tip(kPictureTip)
-        .Bind(SlotText<2>())
-        .Name("Bild Februar"),
-    Row(mw::kPictureFieldBase + 3, K::Edit, {}, MonthField(2))
-        .Tip(kPictureTip)
-        .Bind(SlotText<3>())
-        .Name("Bild März"),
-    Row(mw::kPictureFieldBase + 4, K::Edit, {}, MonthField(3))
-        .Tip(kPictureTip)
-        .Bind(SlotText<4>())
-        .Name("Bild April"),
-    Row(mw::kPictureFieldBase + 5, K::Edit, {}, MonthField(4))
-        .Tip(kPictureTip)
-        .Bind(SlotText<5>())
-        .Name("Bild Mai"),
-    Row(mw::kPictureFieldBase + 6, K::Edit, {}, MonthField(5))
-        .Tip(kPictureTip)
-        .Bind(SlotText<6>())
-        .Name("Bild Juni"),
-    Row(mw::kPictureFieldBase + 7, K::Edit, {}, MonthField(6))
-        .Tip(kPictureTip)
-        .Bind(SlotText<7>())
-        .Name("Bild Juli"),
-    Row(mw::kPictureFieldBase + 8, K::Edit, {}, MonthField(7))
-        .Tip(kPictureTip)
-        .Bind(SlotText<8>())
-        .Name("Bild August"),
-    Row(mw::kPictureFieldBase + 9, K::Edit, {}, MonthField(8))
-        .Tip(kPictureTip)
-        .Bind(SlotText<9>())
-        .Name("Bild September"),
-    Row(mw::kPictureFieldBase + 10, K::Edit, {}, MonthField(9))
-        .Tip(kPictureTip)
-        .Bind(SlotText<10>())
-        .Name("Bild Oktober"),
-    Row(mw::kPictureFieldBase + 11, K::Edit, {}, MonthField(10))
-        .Tip(kPictureTip)
-        .Bind(SlotText<11>())
-        .Name("Bild November"),
-    Row(mw::kPictureFieldBase + 12, K::Edit, {}, MonthField(11))
-        .Tip(kPictureTip)
-        .Bind(SlotText<12>())
-        .Name("Bild Dezember"),
-    Row(mw::kHeadingField, K::Edit, {}, {340, 10, 240, 20})
-        .Tip(kHeadingTip)
-        .Bind(SlotText<slot::kHeading>())
-        .Name("Überschrift"),
-    Row(0, K::Static, "Text unten", {10, 190, 90, 20}).Tip(kBottomTip),
-    Row(mw::kBottomLineField, K::Edit, {}, {110, 190, 200, 20})
-        .Tip(kBottomTip)
-        .Bind(SlotText<slot::kBottomLine>())
-        .Name("Text unten"),
-    Row(0, K::Static, "Überschrift:", {240, 10, 90, 20}).Tip(kHeadingTip),
-    Row(0, K::Static, "Tagesinfo: tag. monat info  (Strg Return)", {10, 220, 310, 25})
-        .Tip(kDayInfoTip),
-    Row(mw::kDayInfoField, K::EditMultiLine, {}, {10, 250, 310, 140})
-        .Tip(kDayInfoTip)
-        .Bind(SlotText<slot::kDayInfo>())
-        .Name("Tagesinfo"),
-    Row(mw::kYearField, K::EditRight, {}, {120, 10, 40, 20})
-        .Tip(kYearTip)
-        .Bind(SlotText<slot::kYear>())
-        .Name("Kalenderjahr"),
 };
 
 }  // namespace
 
+std::string MainWindowCaption(std::string_view calendarFile, bool unsaved) {
+    std::string caption(kCaption);
+    const std::string name = std::filesystem::path(calendarFile).filename().string();
+    if (!name.empty()) caption += " – " + name;
+    if (unsaved) caption += name.empty() ? " – *" : "*";
+    return caption;
+}
+
 WindowSpec MainWindowSpec(ScreenSize screen) {
     WindowSpec layout;
     layout.number = window::kMain;
-    layout.caption = "Orvalo Planer Version 1.02";
+    layout.caption = std::string(kCaption);
     layout.x = screen.width / 2 - 319;
     layout.y = screen.height / 2 - 239;
     layout.width = kWidth;
     layout.height = kHeight;
     layout.fontHeight = kFontHeight;
     AddControls<ParameterTable>(layout, kRows);
-    for (ControlSpec& c : layout.controls) c.tabStop = IsField(c.kind);
+    // No button is preselected and Escape ends nothing; the close box asks "Programm
+    // beenden?" as "Ende" does.
+    layout.closeId = mw::kEnd;
     return layout;
 }
 

@@ -116,19 +116,19 @@ constexpr std::string_view kBirthdayTip =
     "Der Geburtstag, für den der Biorhythmus gedruckt wird: Tag, Monat und Jahr";
 
 constexpr Row kRows[] = {
+    Row(ps::kHorizontalLabel, K::Static, "Horizontale Ausrichtung", {80, 20, 170, 30})
+        .Tip(kHorizontalTip),
     Row(ps::kHorizontalBar, K::HScrollBar, {}, {250, 20, 100, 20})
         .Tip(kHorizontalTip)
         .Name("Horizontale Ausrichtung"),
-    Row(ps::kHorizontalLabel, K::Static, "Horizontale Ausrichtung", {80, 20, 170, 30})
-        .Tip(kHorizontalTip),
+    Row(ps::kHorizontalShift, K::Static, "10 mm", {365, 20, 50, 20})
+        .Tip("Um so viel wird der Ausdruck waagerecht verschoben")
+        .Bind(kHorizontalShiftText),
     Row(ps::kVerticalLabel, K::Static, "Vertikale Ausrichtung", {180, 50, 170, 30})
         .Tip(kVerticalTip),
     Row(ps::kVerticalBar, K::VScrollBar, {}, {330, 40, 20, 90})
         .Tip(kVerticalTip)
         .Name("Vertikale Ausrichtung"),
-    Row(ps::kHorizontalShift, K::Static, "10 mm", {365, 20, 50, 20})
-        .Tip("Um so viel wird der Ausdruck waagerecht verschoben")
-        .Bind(kHorizontalShiftText),
     Row(ps::kVerticalShift, K::Static, "10 mm", {365, 80, 50, 20})
         .Tip("Um so viel wird der Ausdruck senkrecht verschoben")
         .Bind(kVerticalShiftText),
@@ -166,18 +166,6 @@ constexpr Row kRows[] = {
         .Tip(kCopiesTip)
         .Bind(Text<&Document::CopyCount>())
         .Name("Seitenanzahl"),
-    Row(ps::kColour, K::CheckBox, "Farbdruck", {290, 160, 180, 20})
-        .Key("F")
-        .Tip("In Farbe drucken: Sonn- und Feiertage rot")
-        .Bind(Text<&Document::ColourPrinting>(), kOnOff),
-    Row(ps::kHolidays, K::CheckBox, "Feiertage drucken", {290, 190, 180, 20})
-        .Key("g")
-        .Tip("Die Namen der Feiertage und Gedenktage in den Kalender drucken")
-        .Bind(Text<&Document::PrintHolidays>(), kOnOff),
-    Row(ps::kBiorhythm, K::CheckBox, "Biorhythmus einbinden", {290, 220, 180, 20})
-        .Key("B")
-        .Tip("Biorhythmus-Balken für den Geburtstag links unten in jeden Tag drucken")
-        .Bind(SlotText<slot::kBiorhythm>(), kOnOff),
     Row(ps::kBirthdayLabel, K::Static, "Geburtstag", {20, 220, 70, 30}).Tip(kBirthdayTip),
     Row(ps::kBirthDay, K::Edit, {}, {100, 220, 20, 20})
         .Tip(kBirthdayTip)
@@ -193,6 +181,18 @@ constexpr Row kRows[] = {
         .Tip(kBirthdayTip)
         .Bind(SlotText<slot::kBirthYear>())
         .Name("Geburtstag Jahr"),
+    Row(ps::kColour, K::CheckBox, "Farbdruck", {290, 160, 180, 20})
+        .Key("F")
+        .Tip("In Farbe drucken: Sonn- und Feiertage rot")
+        .Bind(Text<&Document::ColourPrinting>(), kOnOff),
+    Row(ps::kHolidays, K::CheckBox, "Feiertage drucken", {290, 190, 180, 20})
+        .Key("g")
+        .Tip("Die Namen der Feiertage und Gedenktage in den Kalender drucken")
+        .Bind(Text<&Document::PrintHolidays>(), kOnOff),
+    Row(ps::kBiorhythm, K::CheckBox, "Biorhythmus einbinden", {290, 220, 180, 20})
+        .Key("B")
+        .Tip("Biorhythmus-Balken für den Geburtstag links unten in jeden Tag drucken")
+        .Bind(SlotText<slot::kBiorhythm>(), kOnOff),
     Row(ps::kTestCorner, K::PushButton, "Testeck 2*2cm", {20, 250, 110, 30})
         .Key("T")
         .Tip("Eine Testseite mit einer 2 cm großen Ecke drucken, um die Ausrichtung zu prüfen"),
@@ -230,8 +230,9 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
     layout.height = kHeight;
     layout.fontHeight = kFontHeight;
     AddControls<Document>(layout, kRows, planner ? kPlannerRows : 0);
-    // Only the edits take the focus with Tab.
-    for (ControlSpec& c : layout.controls) c.tabStop = c.kind == K::Edit;
+    layout.defaultId = ps::kOk;
+    layout.escapeId = ps::kCancel;
+    layout.closeId = ps::kCancel;
     return layout;
 }
 

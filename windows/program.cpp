@@ -78,6 +78,7 @@ bool Program::Start(const std::string& startFile) {
     dialogs_.ShowWindow(window::kMain);
     FillMain();
     MarkSaved();
+    ShowCaption();
     return true;
 }
 
@@ -126,6 +127,16 @@ bool Program::UnsavedEditsMayGo() {
 
 void Program::Dispatch(const Event& event) {
     if (ended_) return;
+    HandleEvent(event);
+    // Whatever the user did may have made or undone an edit; the preview changes nothing.
+    if (!ended_ && event.window != window::kPreview) ShowCaption();
+}
+
+void Program::ShowCaption() {
+    dialogs_.SetCaption(window::kMain, MainWindowCaption(doc_.CurrentFileName, HasUnsavedEdits()));
+}
+
+void Program::HandleEvent(const Event& event) {
     // A click on an alignment bar moves it, whatever else the event is.
     if (event.leftClick) {
         const ControlRef hit = dialogs_.WindowFromPoint(event.clickPoint);

@@ -69,6 +69,9 @@ class Program {
     ScreenSize screen() const { return screen_; }
 
   private:
+    void HandleEvent(const Event& event);
+    // The main window's caption names the calendar file and shows "*" while edits are unsaved.
+    void ShowCaption();
     void MainWindowCommand(int id);
     void ImportDroppedFiles(const std::vector<std::string>& files);
     void PrinterSettingsCommand(int id);

@@ -54,6 +54,11 @@ struct WindowSpec {
     int fontHeight = 18;                      // "times new roman"
     int background[3] = {192, 192, 192};
     std::vector<ControlSpec> controls;  // creation order = tab order
+    // The buttons that Return (the preselected one), Escape, and the close box or a close
+    // request of the window system press; 0 for none.
+    int defaultId = 0;
+    int escapeId = 0;
+    int closeId = 0;
 };
 
 // The controls of one open window, by id; operations on a missing id do nothing and a
