@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QWindow>
 #include <algorithm>
+#include <cctype>
+#include <functional>
 
 #include "platform_qt/qt_text.h"
 #include "windows/label_fit.h"
@@ -62,6 +64,32 @@ class CaptionBar final : public QLabel {
   private:
     QPoint dragFrom_;
     bool dragging_ = false;
+};
+
+// Tab and Shift+Tab on a control move the focus along the window's own order. Qt's order
+// would stop only at the checked one of a group of radio buttons; here each is a stop.
+class TabKeys final : public QObject {
+  public:
+    TabKeys(QObject* parent, std::function<void(bool forward)> move)
+        : QObject(parent), move_(std::move(move)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier) {
+            move_(true);
+            return true;
+        }
+        if (key->key() == Qt::Key_Backtab ||
+            (key->key() == Qt::Key_Tab && mods == Qt::ShiftModifier)) {
+            move_(false);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    std::function<void(bool)> move_;
 };
 
 // The close box at the caption's right end.
@@ -126,6 +154,12 @@ QtWindow::QtWindow(const WindowSpec& layout, const PostEvent& post) : spec_(layo
     client_->setFont(ControlFont(layout.fontHeight));
     SetBackground(*client_, layout.background);
     scroll->setWidget(client_);
+    // A control that takes the focus, by Tab or by its letter, scrolls into sight.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll,
+                     [this, scroll](QWidget*, QWidget* now) {
+                         if (now != nullptr && client_->isAncestorOf(now))
+                             scroll->ensureWidgetVisible(now);
+                     });
 
     const int number = layout.number;
     std::vector<QWidget*> made;
@@ -150,12 +184,42 @@ QtWindow::QtWindow(const WindowSpec& layout, const PostEvent& post) : spec_(layo
             control->setFocusPolicy(Qt::StrongFocus);
             if (previousTab) QWidget::setTabOrder(previousTab, control);
             previousTab = control;
+            tabStops_.push_back(control);
+            control->installEventFilter(
+                new TabKeys(control, [this](bool forward) { MoveFocus(forward); }));
         }
         if (c.id != 0) {
             controls_[c.id] = control;
             if (!c.mnemonic.empty()) mnemonics_[c.id] = ToQString(c.mnemonic);
         }
         all_.push_back(control);
+    }
+    // A text just before a control in reading order is its label, as screen readers tell it.
+    for (size_t i = 0; i + 1 < made.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(made[i]);
+        const ControlSpec& next = shown.controls[i + 1];
+        const bool words = std::any_of(shown.controls[i].text.begin(), shown.controls[i].text.end(),
+                                       [](unsigned char ch) { return std::isalpha(ch) != 0; });
+        if (label != nullptr && words && next.kind != ControlKind::Static)
+            label->setBuddy(made[i + 1]);
+    }
+}
+
+void QtWindow::MoveFocus(bool forward) {
+    if (tabStops_.empty()) return;
+    const auto n = static_cast<std::ptrdiff_t>(tabStops_.size());
+    const auto at = std::find_if(tabStops_.begin(), tabStops_.end(), [](QWidget* w) {
+        return w == QApplication::focusWidget() || w->isAncestorOf(QApplication::focusWidget());
+    });
+    std::ptrdiff_t i = at == tabStops_.end() ? (forward ? -1 : 0) : at - tabStops_.begin();
+    // The next one that can take the focus now: shown and enabled.
+    for (std::ptrdiff_t step = 0; step < n; ++step) {
+        i = (i + (forward ? 1 : n - 1)) % n;
+        QWidget* next = tabStops_[static_cast<size_t>(i)];
+        if (next->isVisible() && next->isEnabled()) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
     }
 }
 
@@ -270,7 +334,7 @@ void QtWindow::SetChecked(int id, bool checked) {
     auto* b = qobject_cast<QAbstractButton*>(Control(id));
     if (b == nullptr || !b->isCheckable()) return;
     // Like the platform's check message, this never touches the other radio buttons, and
-    // a group may end up with none checked (kind 5 has no button).
+    // a group may end up with none checked (kinds 6 and 7 have no button).
     const bool exclusive = b->autoExclusive();
     b->setAutoExclusive(false);
     b->setChecked(checked);

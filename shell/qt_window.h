@@ -47,6 +47,7 @@ class QtWindow final : public WindowFields {
     // The close box and the window system's close request: the button the record names for
     // it, else a close request for the program.
     void Close();
+    void MoveFocus(bool forward);
     void Press(int id);
     bool Key(QKeyEvent* key);
 
@@ -57,7 +58,8 @@ class QtWindow final : public WindowFields {
     std::map<int, QString> mnemonics_;
     QWidget* client_ = nullptr;  // the client area, holding the controls
     std::map<int, QWidget*> controls_;
-    std::vector<QWidget*> all_;  // creation order
+    std::vector<QWidget*> all_;       // creation order
+    std::vector<QWidget*> tabStops_;  // in the order Tab visits them
 };
 
 }  // namespace orvalo
