@@ -92,8 +92,8 @@ struct Candidate {
     std::string_view name;
 };
 
-constexpr int kUserDay1 = 41;
-constexpr int kUserDay2 = 45;
+constexpr int kUserDay1 = ParameterEntryNumber("Eigener Tag 1");
+constexpr int kUserDay2 = ParameterEntryNumber("Eigener Tag 2");
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace orvalo {
 
 // "Weitere Gedenktage": the days people look for beside the named days of old,
 // kalender.par entry 33.
-inline constexpr int kFurtherNamedDaysEntry = 33;
+inline constexpr int kFurtherNamedDaysEntry = ParameterEntryNumber("Weitere Gedenktage");
 bool FurtherNamedDaysOn(const HolidayChoices& choices);
 
 // Valentinstag, Weiberfastnacht, Gründonnerstag, Beginn der Sommerzeit, Muttertag,

@@ -6,19 +6,35 @@ namespace orvalo {
 
 namespace {
 
-constexpr int kNeujahr = 1;
-constexpr int kDreiKoenige = 2;
-constexpr int kKarfreitag = 3;
-constexpr int kOstermontag = 6;
-constexpr int kMaifeiertag = 7;
-constexpr int kChristiHimmelfahrt = 8;
-constexpr int kPfingstmontag = 10;
-constexpr int kFronleichnam = 11;
-constexpr int kMariaHimmelfahrt = 12;
-constexpr int kDeutscheEinheit = 13;
-constexpr int kAllerheiligen = 14;
-constexpr int kBussUndBettag = 15;
-constexpr int kWeihnachten = 19;
+// A row starting here holds for every earlier year as well: the table begins with the
+// holiday laws of united Germany and does not follow the laws before them.
+constexpr int kLawTableStart = 1990;
+constexpr int kStillInForce = 9999;
+
+// One public holiday, where and when the law makes it one.
+struct LawRow {
+    int entry;                // the holiday's switch; 0 for a one-off day without a switch
+    std::string_view states;  // preset codes separated by blanks; "*" = every preset
+    int firstYear;
+    int lastYear;
+    int day = 0;  // one-off days: their date and name
+    int month = 0;
+    std::string_view name = {};
+};
+
+constexpr int kNeujahr = ParameterEntryNumber("Neujahr");
+constexpr int kDreiKoenige = ParameterEntryNumber("Hl. drei Könige");
+constexpr int kKarfreitag = ParameterEntryNumber("Karfreitag");
+constexpr int kOstermontag = ParameterEntryNumber("Ostermontag");
+constexpr int kMaifeiertag = ParameterEntryNumber("Maifeiertag");
+constexpr int kChristiHimmelfahrt = ParameterEntryNumber("Christi Himmelfahrt");
+constexpr int kPfingstmontag = ParameterEntryNumber("Pfingstmontag");
+constexpr int kFronleichnam = ParameterEntryNumber("Fronleichnam");
+constexpr int kMariaHimmelfahrt = ParameterEntryNumber("Maria Himmelfahrt");
+constexpr int kDeutscheEinheit = ParameterEntryNumber("Tag der dt. Einheit");
+constexpr int kAllerheiligen = ParameterEntryNumber("Allerheiligen");
+constexpr int kBussUndBettag = ParameterEntryNumber("Buß- und Bettag");
+constexpr int kWeihnachten = ParameterEntryNumber("Weihnachten");
 
 constexpr int kAlways = kLawTableStart;
 constexpr int kOpen = kStillInForce;
@@ -98,8 +114,6 @@ bool InForce(const LawRow& row, int year) {
 }
 
 }  // namespace
-
-std::span<const LawRow> HolidayLaw() { return kLaw; }
 
 bool LawMarks(std::string_view code, int entry, int year) {
     for (const LawRow& row : kLaw)

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "calendar/summer_time.h"
+#include "calendar/german_civil_time.h"
 
 namespace orvalo {
 
@@ -42,18 +42,6 @@ Ymd CivilFromDays(long long z) {
     const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
-}
-
-// Whether CEST holds at a UTC instant given in seconds since 1970.
-bool SummerTime(double unixSeconds) {
-    const Ymd utc = CivilFromDays(static_cast<long long>(std::floor(unixSeconds / kSecondsPerDay)));
-    const SummerTimeDays s = GermanSummerTime(utc.y);
-    if (!s.observed) return false;
-    const auto change = [](long long y, int m, int d) {
-        return static_cast<double>(DaysFromCivil(y, m, d)) * kSecondsPerDay + 3600;
-    };
-    return unixSeconds >= change(utc.y, s.startMonth, s.startDay) &&
-           unixSeconds < change(utc.y, s.endMonth, s.endDay);
 }
 
 struct Term {
@@ -213,7 +201,7 @@ double JulianDayUt(int year, int month, int day, int hour, int minute, double se
 
 CivilTime GermanTime(double jdUt) {
     double seconds = (jdUt - kUnixEpochJd) * kSecondsPerDay;
-    seconds += SummerTime(seconds) ? 7200 : 3600;
+    seconds += GermanUtcOffsetSeconds(static_cast<long long>(std::floor(seconds)));
     const double wholeMinutes = std::floor(seconds / 60 + 1e-6);
     const long long minutes = static_cast<long long>(wholeMinutes);
     const long long days = (minutes >= 0 ? minutes : minutes - 1439) / 1440;

@@ -9,7 +9,7 @@
 namespace orvalo {
 
 // "Mondphasen": the four main phases of the moon on their dates, kalender.par entry 32.
-inline constexpr int kMoonPhasesEntry = 32;
+inline constexpr int kMoonPhasesEntry = ParameterEntryNumber("Mondphasen");
 bool MoonPhasesOn(const HolidayChoices& choices);
 
 enum class MoonPhase { Neumond, ErstesViertel, Vollmond, LetztesViertel };

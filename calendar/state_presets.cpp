@@ -8,7 +8,7 @@ namespace orvalo {
 
 namespace {
 
-constexpr int kKarsamstag = 4;
+constexpr int kKarsamstag = ParameterEntryNumber("Karsamstag");
 
 constexpr std::array<int, 18> kPresetEntries = {1,
                                                 2,

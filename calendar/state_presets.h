@@ -17,7 +17,7 @@ struct StatePreset {
 };
 
 // The entry that remembers the state last chosen.
-inline constexpr int kStateEntry = 31;
+inline constexpr int kStateEntry = ParameterEntryNumber("Bundesland");
 
 // The switches a preset sets: the holidays that are public holidays in some state, and
 // Karsamstag, which is one in none. The others (Ostersonntag, Pfingstsonntag, Totensonntag,

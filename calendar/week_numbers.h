@@ -11,7 +11,7 @@ enum class WeekRule {
     MondayCount,  // "Montage": the Mondays drawn so far, counted from the start of the copy
 };
 
-inline constexpr int kWeekRuleEntry = 30;
+inline constexpr int kWeekRuleEntry = ParameterEntryNumber("Wochen nach DIN 1355");
 inline constexpr std::string_view kMondayCountText = "Montage";
 
 // "Montage" selects the count of Mondays; any other text, the empty one included, DIN weeks.

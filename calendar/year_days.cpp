@@ -1,6 +1,7 @@
 #include "calendar/year_days.h"
 
 #include "calendar/further_named_days.h"
+#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "document/number_text.h"
 
@@ -55,6 +56,7 @@ void YearDays::Fill(DayRecord& r, const CurrentDate& date, std::string note) con
     r.holiday = HolidayName(date, feasts_, doc_.holidayChoices);
     r.named = NamedDay(date, feasts_, doc_.holidayChoices);
     r.note = std::move(note);
+    r.week = DinWeekNumber(date);
     if (biorhythm_) r.biorhythm = Biorhythm(birthday_, date);
     if (moon_ && date.year == year_) r.moonPhase = moon_->PhaseOn(r.day, r.month);
     if (date.year != year_) return;
@@ -71,18 +73,18 @@ const DayRecord& YearDays::At(int day, int month) const {
     return days_[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
 }
 
-DayRecord YearDays::Of(const CurrentDate& date) const {
+const DayRecord& YearDays::Of(const CurrentDate& date, DayRecord& other) const {
     const int day = TruncToInt(date.day);
     const int month = TruncToInt(date.month);
     if (date.year == year_ && date.day == day && date.month == month && Covers(day, month))
         return At(day, month);
-    DayRecord r;
-    r.day = day;
-    r.month = month;
-    r.weekday = WeekdayText(date);
-    if (r.weekday.empty()) return r;
-    Fill(r, date, DayInfoLookup(doc_.table.Slot(slot::kDayInfo), day, month));
-    return r;
+    other = DayRecord{};
+    other.day = day;
+    other.month = month;
+    other.weekday = WeekdayText(date);
+    if (other.weekday.empty()) return other;
+    Fill(other, date, DayInfoLookup(doc_.table.Slot(slot::kDayInfo), day, month));
+    return other;
 }
 
 }  // namespace orvalo

@@ -26,6 +26,7 @@ struct DayRecord {
     std::string_view moonPhase;           // when "Mondphasen" is on
     std::vector<const DayRange*> ranges;  // the range notes that cover the date
     bool rangeBegins = false;             // one of them begins here
+    int week = 0;                         // DinWeekNumber: the DIN 1355 / ISO 8601 week
 
     // The note with the texts of the ranges that cover the day: the note field of --days.
     std::string NoteWithRanges() const;
@@ -51,8 +52,9 @@ class YearDays {
     const DayRecord& At(int day, int month) const;
 
     // The record of any date, the feasts of this year's table applied, as the products do for
-    // dates of a neighbouring year.
-    DayRecord Of(const CurrentDate& date) const;
+    // dates of a neighbouring year: a date of this year gives its own record, any other is
+    // computed into `other`, which the result then refers to.
+    const DayRecord& Of(const CurrentDate& date, DayRecord& other) const;
 
     const std::vector<DayRange>& Ranges() const { return ranges_; }
 

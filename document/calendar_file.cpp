@@ -21,6 +21,17 @@ constexpr int kReservedLines = 10;
 
 bool IsMultiLineSlot(int n) { return n == slot::kDayInfo || n == slot::kBottomLine; }
 
+// The start month stands in the first reserved line, which readers of the format skip; a
+// calendar that starts in January leaves the line empty, so its file is as it always was.
+double StartMonthOfLine(std::string_view line) {
+    const double month = Val(line);
+    return month >= 1 && month <= 12 && month == static_cast<int>(month) ? month : 1;
+}
+
+std::string StartMonthLine(double month) {
+    return StartMonthOfLine(NumText(month)) == 1 ? std::string() : NumText(month);
+}
+
 }  // namespace
 
 std::optional<CalendarFileContent> ParseCalendarFile(std::string_view bytes) {
@@ -35,7 +46,11 @@ std::optional<CalendarFileContent> ParseCalendarFile(std::string_view bytes) {
     if (!cursor.AtEnd()) content.colourPrinting = SingleLine(cursor.Next());
     if (!cursor.AtEnd()) content.printHolidays = SingleLine(cursor.Next());
     // The fonts are written but never read back: the program's own faces always win.
-    if (version > kLastVersionWithoutFonts) cursor.Skip(kFontAndReservedLines);
+    if (version > kLastVersionWithoutFonts) {
+        cursor.Skip(kFontAndReservedLines - kReservedLines);
+        if (!cursor.AtEnd()) content.startMonth = StartMonthOfLine(cursor.Next());
+        cursor.Skip(kReservedLines - 1);
+    }
 
     for (int n = 1; n < ParameterTable::kSlotCount && !cursor.AtEnd(); ++n) {
         auto& slotText = content.slotTexts[static_cast<std::size_t>(n)];
@@ -50,6 +65,7 @@ void ApplyCalendarFile(const CalendarFileContent& content, Document& doc) {
     if (content.verticalAlignment) doc.VerticalAlignment = *content.verticalAlignment;
     if (content.colourPrinting) doc.ColourPrinting = *content.colourPrinting;
     if (content.printHolidays) doc.PrintHolidays = *content.printHolidays;
+    doc.StartMonth = content.startMonth;
     for (int n = 1; n < ParameterTable::kSlotCount; ++n)
         doc.table.SetSlot(n, content.slotTexts[static_cast<std::size_t>(n)]);
 }
@@ -63,7 +79,8 @@ std::string CalendarFileBytes(const Document& doc) {
     lines.push_back(SingleLine(doc.PrintHolidays));
     lines.push_back(SingleLine(doc.FontName1));
     lines.push_back(SingleLine(doc.FontName2));
-    for (int i = 0; i < kReservedLines; ++i) lines.emplace_back();
+    lines.push_back(StartMonthLine(doc.StartMonth));
+    for (int i = 1; i < kReservedLines; ++i) lines.emplace_back();
     for (int n = 1; n < ParameterTable::kSlotCount; ++n) {
         if (IsMultiLineSlot(n)) {
             AppendMultiLineEntry(lines, doc.table.Slot(n));

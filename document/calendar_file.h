@@ -21,15 +21,18 @@ struct CalendarFileContent {
     std::optional<double> verticalAlignment;
     std::optional<std::string> colourPrinting;
     std::optional<std::string> printHolidays;
+    double startMonth = 1;  // "Beginn"; January where the file names none
     std::array<std::string, ParameterTable::kSlotCount> slotTexts{};
 };
 
 // Reads the version line, alignments, colour and holiday switches, skips fonts and reserved
-// lines (version > 1.3 only) and reads the slots. Nothing when the bytes are no text (a
+// lines (version > 1.3 only; the first reserved line holds the start month when it is not
+// January) and reads the slots. Nothing when the bytes are no text (a
 // UTF-16 mark in front of bytes that are no UTF-16).
 std::optional<CalendarFileContent> ParseCalendarFile(std::string_view bytes);
 
-// Empties slots 1..30, then takes what the file held; the fonts stay as they are.
+// Empties slots 1..30, then takes what the file held, the start month included; the fonts stay
+// as they are.
 void ApplyCalendarFile(const CalendarFileContent& content, Document& doc);
 
 // The 49 lines of the calendar file of the document.

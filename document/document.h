@@ -41,6 +41,9 @@ struct Document {
     std::string PrintTarget;
     double FirstMonth = 1;
     double LastMonth = 12;
+    // "Beginn": the month the calendar starts in, kept in the calendar file; 1 = the calendar
+    // year, 8 = a school year from August to July.
+    double StartMonth = 1;
     HolidayChoices holidayChoices;
     std::string CurrentFileName;
 

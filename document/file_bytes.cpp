@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <random>
 
 namespace orvalo {
@@ -58,6 +59,24 @@ bool ReadAll(int fd, std::size_t measured, std::size_t limit, Bytes& bytes) {
     }
 }
 
+// Looked at before it is opened (opening a device or FIFO can already block or act), opened
+// without blocking and looked at again on the open file. info holds the open file's state.
+ReadResult OpenRegular(const std::string& path, int& fd, struct stat& info) {
+    fd = -1;
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    if (!IsRegular(info)) return ReadResult::NotRegular;
+    const int opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    if (::fstat(opened, &info) != 0 || !IsRegular(info)) {
+        const bool regular = IsRegular(info);
+        ::close(opened);
+        return regular ? ReadResult::Failed : ReadResult::NotRegular;
+    }
+    fd = opened;
+    return ReadResult::Ok;
+}
+
 template <typename Bytes>
 ReadResult ReadRegular(const std::string& path, std::size_t limit, bool whole, Bytes& bytes) {
     bytes.clear();
@@ -67,10 +86,10 @@ ReadResult ReadRegular(const std::string& path, std::size_t limit, bool whole, B
     if (!IsRegular(info)) return ReadResult::NotRegular;
     const auto size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
     if (whole && size > limit) return ReadResult::TooLarge;
-    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    if (::fstat(file.fd(), &info) != 0) return ReadResult::Failed;
-    if (!IsRegular(info)) return ReadResult::NotRegular;
+    int fd = -1;
+    if (const ReadResult opened = OpenRegular(path, fd, info); opened != ReadResult::Ok)
+        return opened;
+    const OpenFile file(fd);
     if (!ReadAll(file.fd(), static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)), limit,
                  bytes)) {
         bytes.clear();
@@ -114,57 +133,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A file beside the target that takes its place only once it is whole; removed when the save
-// ends any other way.
-class TemporaryFile {
-  public:
-    TemporaryFile(const std::string& target, mode_t mode) : target_(target), mode_(mode) {}
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!name_.empty()) ::unlink(name_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool Open() {
-        static constexpr std::string_view kLetters =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        thread_local std::mt19937 random{std::random_device{}()};
-        std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = target_ + ".";
-            for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
-            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_);
-            if (fd_ >= 0) {
-                name_ = std::move(name);
-                return true;
-            }
-            if (errno != EEXIST) return false;
-        }
-        return false;
-    }
-    int fd() const { return fd_; }
-
-    // A network file system may report a failed write only here.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-    bool RenameTo(const std::string& target) {
-        if (::rename(name_.c_str(), target.c_str()) != 0) return false;
-        name_.clear();
-        return true;
-    }
-
-  private:
-    std::string target_;
-    mode_t mode_;
-    std::string name_;
-    int fd_ = -1;
-};
-
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
@@ -187,7 +155,116 @@ bool FolderSynced(const std::string& target) {
     return folder.fd() < 0 || Synced(folder.fd());
 }
 
+// Six letters make a name no other writer in the folder is likely to hold; O_EXCL makes sure.
+std::string TemporaryNameIn(const std::string& folder) {
+    static constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string name = folder + "/.orvalo-";
+    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    return name;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- ReplacingFile
+
+ReplacingFile::ReplacingFile(std::string target, Links links, mode_t newMode)
+    : target_(std::move(target)), links_(links), newMode_(newMode) {}
+
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+bool ReplacingFile::Fail(Refusal refusal, std::string_view what) {
+    refusal_ = refusal;
+    error_ = std::string(what);
+    if (refusal == Refusal::Failed) error_ += std::string(": ") + std::strerror(errno);
+    Discard();
+    return false;
+}
+
+bool ReplacingFile::Open() {
+    Discard();
+    refusal_ = Refusal::None;
+    error_.clear();
+    if (target_.empty()) {
+        errno = ENOENT;
+        return Fail(Refusal::Failed, "cannot create a file beside it");
+    }
+    // The file a link names is replaced, not the link; or the name itself, link or not.
+    const std::string path = links_ == Links::Follow ? LinkTarget(target_) : target_;
+    struct stat existing {};
+    const bool exists = links_ == Links::Follow ? ::stat(path.c_str(), &existing) == 0
+                                                : ::lstat(path.c_str(), &existing) == 0;
+    // A replacing write onto a device, a FIFO or a folder would replace the node itself.
+    if (exists && !IsRegular(existing) && !(links_ == Links::Replace && S_ISLNK(existing.st_mode)))
+        return Fail(Refusal::NotRegular, "not a regular file");
+    const bool keepsMode = exists && IsRegular(existing);
+    if (keepsMode && ::access(path.c_str(), W_OK) != 0)
+        return Fail(Refusal::ReadOnly, "it is read-only");
+    // Until it has the old file's mode, no one else may read what is being written.
+    const mode_t mode = keepsMode ? mode_t{0600} : newMode_;
+    const std::string folder = FolderOf(path);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        std::string name = TemporaryNameIn(folder);
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            temporary_ = std::move(name);
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd_ < 0) return Fail(Refusal::Failed, "cannot create a file beside it");
+    if (keepsMode && ::fchmod(fd_, existing.st_mode & 0777) != 0)
+        return Fail(Refusal::Failed, "cannot set its permissions");
+    path_ = path;
+    return true;
+}
+
+bool ReplacingFile::Write(std::string_view bytes) {
+    if (fd_ < 0 || !WriteAll(fd_, bytes)) return Fail(Refusal::Failed, "cannot write");
+    return true;
+}
+
+bool ReplacingFile::Commit(bool (*stillWanted)()) {
+    if (fd_ < 0) return false;
+    if (!Synced(fd_)) return Fail(Refusal::Failed, "cannot write");
+    // A network file system may report a failed write only here.
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Fail(Refusal::Failed, "cannot write");
+    // Writing a large output takes a while; a stop asked for meanwhile must still win.
+    if (stillWanted != nullptr && !stillWanted()) {
+        refusal_ = Refusal::Stopped;
+        error_ = "stopped";
+        Discard();
+        return false;
+    }
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+        return Fail(Refusal::Failed, "cannot replace it");
+    temporary_.clear();
+    // The new name itself lasts only once the folder is on the disk too.
+    if (!FolderSynced(path_)) return Fail(Refusal::Failed, "cannot write its folder");
+    return true;
+}
+
+void ReplacingFile::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+// ---------------------------------------------------------------- reading and writing
+
+ReadResult OpenRegularFile(const std::string& path, int& fd) {
+    struct stat info {};
+    return OpenRegular(path, fd, info);
+}
 
 bool IsNonRegularFile(const std::string& path) {
     struct stat info {};
@@ -220,23 +297,8 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
 }
 
 FileResult WriteFileBytes(const std::string& path, std::string_view bytes) {
-    // A save through a link to a device would replace the device node itself.
-    if (path.empty() || IsNonRegularFile(path)) return FileResult::Failed;
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && ::access(path.c_str(), W_OK) != 0) return FileResult::Failed;
-
-    // The file a link names is replaced, not the link.
-    const std::string target = LinkTarget(path);
-    // Until it has the old file's mode, no one else may read what is being written.
-    TemporaryFile file(target, exists ? mode_t{0600} : mode_t{0666});
-    if (!file.Open()) return FileResult::Failed;
-    if (exists && ::fchmod(file.fd(), existing.st_mode & 0777) != 0) return FileResult::Failed;
-    if (!WriteAll(file.fd(), bytes) || !Synced(file.fd()) || !file.Close() ||
-        !file.RenameTo(target))
-        return FileResult::Failed;
-    // The new name itself lasts only once the folder is on the disk too.
-    return FolderSynced(target) ? FileResult::Ok : FileResult::Failed;
+    ReplacingFile file(path, ReplacingFile::Links::Follow);
+    return file.Open() && file.Write(bytes) && file.Commit() ? FileResult::Ok : FileResult::Failed;
 }
 
 }  // namespace orvalo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,13 +39,63 @@ ReadResult ReadRegularFileStart(const std::string& path, std::size_t count,
 // then.
 FileResult ReadFileBytes(const std::string& path, std::string& bytes);
 
-// Replaces the file atomically: the bytes go to a temporary file beside it, which is synced
-// to the disk and checked before it takes the file's place, so a failure (a full disk
-// included) leaves the old file whole and is reported. A target that exists and is no regular
-// file is refused; an existing file keeps its mode, a new one gets 0666 less the umask. Only
-// when the folder cannot be synced after the swap is the new file in place and the save all
-// the same reported as failed, since it may not outlast a crash.
+// The one way a file is replaced: the bytes go to a temporary file beside the target (a short
+// name of its own, so that a target whose name is as long as the file system allows can still
+// be written), which is synced to the disk before it is renamed onto the target, and the
+// folder is synced after; so a failure, a full disk included, leaves the old file whole, and
+// the temporary file goes whatever ends the write but the commit. A target that exists and is
+// no regular file, or that may not be written, is refused before anything is made; an
+// existing file keeps its mode, a new one gets newMode less the umask, and no one else can
+// read the bytes before.
+class ReplacingFile {
+  public:
+    // Follow: a link is followed and the file it names (made, where missing) is replaced, as a
+    // user's save through a link expects. Replace: the name itself is replaced, link or not,
+    // for files the program keeps for itself in folders others may have put links into.
+    enum class Links { Follow, Replace };
+    enum class Refusal { None, NotRegular, ReadOnly, Stopped, Failed };
+
+    explicit ReplacingFile(std::string target, Links links, mode_t newMode = 0666);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Checks the target and makes the temporary file.
+    bool Open();
+    int Descriptor() const { return fd_; }
+    const std::string& TemporaryPath() const { return temporary_; }
+    bool Write(std::string_view bytes);
+    // Syncs, closes and renames the temporary file onto the target, then syncs the folder;
+    // stillWanted, asked last before the rename, may call the write off. Only when the folder
+    // cannot be synced is the new file in place and the write all the same failed, since it
+    // may not outlast a crash.
+    bool Commit(bool (*stillWanted)() = nullptr);
+    // Closes and removes the temporary file.
+    void Discard();
+
+    // Why the last step failed: the refusal and a text for a message.
+    Refusal Refused() const { return refusal_; }
+    const std::string& Error() const { return error_; }
+
+  private:
+    bool Fail(Refusal refusal, std::string_view what);
+
+    std::string target_;
+    Links links_;
+    mode_t newMode_;
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+    Refusal refusal_ = Refusal::None;
+    std::string error_;
+};
+
+// Replaces the file through ReplacingFile, following links.
 FileResult WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// Opens a regular file for reading as ReadRegularFile does, for readers that go on from the
+// descriptor (font files): fd is set (close-on-exec, owned by the caller) only on Ok.
+ReadResult OpenRegularFile(const std::string& path, int& fd);
 
 // Whether the path names something (after following links) that is no regular file.
 bool IsNonRegularFile(const std::string& path);

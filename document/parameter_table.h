@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/parameter_entries.h"
+
 namespace orvalo {
 
 // The 31 numbered text slots of one calendar document; slot n is the n-th slot line of a

@@ -7,9 +7,16 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <errno.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <set>
 
+#include "document/file_bytes.h"
 #include "document/number_text.h"
 #include "fonts/font_match_cache.h"
 #include "output/device_units.h"
@@ -197,15 +204,89 @@ int FontFaces::StockHeight(int logPixelsY) {
         static_cast<double>(std::max(1, logPixelsY)) * kStockPixelsAt96Dpi / kScreenDpi + 0.5);
 }
 
-std::string FontFaces::ResolveFile(std::string_view family, int weight, int& index) const {
-    if (const std::optional<FontMatch> kept = KeptFontMatch(family, weight);
-        kept && ::access(kept->file.c_str(), R_OK) == 0) {
-        index = kept->index;
-        return kept->file;
+// A font file read through its own descriptor: opened by the one reader's guard (regular files
+// only, checked on the open file, never waited for), then read in place by FreeType. A file cut
+// short after it was opened reads as short, not as a fault of the process.
+struct FontStream {
+    FontStream() = default;
+    ~FontStream() {
+        if (fd >= 0) ::close(fd);
     }
+    FontStream(const FontStream&) = delete;
+    FontStream& operator=(const FontStream&) = delete;
+
+    FT_StreamRec stream{};
+    int fd = -1;
+};
+
+void FontFace::StreamDeleter::operator()(FontStream* stream) const { delete stream; }
+
+namespace {
+
+unsigned long ReadFontStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                             unsigned long count) {
+    auto* own = static_cast<FontStream*>(stream->descriptor.pointer);
+    // A count of 0 only asks whether the place can be sought: 0 says it can.
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got =
+            ::pread(own->fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
+
+void CloseFontStream(FT_Stream stream) {
+    auto* own = static_cast<FontStream*>(stream->descriptor.pointer);
+    if (own->fd >= 0) ::close(own->fd);
+    own->fd = -1;
+}
+
+// Outline fonts of the sfnt kind keep their outlines in one of these tables; FreeType leaves a
+// table out that reaches past the file's end, so a cut-off file opens without one.
+bool HasOutlines(FT_Face face) {
+    if (!FT_IS_SFNT(face)) return true;
+    for (const FT_ULong tag : {FT_MAKE_TAG('g', 'l', 'y', 'f'), FT_MAKE_TAG('C', 'F', 'F', ' '),
+                               FT_MAKE_TAG('C', 'F', 'F', '2')}) {
+        FT_ULong length = 0;
+        if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) == 0 && length > 0) return true;
+    }
+    return false;
+}
+
+std::string WhyNotRead(ReadResult result) {
+    switch (result) {
+        case ReadResult::Missing:
+            return "it is missing";
+        case ReadResult::NotRegular:
+            return "it is no regular file";
+        default:
+            return "it cannot be read";
+    }
+}
+
+// Each font that cannot be opened is told once a process, however many canvases ask.
+void TellOnce(const std::string& key, const std::string& message) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!told.insert(key).second) return;
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+}
+
+std::string Asked(std::string_view family, int weight) {
+    return "\"" + std::string(family) + "\" (weight " + std::to_string(weight) + ")";
+}
+
+}  // namespace
+
+std::optional<FontMatch> FontFaces::FontconfigMatch(std::string_view family, int weight,
+                                                    const std::vector<FontMatch>& failed) const {
     // The configuration is read the first time a name is not answered from the kept ones.
     FcInit();
-    std::string file;
     FcPattern* pattern = FcPatternCreate();
     const std::string name(family);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
@@ -214,34 +295,133 @@ std::string FontFaces::ResolveFile(std::string_view family, int weight, int& ind
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    const auto matchOf = [](FcPattern* font) -> std::optional<FontMatch> {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr)
-            file = reinterpret_cast<const char*>(path);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        FcPatternDestroy(match);
+        if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch || path == nullptr)
+            return std::nullopt;
+        FontMatch match{reinterpret_cast<const char*>(path), 0};
+        if (FcPatternGetInteger(font, FC_INDEX, 0, &match.index) != FcResultMatch) match.index = 0;
+        return match;
+    };
+    std::optional<FontMatch> found;
+    FcResult result = FcResultNoMatch;
+    if (failed.empty()) {
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            found = matchOf(match);
+            FcPatternDestroy(match);
+        }
+    } else if (FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
+        // The next of fontconfig's matches in its order that has not failed.
+        for (int i = 0; i < sorted->nfont && !found; ++i) {
+            found = matchOf(sorted->fonts[i]);
+            if (found && std::find(failed.begin(), failed.end(), *found) != failed.end())
+                found.reset();
+        }
+        FcFontSetDestroy(sorted);
     }
     FcPatternDestroy(pattern);
-    if (!file.empty()) KeepFontMatch(family, weight, FontMatch{file, index});
-    return file;
+    return found;
+}
+
+FontFace* FontFaces::Open(const FontMatch& match, std::string& why) {
+    for (const auto& open : faces_)
+        if (open->File() == match.file && open->Index() == match.index) return open.get();
+    if (library_ == nullptr) {
+        why = "FreeType is not available";
+        return nullptr;
+    }
+    auto stream = std::make_unique<FontStream>();
+    const ReadResult opened = OpenRegularFile(match.file, stream->fd);
+    if (opened != ReadResult::Ok) {
+        why = WhyNotRead(opened);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(stream->fd, &st) != 0) {
+        ::close(stream->fd);
+        why = "it cannot be read";
+        return nullptr;
+    }
+    stream->stream.size = static_cast<unsigned long>(st.st_size);
+    stream->stream.descriptor.pointer = stream.get();
+    stream->stream.read = &ReadFontStream;
+    stream->stream.close = &CloseFontStream;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream->stream;
+    FT_Face face = nullptr;
+    // FreeType closes the stream itself, also when the face cannot be opened.
+    if (FT_Open_Face(library_, &args, match.index, &face) != 0) {
+        why = st.st_size == 0 ? "it is empty"
+                              : "FreeType finds no face " + std::to_string(match.index) +
+                                    " in it (no font, cut off, or fewer faces)";
+        return nullptr;
+    }
+    if (!HasOutlines(face)) {
+        FT_Done_Face(face);
+        why = "its outlines are cut off";
+        return nullptr;
+    }
+    faces_.push_back(std::make_unique<FontFace>(face, match.file, match.index));
+    faces_.back()->stream_.reset(stream.release());
+    return faces_.back().get();
 }
 
 FontFace* FontFaces::Find(std::string_view family, int weight) {
     for (const Known& k : known_)
         if (k.weight == weight && k.family == family) return k.face;
     FontFace* face = nullptr;
-    int index = 0;
-    const std::string file = ResolveFile(family, weight, index);
-    for (const auto& open : faces_)
-        if (open->File() == file && open->Index() == index) face = open.get();
-    if (face == nullptr && library_ != nullptr && !file.empty()) {
-        FT_Face opened = nullptr;
-        if (FT_New_Face(library_, file.c_str(), index, &opened) == 0) {
-            faces_.push_back(std::make_unique<FontFace>(opened, file, index));
-            face = faces_.back().get();
+    std::vector<FontMatch> failed;
+    std::string why;
+    const auto tell = [&](const FontMatch& broken, const std::string& instead) {
+        TellOnce(broken.file + "\t" + std::to_string(broken.index) + "\t" + Asked(family, weight),
+                 "font file " + broken.file + " for " + Asked(family, weight) +
+                     " cannot be opened: " + why + "; " + instead);
+    };
+    if (const std::optional<FontMatch> kept = KeptFontMatch(family, weight)) {
+        face = Open(*kept, why);
+        if (face == nullptr) {
+            // A kept answer that went wrong is asked of fontconfig again, and let go.
+            ForgetFontMatch(family, weight);
+            tell(*kept, "asking the font configuration again");
+            failed.push_back(*kept);
         }
     }
+    bool first = true;
+    while (face == nullptr) {
+        const std::optional<FontMatch> match =
+            FontconfigMatch(family, weight, first ? std::vector<FontMatch>{} : failed);
+        if (!match) break;
+        if (first && std::find(failed.begin(), failed.end(), *match) != failed.end()) {
+            // The kept answer was fontconfig's first one too.
+            first = false;
+            continue;
+        }
+        face = Open(*match, why);
+        if (face != nullptr) {
+            // Only fontconfig's first answer is kept: a fallback is looked for, and told, again
+            // in every run until the font is mended.
+            if (first) KeepFontMatch(family, weight, *match);
+            if (!failed.empty())
+                TellOnce("\t" + face->File() + "\t" + Asked(family, weight),
+                         face->File() + " is used for " + Asked(family, weight) + " instead");
+            break;
+        }
+        tell(*match, "trying the next font that matches");
+        failed.push_back(*match);
+        first = false;
+    }
+    const bool stock = family == kStockFamily && weight == kStockWeight;
+    if (face == nullptr && !stock) {
+        face = Stock();
+        if (face != nullptr)
+            TellOnce("\tstock\t" + Asked(family, weight), "no font for " + Asked(family, weight) +
+                                                              " can be opened; the stock font " +
+                                                              face->File() + " is used instead");
+    }
+    if (face == nullptr)
+        TellOnce("\tnone\t" + Asked(family, weight),
+                 "no font for " + Asked(family, weight) + " can be opened; its texts are left out");
     known_.push_back({std::string(family), weight, face});
     return face;
 }

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "fonts/font_match_cache.h"
 #include "output/text_measurer.h"
 
 // FreeType's handles, without its macro-driven headers.
@@ -15,6 +17,8 @@ struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
 namespace orvalo {
+
+struct FontStream;
 
 // Fonts are measured at this pixel size, unhinted: the outlines' advances come out in whole
 // font units for the usual 2048-unit em, and every other size scales linearly from here.
@@ -38,7 +42,6 @@ class FontFace {
 
     const std::string& File() const { return file_; }
     int Index() const { return index_; }
-    FT_FaceRec_* Face() const { return face_; }
     // The cell (ascent + descent) and the baseline's distance from its top, in reference pixels.
     double ReferenceAscent() const { return ascent_; }
     double ReferenceCell() const { return ascent_ + descent_; }
@@ -50,6 +53,10 @@ class FontFace {
     int Width(std::string_view utf8, double cellHeight);
 
   private:
+    friend class FontFaces;
+    struct StreamDeleter {
+        void operator()(FontStream* stream) const;
+    };
     struct Glyph {
         std::uint32_t index = 0;
         std::int64_t advance = 0;  // 1/64 reference pixels
@@ -59,6 +66,8 @@ class FontFace {
     std::int64_t ToReference(long fontUnits) const;
 
     FT_FaceRec_* face_;
+    // The file FreeType reads the face from; it outlives the face.
+    std::unique_ptr<FontStream, StreamDeleter> stream_;
     std::string file_;
     int index_ = 0;
     double unitsPerEm_ = 0;
@@ -86,6 +95,9 @@ class FontFaces {
     FontFaces(const FontFaces&) = delete;
     FontFaces& operator=(const FontFaces&) = delete;
 
+    // The face fontconfig (or the kept answers) name for the family and weight. A font file
+    // that cannot be opened (no regular file, empty, cut off, no such face in it) gives way to
+    // fontconfig's next match, then to the stock font, and is told on stderr once a process.
     // Null only when neither the face nor any fallback font can be opened.
     FontFace* Find(std::string_view family, int weight);
     // The stock font: "Liberation Sans" bold.
@@ -98,7 +110,11 @@ class FontFaces {
     static int CellHeightOf(const CanvasFont& font, int logPixelsY);
 
   private:
-    std::string ResolveFile(std::string_view family, int weight, int& index) const;
+    // fontconfig's first answer, or with failed given its best one not among them.
+    std::optional<FontMatch> FontconfigMatch(std::string_view family, int weight,
+                                             const std::vector<FontMatch>& failed) const;
+    // The face, opened once; null with why set when it cannot be.
+    FontFace* Open(const FontMatch& match, std::string& why);
 
     FT_LibraryRec_* library_ = nullptr;
     struct Known {

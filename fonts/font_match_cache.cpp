@@ -81,15 +81,42 @@ std::string Parent(const std::string& path) {
     return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
 
-// The file's folder and the cache folder it lies in, made for the user alone where missing;
-// a home that is not there is not made.
+// Whether a folder is the user's own and no one else may write into it; linked is allowed
+// for the cache folder the user names, not for the program's folder in it.
+bool OwnFolder(const std::string& folder, bool followLink) {
+    struct stat st {};
+    const int got = followLink ? ::stat(folder.c_str(), &st) : ::lstat(folder.c_str(), &st);
+    return got == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool OwnedByUser(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// The file's folder and the cache folder it lies in, made for the user alone where missing: the
+// cache folder only in a folder of the user's own, so that root run with a user's variables
+// leaves no folder in the user's home that the user could not write; a home that is not there
+// is not made.
 bool MakeFolderFor(const std::string& path) {
     const std::string folder = Parent(path);
     const std::string cache = Parent(folder);
     if (cache.empty()) return false;
-    for (const std::string& f : {cache, folder})
-        if (::mkdir(f.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return true;
+    struct stat st {};
+    if (::stat(cache.c_str(), &st) != 0) {
+        const std::string home = Parent(cache);
+        if (home.empty() || !OwnedByUser(home) || ::mkdir(cache.c_str(), 0700) != 0) return false;
+    }
+    if (!OwnFolder(cache, true)) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The file's folder and the cache folder it lies in.
+bool OwnFolders(const std::string& path) {
+    const std::string folder = Parent(path);
+    const std::string cache = Parent(folder);
+    return !cache.empty() && OwnFolder(cache, true) && OwnFolder(folder, false);
 }
 
 // A user's folder of the XDG kind: the variable's absolute path, else the folder under home.
@@ -152,7 +179,10 @@ void FontMatchCache::Load() {
     holds_ = false;
     entries_.clear();
     std::string bytes;
-    if (ReadRegularFile(path_, kMaxCacheBytes, bytes) != ReadResult::Ok) return;
+    // Answers from a folder someone else could write into are none: they would choose the
+    // files this process opens.
+    if (!OwnFolders(path_) || ReadRegularFile(path_, kMaxCacheBytes, bytes) != ReadResult::Ok)
+        return;
     std::string_view rest = bytes;
     std::vector<std::string> environment;
     std::vector<Entry> entries;
@@ -197,25 +227,42 @@ std::optional<FontMatch> FontMatchCache::Find(std::string_view family, int weigh
     return std::nullopt;
 }
 
-void FontMatchCache::Remember(std::string_view family, int weight, const FontMatch& match,
-                              const FontSetting& setting) {
+void FontMatchCache::Remember(std::string_view family, int weight, const FontMatch& match) {
     if (!Storable(family) || !Storable(match.file) || match.file.empty() || path_.empty()) return;
     if (!Holds()) entries_.clear();
-    // From here on the file holds for the setting given.
+    // From here on the file holds for the setting it is saved with.
     checked_ = true;
     holds_ = true;
+    for (Entry& e : entries_) {
+        if (e.weight == weight && e.family == family) {
+            changed_ = changed_ || !(e.match == match);
+            e.match = match;
+            return;
+        }
+    }
     if (entries_.size() >= kMaxEntries) return;
     entries_.push_back({std::string(family), weight, match});
+    changed_ = true;
+}
 
+void FontMatchCache::Forget(std::string_view family, int weight) {
+    const auto before = entries_.size();
+    std::erase_if(entries_,
+                  [&](const Entry& e) { return e.weight == weight && e.family == family; });
+    changed_ = changed_ || entries_.size() != before;
+}
+
+bool FontMatchCache::Save(const FontSetting& setting) {
+    if (!changed_ || path_.empty()) return true;
     std::string text(kMagic);
     text += '\n';
     for (const auto& e : setting.environment) {
-        if (!Storable(e.first) || (e.second && !Storable(*e.second))) return;
+        if (!Storable(e.first) || (e.second && !Storable(*e.second))) return false;
         text += EnvironmentLine(e) + '\n';
     }
     for (const auto& [paths, file] : {std::pair{&setting.files, true}, {&setting.folders, false}}) {
         for (const std::string& p : *paths) {
-            if (!Storable(p)) return;
+            if (!Storable(p)) return false;
             text += std::string(file ? "F\t" : "D\t") + p + '\t' + StatText(p, file) + '\n';
         }
     }
@@ -223,11 +270,13 @@ void FontMatchCache::Remember(std::string_view family, int weight, const FontMat
         text += "M\t" + std::to_string(e.weight) + '\t' + e.family + '\t' +
                 std::to_string(e.match.index) + '\t' + e.match.file + '\n';
     }
-    if (!MakeFolderFor(path_)) return;
-    // Made for the user alone; the replacing write keeps the mode of the file it replaces.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-    WriteFileBytes(path_, text);
+    if (!MakeFolderFor(path_) || !OwnFolders(path_)) return false;
+    // The name itself is replaced, never a file a link there points to; made for the user
+    // alone, or with the mode the user gave the file.
+    ReplacingFile file(path_, ReplacingFile::Links::Replace, 0600);
+    if (!file.Open() || !file.Write(text) || !file.Commit()) return false;
+    changed_ = false;
+    return true;
 }
 
 namespace {
@@ -267,8 +316,19 @@ std::optional<FontMatch> KeptFontMatch(std::string_view family, int weight) {
 void KeepFontMatch(std::string_view family, int weight, const FontMatch& match) {
     KeptMatches& kept = Kept();
     const std::lock_guard<std::mutex> lock(kept.mutex);
-    if (!kept.cache) return;
-    kept.cache->Remember(family, weight, match, CurrentFontSetting());
+    if (kept.cache) kept.cache->Remember(family, weight, match);
+}
+
+void ForgetFontMatch(std::string_view family, int weight) {
+    KeptMatches& kept = Kept();
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.cache) kept.cache->Forget(family, weight);
+}
+
+void SaveKeptFontMatches() {
+    KeptMatches& kept = Kept();
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.cache && kept.cache->Changed()) kept.cache->Save(CurrentFontSetting());
 }
 
 }  // namespace orvalo

@@ -42,11 +42,21 @@ class FontMatchCache {
     // no configuration read. Checked once.
     bool Holds();
     std::optional<FontMatch> Find(std::string_view family, int weight);
-    // Adds an answer fontconfig just gave and writes the file anew for setting, under a
-    // temporary name renamed onto it; a file that cannot be written costs only the next run's
-    // time. Families or paths with tabs or line breaks are not kept.
-    void Remember(std::string_view family, int weight, const FontMatch& match,
-                  const FontSetting& setting);
+    // Adds an answer fontconfig just gave, or changes the one kept for the name; only in
+    // memory until Save. Families or paths with tabs or line breaks are not kept.
+    void Remember(std::string_view family, int weight, const FontMatch& match);
+    // Lets a kept answer go that turned out wrong.
+    void Forget(std::string_view family, int weight);
+    // Whether answers were added, changed or let go since the file was read or written.
+    bool Changed() const { return changed_; }
+    // Writes the file anew for setting, once at the end of a run, when anything changed: under
+    // a temporary name renamed onto it, so a link of that name is replaced, never followed. A
+    // file that cannot be written costs only the next run's time.
+    //
+    // The file is read and written only while its folder and the cache folder around it are
+    // the user's own and no one else may write into them: someone else's folder could feed
+    // the answers, or hold a link that made this user's write replace another file.
+    bool Save(const FontSetting& setting);
 
   private:
     struct Entry {
@@ -59,6 +69,7 @@ class FontMatchCache {
     std::string path_;
     bool checked_ = false;
     bool holds_ = false;
+    bool changed_ = false;
     std::vector<Entry> entries_;
 };
 
@@ -75,5 +86,9 @@ bool KeptFontMatchesHold();
 std::optional<FontMatch> KeptFontMatch(std::string_view family, int weight);
 // Keeps an answer fontconfig just gave, when this process keeps answers.
 void KeepFontMatch(std::string_view family, int weight, const FontMatch& match);
+// Lets a kept answer go whose font file cannot be opened.
+void ForgetFontMatch(std::string_view family, int weight);
+// Writes the kept answers' file when this run changed its answers; once, at the run's end.
+void SaveKeptFontMatches();
 
 }  // namespace orvalo

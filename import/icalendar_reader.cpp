@@ -13,6 +13,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "calendar/german_civil_time.h"
 #include "document/file_charset.h"
 #include "document/number_text.h"
 #include "document/parameter_table.h"
@@ -116,24 +117,48 @@ bool Usable(const icaltimetype& t) {
            t.year <= kLastEventYear && t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31;
 }
 
+long long WallSeconds(const icaltimetype& t) {
+    const long long day = DayNumberOf({t.year, t.month, t.day});
+    if (t.is_date) return day * kSecondsPerDay;
+    return day * kSecondsPerDay + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+icaltimetype FromWallSeconds(long long wall, const icaltimetype& like) {
+    icaltimetype t = like;
+    const long long day =
+        wall >= 0 ? wall / kSecondsPerDay : -((-wall + kSecondsPerDay - 1) / kSecondsPerDay);
+    const long long second = wall - day * kSecondsPerDay;
+    const CivilDate date = CivilDateOf(day);
+    t.year = date.year;
+    t.month = date.month;
+    t.day = date.day;
+    if (!t.is_date) {
+        t.hour = static_cast<int>(second / 3600);
+        t.minute = static_cast<int>(second / 60 % 60);
+        t.second = static_cast<int>(second % 60);
+    }
+    return t;
+}
+
 struct LocalStart {
     CivilDate date;
     int minute = -1;  // -1: a whole day
 };
 
-// Dates stay as they are, floating times too; zoned times go through the absolute time
-// into the local zone.
+// Dates stay as they are, floating times too; zoned times go through the absolute time into
+// German civil time, which the calendar is printed in whatever zone the machine runs in.
 LocalStart ToLocal(const icaltimetype& t) {
     LocalStart local;
     local.date = {t.year, t.month, t.day};
     if (t.is_date) return local;
     local.minute = t.hour * 60 + t.minute;
     if (t.zone == nullptr) return local;
-    const time_t absolute = icaltime_as_timet_with_zone(t, t.zone);
-    std::tm tm{};
-    if (localtime_r(&absolute, &tm) == nullptr) return local;
-    local.date = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-    local.minute = tm.tm_hour * 60 + tm.tm_min;
+    const long long absolute = icaltime_as_timet_with_zone(t, t.zone);
+    const long long wall = absolute + GermanUtcOffsetSeconds(absolute);
+    const long long day =
+        wall >= 0 ? wall / kSecondsPerDay : -((-wall + kSecondsPerDay - 1) / kSecondsPerDay);
+    local.date = CivilDateOf(day);
+    local.minute = static_cast<int>((wall - day * kSecondsPerDay) / 60);
     return local;
 }
 
@@ -143,6 +168,21 @@ std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + NumText(n); }
 // for a date of its own.
 std::string DayAndMonthName(const CivilDate& d) {
     return NumText(d.day) + ". " + std::string(MonthName(d.month));
+}
+
+// The German days an event with clock times covers, its end being the first instant after
+// it. Only an event of a day or more that ends on a later day is a range of days: an evening
+// past midnight keeps its time.
+long long TimedSpanDays(const icaltimetype& start, icaltimetype end) {
+    const long long from = icaltime_as_timet_with_zone(start, start.zone);
+    const long long to = icaltime_as_timet_with_zone(end, end.zone);
+    if (start.zone != nullptr && end.zone != nullptr && to - from < kSecondsPerDay) return 1;
+    if ((start.zone == nullptr || end.zone == nullptr) &&
+        WallSeconds(end) - WallSeconds(start) < kSecondsPerDay)
+        return 1;
+    icaltime_adjust(&end, 0, 0, 0, -1);
+    const long long days = DayNumberOf(ToLocal(end).date) - DayNumberOf(ToLocal(start).date) + 1;
+    return days > 1 ? days : 1;
 }
 
 struct Event {
@@ -165,24 +205,30 @@ std::optional<Event> ReadEvent(icalcomponent* component, FileReading& file) {
     e.start = WithZone(icalproperty_get_dtstart(start), start, file);
     if (!Usable(e.start)) return std::nullopt;
     e.single = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY) != nullptr;
-    if (!e.start.is_date) return e;
     icaltimetype end = icaltime_null_time();
     if (icalproperty* p = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY)) {
         end = icalproperty_get_dtend(p);
+        if (!e.start.is_date) end = WithZone(end, p, file);
     } else if (icalproperty* d =
                    icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY)) {
         const icaldurationtype duration = icalproperty_get_duration(d);
         if (!icaldurationtype_is_bad_duration(duration) && !duration.is_neg &&
             duration.days + duration.weeks * 7 < 100000) {
             end = e.start;
-            icaltime_adjust(&end, static_cast<int>(duration.days + duration.weeks * 7), 0, 0, 0);
+            icaltime_adjust(&end, static_cast<int>(duration.days + duration.weeks * 7),
+                            e.start.is_date ? 0 : static_cast<int>(duration.hours),
+                            e.start.is_date ? 0 : static_cast<int>(duration.minutes),
+                            e.start.is_date ? 0 : static_cast<int>(duration.seconds));
         }
     }
-    if (Usable(end)) {
+    if (!Usable(end) || end.is_date != e.start.is_date) return e;
+    if (e.start.is_date) {
         const long long days = DayNumberOf({end.year, end.month, end.day}) -
                                DayNumberOf({e.start.year, e.start.month, e.start.day});
         if (days > 1) e.spanDays = days;
+        return e;
     }
+    e.spanDays = TimedSpanDays(e.start, end);
     return e;
 }
 
@@ -194,29 +240,6 @@ std::vector<icalcomponent*> EventsOf(icalcomponent* calendar) {
          c != nullptr; c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
         events.push_back(c);
     return events;
-}
-
-long long WallSeconds(const icaltimetype& t) {
-    const long long day = DayNumberOf({t.year, t.month, t.day});
-    if (t.is_date) return day * kSecondsPerDay;
-    return day * kSecondsPerDay + t.hour * 3600LL + t.minute * 60LL + t.second;
-}
-
-icaltimetype FromWallSeconds(long long wall, const icaltimetype& like) {
-    icaltimetype t = like;
-    const long long day =
-        wall >= 0 ? wall / kSecondsPerDay : -((-wall + kSecondsPerDay - 1) / kSecondsPerDay);
-    const long long second = wall - day * kSecondsPerDay;
-    const CivilDate date = CivilDateOf(day);
-    t.year = date.year;
-    t.month = date.month;
-    t.day = date.day;
-    if (!t.is_date) {
-        t.hour = static_cast<int>(second / 3600);
-        t.minute = static_cast<int>(second / 60 % 60);
-        t.second = static_cast<int>(second % 60);
-    }
-    return t;
 }
 
 int Weekday(icalrecurrencetype_weekday day) {
@@ -326,13 +349,7 @@ const std::vector<long long>& LocalDayStarts(icaltimezone* zone, FileReading& fi
             starts.push_back(day * kSecondsPerDay);
             continue;
         }
-        const CivilDate date = CivilDateOf(day);
-        std::tm tm{};
-        tm.tm_year = date.year - 1900;
-        tm.tm_mon = date.month - 1;
-        tm.tm_mday = date.day;
-        tm.tm_isdst = -1;
-        const time_t midnight = mktime(&tm);
+        const auto midnight = static_cast<time_t>(GermanMidnight(day));
         const icaltimetype there = icaltime_from_timet_with_zone(midnight, 0, zone);
         starts.push_back(std::max(WallSeconds(there), starts.empty() ? 0 : starts.back() + 1));
     }
@@ -355,7 +372,7 @@ class EventNotesMaker {
             to = DayNumberOf({file_.year + 1, 1, 1}) * kSecondsPerDay;
         } else {
             const std::vector<long long>& days = Days();
-            from = days.front();
+            from = days.front() - std::min<long long>(e_.spanDays - 1, 400) * kSecondsPerDay;
             to = days.back();
         }
         std::set<std::string> rulesSeen;
@@ -409,10 +426,15 @@ class EventNotesMaker {
         } else {
             const std::vector<long long>& days = Days();
             const auto after = std::upper_bound(days.begin(), days.end(), wall);
-            if (after == days.begin()) return days.front();
             if (after == days.end()) return kStop;
-            nextDay = *after;
-            localDay = DayNumberOf({file_.year, 1, 1}) + (after - days.begin()) - 1;
+            if (after == days.begin()) {
+                // A range that begins before the year may still reach into it.
+                if (e_.spanDays <= 1) return days.front();
+                nextDay = days.front();
+            } else {
+                nextDay = *after;
+                localDay = DayNumberOf({file_.year, 1, 1}) + (after - days.begin()) - 1;
+            }
         }
         if (localDay) {
             const CivilDate date = CivilDateOf(*localDay);
@@ -422,7 +444,7 @@ class EventNotesMaker {
         const LocalStart local = ToLocal(start);
         DayNote note;
         CivilDate day = local.date;
-        if (local.minute >= 0) {
+        if (local.minute >= 0 && e_.spanDays <= 1) {
             if (day.year != file_.year) return nextDay;
             note.minuteOfDay = local.minute;
             note.text = TwoDigits(local.minute / 60) + ":" + TwoDigits(local.minute % 60) + " " +

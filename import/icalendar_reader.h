@@ -13,9 +13,10 @@ inline constexpr int kFirstEventYear = 1;
 inline constexpr int kLastEventYear = 9999;
 
 // One note for every event of an iCalendar text that takes place in the year, recurrences
-// expanded, start times in the local time zone (TZ), the file's own time zones honoured:
-// "SUMMARY", "HH:MM SUMMARY", or for a whole-day event over several days one note on its
-// first day in the year, "SUMMARY (bis 4. September)". An event gets at most one note a day; all
+// expanded, start times in German civil time whatever the machine's zone, the file's own time
+// zones honoured: "SUMMARY", "HH:MM SUMMARY", or for an event over several days (whole days, or
+// clock times a day or more apart) one note on its first day in the year,
+// "SUMMARY (bis 4. September)". An event gets at most one note a day; all
 // rules of a file share one bounded amount of work, so no file floods the calendar or runs for
 // long. Whatever libical cannot read is skipped.
 std::vector<DayNote> EventNotes(std::string_view bytes, int year);

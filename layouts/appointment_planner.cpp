@@ -9,11 +9,11 @@
 #include "calendar/biorhythm.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/feast_days.h"
-#include "calendar/week_numbers.h"
 #include "document/day_info.h"
 #include "document/number_text.h"
 #include "layouts/address_register.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/day_cell.h"
 #include "layouts/day_marks.h"
 #include "layouts/planner_page.h"
 #include "layouts/text_fit.h"
@@ -263,8 +263,7 @@ void DrawDayPageHeader(const Planner& p, int month) {
     TextAt(run, kHeaderMonthX, kHeaderMonthY, MonthName(month));
     // The week of the page's first day.
     const std::string weekText =
-        NumText(PrintedWeekNumber(run.doc.holidayChoices, run.date, run.job.WeekCounter)) +
-        ". Woche";
+        NumText(PrintedWeek(run.doc, run.Day(), run.job.WeekCounter)) + ". Woche";
     run.Font(p.face, kWeekTextHeight, font_weight::kBold, kAngle);
     TextEndingAt(run, kWeekTextX, kWeekTextEndY, weekText);
     run.Colour(colour::kBlack);
@@ -274,8 +273,7 @@ void DrawDayPageHeader(const Planner& p, int month) {
     planner_page::DrawHeaderRule(run);
 }
 
-void DrawBiorhythmBars(PrintRun& run, double top) {
-    const BiorhythmValues values = run.Day().biorhythm;
+void DrawBiorhythmBars(PrintRun& run, const BiorhythmValues& values, double top) {
     const PageMapping& map = run.job.mapping;
     run.Pen(std::max(1, TruncToInt(kBarPenTenths * map.hScale)));
     run.Canvas().SetFill(fill::kSolid);
@@ -290,9 +288,9 @@ void DrawBiorhythmBars(PrintRun& run, double top) {
 }
 
 // The day text runs up to the biorhythm bars, or else up to the day number.
-int DayTextRoom(PrintRun& run, int numberWidth) {
+int DayTextRoom(PrintRun& run, const DayCell& cell, int numberWidth) {
     const PageMapping& map = run.job.mapping;
-    if (run.doc.BiorhythmOn()) {
+    if (cell.ShowsBiorhythm()) {
         const int barPen = std::max(1, TruncToInt(kBarPenTenths * map.hScale));
         return RoomAlongY(run, kDayTextY, kBarFirstY - kTextGap) - barPen / 2 - 1;
     }
@@ -305,19 +303,15 @@ enum class BlockPlace { kFirstOnPage, kFurther };
 void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekday,
                   BlockPlace place) {
     PrintRun& run = p.run;
-    if (run.doc.BiorhythmOn()) DrawBiorhythmBars(run, top);
-    const DayRecord& today = run.Day();
-    if (!today.ranges.empty()) {
+    const DayCell cell(
+        run, place == BlockPlace::kFirstOnPage ? CellPlace::kRowStart : CellPlace::kInRow);
+    if (cell.ShowsBiorhythm()) DrawBiorhythmBars(run, cell.Biorhythm(), top);
+    if (cell.ShowsRangeBar()) {
         const double barX = top - kRangeBarInset;
         DrawRangeBar(run, barX, kDayTextY, barX, kRangeBarEndY, kRangeBarPen, 1);
     }
-    const std::string info = place == BlockPlace::kFirstOnPage ? NoteAtRowStart(today) : today.note;
-    const std::string_view moon = MoonSymbol(today.moonPhase);
-    const std::string_view holiday = today.holiday;
-    const std::string_view named = today.named;
     run.Colour(colour::kBlack);
-    const bool holidaysOn = run.doc.HolidaysOn();
-    if (weekday == "So" || (!holiday.empty() && holidaysOn)) {
+    if (cell.Emphasised()) {
         run.Colour(colour::kRed);
         run.Font(p.face, kDayHeight, font_weight::kHeavy, kAngle);
     } else {
@@ -326,27 +320,32 @@ void DrawDayBlock(const Planner& p, double top, int day, std::string_view weekda
     const std::string number = NumText(day);
     TextEndingAt(run, top - kDayNumberInset, kDayNumberEndY, number);
     TextAt(run, top - kDayNumberInset, kWeekdayY, weekday);
-    int room = DayTextRoom(run, run.Width(number));
+    int room = DayTextRoom(run, cell, run.Width(number));
     const double x = top - kDayTextInset;
     // The moon's symbol takes the end of the text's room, so the text stops before it.
+    const std::string_view moon = cell.Moon();
     if (!moon.empty()) {
         const RoomBesideMoon beside =
-            ShareRoomWithMoon(run, room, MoonSymbolWidth(run, moon, kDayTextHeight, kAngle));
+            cell.ShareWithMoon(run, room, MoonSymbolWidth(run, moon, kDayTextHeight, kAngle));
         DrawMoonSymbol(run, moon, x, kDayTextY, kDayTextHeight, kAngle, 0, beside.symbolAt);
         room = beside.textRoom;
     }
     run.Font(p.face, kDayTextHeight, font_weight::kNormal, kAngle);
     run.Colour(colour::kBlack);
-    if (!info.empty()) {
-        run.Colour(colour::kDarkBlue);
-        TextAt(run, x, kDayTextY, FitToRoom(run.Canvas(), info, room));
-    } else if (!holiday.empty() && holidaysOn) {
-        run.Colour(colour::kRed);
-        TextAt(run, x, kDayTextY, FitToRoom(run.Canvas(), holiday, room));
-    } else if (!named.empty() && holidaysOn) {
-        run.Colour(colour::kBlack);
-        TextAt(run, x, kDayTextY, FitToRoom(run.Canvas(), named, room));
+    switch (cell.TextKind()) {
+        case DayTextKind::kNote:
+            run.Colour(colour::kDarkBlue);
+            break;
+        case DayTextKind::kHoliday:
+            run.Colour(colour::kRed);
+            break;
+        case DayTextKind::kNamedDay:
+            run.Colour(colour::kBlack);
+            break;
+        case DayTextKind::kNone:
+            return;
     }
+    TextAt(run, x, kDayTextY, cell.FittedText(run.Canvas(), room));
 }
 
 double BlockTop(Pages pages, int weekdayNumber, int n) {

@@ -3,9 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/week_numbers.h"
-#include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/day_cell.h"
 #include "layouts/day_marks.h"
 #include "layouts/text_fit.h"
 
@@ -140,8 +139,8 @@ void DrawHeadings(PrintRun& run) {
 
 // Four vertical bars of length value / 2 (integer division) tenths of a millimetre, growing away
 // from the row's text line: upward in the lower half, downward on the sheet in the upper half.
-void DrawBiorhythmBars(PrintRun& run, Half half, int column, int day) {
-    const BiorhythmValues values = run.Day().biorhythm;
+void DrawBiorhythmBars(PrintRun& run, const BiorhythmValues& values, Half half, int column,
+                       int day) {
     run.Pen(kFramePen);
     const PageMapping& map = run.job.mapping;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -206,18 +205,19 @@ void DrawSundayRule(PrintRun& run, Half half, int column, int day) {
 
 // The day text runs from its start in the text field up to the biorhythm bars, the week number
 // of a Monday or the column's closing line, whichever comes first. The week number is not drawn
-// yet: its width is the current font's width scaled to the week-number height.
-int DayTextRoom(PrintRun& run, Half half, int column, bool monday) {
+// yet: the width of the number it will print is the current font's width scaled to the
+// week-number height.
+int DayTextRoom(PrintRun& run, Half half, int column, const DayCell& cell) {
     double end = 0;  // where the room ends, on the sheet
     int less = 0;    // device units taken off beyond that
-    if (run.doc.BiorhythmOn()) {
+    if (cell.ShowsBiorhythm()) {
         end = half == Half::Lower ? column * kColumnPitch + kLowerBarX[0] - kTextGap
                                   : kRight - column * kColumnPitch + kUpperBarX[0] + kTextGap;
         less = kFramePen / 2;
-    } else if (monday) {
+    } else if (cell.Monday()) {
         end = half == Half::Lower ? column * kColumnPitch + kLowerWeekNumberEnd - kTextGap
                                   : kRight - column * kColumnPitch + kUpperWeekNumberEnd + kTextGap;
-        const std::string week = NumText(run.job.WeekCounter + 1);
+        const std::string week = NumText(cell.WeekNumber(run.job.WeekCounter + 1));
         less = TruncToInt(run.Width(week) * (kWeekNumberHeight / kDayHeight)) + 1;
     } else {
         end = half == Half::Lower ? kLeft + column * kColumnPitch : kRight - column * kColumnPitch;
@@ -245,21 +245,17 @@ void DrawDayRangeBar(PrintRun& run, Half half, int column, int day) {
 void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view weekday) {
     const Document& doc = run.doc;
     const int angle = AngleOf(half);
-    if (doc.BiorhythmOn()) DrawBiorhythmBars(run, half, column, day);
+    // A column is a month: its first row names the ranges it starts inside.
+    const DayCell cell(run, day == 1 ? CellPlace::kRowStart : CellPlace::kInRow);
+    if (cell.ShowsBiorhythm()) DrawBiorhythmBars(run, cell.Biorhythm(), half, column, day);
 
     run.Colour(colour::kBlack);
-    const DayRecord& today = run.Day();
-    if (!today.ranges.empty()) DrawDayRangeBar(run, half, column, day);
-    // A column is a month: its first row names the ranges it starts inside.
-    const std::string info = day == 1 ? NoteAtRowStart(today) : today.note;
-    const std::string_view moon = MoonSymbol(today.moonPhase);
-    const std::string_view holiday = today.holiday;
-    const std::string_view named = today.named;
+    if (cell.ShowsRangeBar()) DrawDayRangeBar(run, half, column, day);
+    const std::string_view moon = cell.Moon();
     // Measured before the day's own fonts are chosen.
     const int moonWidth = moon.empty() ? 0 : MoonSymbolWidth(run, moon, kDayHeight, angle);
 
-    const bool sunday = weekday == "So";
-    if (sunday || (!holiday.empty() && doc.HolidaysOn())) {
+    if (cell.Emphasised()) {
         run.Font(doc.FontName2, kDayHeight, font_weight::kHeavy, angle);
         run.Colour(colour::kRed);
     } else {
@@ -272,42 +268,42 @@ void DrawDay(PrintRun& run, Half half, int column, int day, std::string_view wee
     run.Text(place.weekdayX, place.y, weekday);
 
     run.Colour(colour::kBlack);
-    const bool monday = weekday == "Mo";
-    // The moon's symbol takes the end of the text's room, so the text stops before it.
+    // The moon's symbol takes the end of the text's room, so the text stops before it. The
+    // room is measured in the text's own font.
     RoomBesideMoon beside;
-    const auto room = [&] {
-        const int full = DayTextRoom(run, half, column, monday);
-        if (moon.empty()) return full;
-        beside = ShareRoomWithMoon(run, full, moonWidth);
-        return beside.textRoom;
+    const auto fitted = [&] {
+        beside = cell.ShareWithMoon(run, DayTextRoom(run, half, column, cell), moonWidth);
+        return cell.FittedText(run.Canvas(), beside.textRoom);
     };
-    auto fitted = [&](std::string_view text) { return FitToRoom(run.Canvas(), text, room()); };
-    if (!info.empty()) {
-        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
-        run.Colour(colour::kDarkBlue);
-        run.Text(place.textX, place.y, fitted(info));
-        run.Colour(colour::kBlack);
-    } else if (!holiday.empty() && doc.HolidaysOn()) {
-        run.Text(place.textX, place.y, fitted(holiday));  // still in the emphasised day font
-    } else if (!named.empty() && doc.HolidaysOn()) {
-        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
-        run.Text(place.textX, place.y, fitted(named));
-    } else if (!moon.empty()) {
-        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
-        room();
+    switch (cell.TextKind()) {
+        case DayTextKind::kNote:
+            run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
+            run.Colour(colour::kDarkBlue);
+            run.Text(place.textX, place.y, fitted());
+            run.Colour(colour::kBlack);
+            break;
+        case DayTextKind::kHoliday:
+            run.Text(place.textX, place.y, fitted());  // still in the emphasised day font
+            break;
+        case DayTextKind::kNamedDay:
+            run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
+            run.Text(place.textX, place.y, fitted());
+            break;
+        case DayTextKind::kNone:
+            if (moon.empty()) break;
+            run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, angle);
+            fitted();
+            break;
     }
-    if (!moon.empty()) {
-        DrawMoonSymbol(run, moon, place.textX, place.y, kDayHeight, angle,
-                       -place.widthSign * beside.symbolAt);
-    }
+    DrawMoonSymbol(run, moon, place.textX, place.y, kDayHeight, angle,
+                   -place.widthSign * beside.symbolAt);
 
-    if (sunday) {
+    if (cell.Sunday()) {
         DrawSundayRule(run, half, column, day);
-    } else if (monday) {
+    } else if (cell.Monday()) {
         run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, angle);
         ++run.job.WeekCounter;
-        const std::string week =
-            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter));
+        const std::string week = NumText(cell.WeekNumber(run.job.WeekCounter));
         run.Text(place.weekNumberX, place.y, week, place.widthSign * run.Width(week));
     }
 }

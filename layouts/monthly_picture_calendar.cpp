@@ -87,9 +87,9 @@ void DrawCoverPage(PrintRun& run) {
 // A day's text runs from beside its number up to the biorhythm bars, the next day's number
 // when that stands in the same row (nextNumberWidth below 0: none), or the right margin,
 // whichever comes first.
-int DayTextRoom(PrintRun& run, double cx, int nextNumberWidth) {
+int DayTextRoom(PrintRun& run, const DayCell& cell, double cx, int nextNumberWidth) {
     const double start = kDayTextX + cx;
-    if (run.doc.BiorhythmOn())
+    if (cell.ShowsBiorhythm())
         return RoomAlongX(run, start, kFirstBarX + cx - kTextGap) - kBarPen / 2;
     int room = RoomAlongX(run, start, kRightMargin);
     if (nextNumberWidth >= 0) {
@@ -116,24 +116,25 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
         }
         if (weekday.empty()) continue;  // no such date
 
-        if (weekday == "Mo") {
+        // A page and a week row name the ranges they start inside.
+        const DayCell cell(run,
+                           d == 1 || weekday == "Mo" ? CellPlace::kRowStart : CellPlace::kInRow);
+        if (cell.Monday()) {
             cx = 0;
             ry += kRowHeight;
-            DrawWeekNumber(run, kWeekNumberFont, kWeekNumberX, kWeekdayRowY + ry, false);
+            DrawWeekNumber(run, cell, kWeekNumberFont, kWeekNumberX, kWeekdayRowY + ry, false);
         }
-        if (doc.BiorhythmOn()) DrawBiorhythmBars(run, kBars, cx, kBarBottom + ry);
+        if (cell.ShowsBiorhythm()) DrawBiorhythmBars(run, kBars, cell, cx, kBarBottom + ry);
 
-        // A page and a week row name the ranges they start inside.
-        const PictureDay day = ReadPictureDay(run, weekday, d == 1 || weekday == "Mo");
-        const DayRecord& today = run.Day();
-        SetDayNumberFont(run, day, kDayNumberFont);
+        run.Pen(1);
+        run.Colour(colour::kBlack);
+        SetDayNumberFont(run, cell, kDayNumberFont);
         const std::string number = NumText(d);
         run.Text(kDayNumberRight + cx, kWeekdayRowY + ry, number, -run.Width(number));
         // Digits are as wide in both weights, so the next number is measured in this font.
         const int nextNumberWidth = run.Width(NumText(d + 1));
-        DrawMoonSymbol(run, MoonSymbol(today.moonPhase), kMoonX + cx, kMoonY + ry, kMoonFont,
-                       font_angle::kNone);
-        if (!today.ranges.empty())
+        DrawMoonSymbol(run, cell.Moon(), kMoonX + cx, kMoonY + ry, kMoonFont, font_angle::kNone);
+        if (cell.ShowsRangeBar())
             DrawRangeBar(run, kDayTextX + cx, kRangeBarY + ry, kWritingLineEnd + cx,
                          kRangeBarY + ry, kRangeBarPen, 1);
 
@@ -142,13 +143,13 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
         const double textX = kDayTextX + cx;
         const double textY = kDayTextY + ry;
         const bool nextInRow = weekday != "So" && d < DaysInMonth(run.date);
-        const int room = DayTextRoom(run, cx, nextInRow ? nextNumberWidth : -1);
-        const std::string text = FittedDayText(run, day, room);
+        const int room = DayTextRoom(run, cell, cx, nextInRow ? nextNumberWidth : -1);
+        const std::string text = FittedDayText(run, cell, room);
         int itemEnd = 0;
         if (!text.empty()) {
             run.Text(textX, textY, text);
             itemEnd = map.X(textX) + run.Width(text);
-        } else if (day.HasText()) {
+        } else if (cell.HasText()) {
             itemEnd = map.X(textX);  // a text cut away whole
         } else {
             // A place to write.

@@ -9,7 +9,7 @@ namespace orvalo {
 
 // Photos printed finer than this many pixels per inch of paper are made smaller for the
 // document; kept in entry 36 of the holiday choices, empty for the photos as they are.
-inline constexpr int kPhotoPpiEntry = 36;
+inline constexpr int kPhotoPpiEntry = ParameterEntryNumber("Fotos bis");
 inline constexpr int kMinPhotoPpi = 50;
 inline constexpr int kMaxPhotoPpi = 1200;
 // A photo made smaller is written again as JPEG of this quality.

@@ -1,13 +1,12 @@
 #include "layouts/picture_day_cell.h"
 
-#include "calendar/week_numbers.h"
-#include "layouts/day_marks.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
 
-void DrawBiorhythmBars(PrintRun& run, const BiorhythmBars& bars, double dx, double bottomY) {
-    const BiorhythmValues values = run.Day().biorhythm;
+void DrawBiorhythmBars(PrintRun& run, const BiorhythmBars& bars, const DayCell& cell, double dx,
+                       double bottomY) {
+    const BiorhythmValues& values = cell.Biorhythm();
     run.Pen(bars.pen);
     for (std::size_t k = 0; k < values.size(); ++k) {
         const double x = bars.firstX + bars.spacing * static_cast<double>(k) + dx;
@@ -17,49 +16,37 @@ void DrawBiorhythmBars(PrintRun& run, const BiorhythmBars& bars, double dx, doub
     run.Colour(colour::kBlack);
 }
 
-void DrawWeekNumber(PrintRun& run, double fontHeight, double x, double y, bool rightAligned) {
-    const Document& doc = run.doc;
+void DrawWeekNumber(PrintRun& run, const DayCell& cell, double fontHeight, double x, double y,
+                    bool rightAligned) {
     ++run.job.WeekCounter;
-    run.Font(doc.FontName2, fontHeight, font_weight::kHeavy, font_angle::kNone);
+    run.Font(run.doc.FontName2, fontHeight, font_weight::kHeavy, font_angle::kNone);
     // Always black, whatever colour the previous day's text left behind.
     run.Colour(colour::kBlack);
-    const std::string number =
-        NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter));
+    const std::string number = NumText(cell.WeekNumber(run.job.WeekCounter));
     run.Text(x, y, number, rightAligned ? -run.Width(number) : 0);
 }
 
-PictureDay ReadPictureDay(PrintRun& run, std::string_view weekday, bool rowStart) {
-    const Document& doc = run.doc;
-    run.Pen(1);
-    const DayRecord& today = run.Day();
-    PictureDay cell;
-    cell.info = rowStart ? NoteAtRowStart(today) : today.note;
-    cell.holiday = today.holiday;
-    cell.named = today.named;
-    cell.markedHoliday = !cell.holiday.empty() && doc.HolidaysOn();
-    cell.namedShown = !cell.named.empty() && doc.HolidaysOn();
-    cell.bold = weekday == "So" || cell.markedHoliday;
-    run.Colour(colour::kBlack);
-    return cell;
-}
-
-void SetDayNumberFont(PrintRun& run, const PictureDay& day, double fontHeight) {
-    if (day.bold) run.Colour(colour::kRed);
-    run.Font(run.doc.FontName2, fontHeight, day.bold ? font_weight::kHeavy : font_weight::kNormal,
+void SetDayNumberFont(PrintRun& run, const DayCell& cell, double fontHeight) {
+    const bool bold = cell.Emphasised();
+    if (bold) run.Colour(colour::kRed);
+    run.Font(run.doc.FontName2, fontHeight, bold ? font_weight::kHeavy : font_weight::kNormal,
              font_angle::kNone);
 }
 
-std::string FittedDayText(PrintRun& run, const PictureDay& day, int room) {
-    if (!day.info.empty()) {
-        run.Colour(colour::kDarkBlue);
-        return FitToRoom(run.Canvas(), day.info, room);
+std::string FittedDayText(PrintRun& run, const DayCell& cell, int room) {
+    switch (cell.TextKind()) {
+        case DayTextKind::kNote:
+            run.Colour(colour::kDarkBlue);
+            break;
+        case DayTextKind::kHoliday:
+            run.Colour(colour::kRed);
+            break;
+        case DayTextKind::kNamedDay:
+            break;
+        case DayTextKind::kNone:
+            return {};
     }
-    if (day.markedHoliday) {
-        run.Colour(colour::kRed);
-        return FitToRoom(run.Canvas(), day.holiday, room);
-    }
-    if (day.namedShown) return FitToRoom(run.Canvas(), day.named, room);
-    return {};
+    return cell.FittedText(run.Canvas(), room);
 }
 
 }  // namespace orvalo

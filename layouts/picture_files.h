@@ -49,7 +49,7 @@ struct PictureBox {
 
 // kalender.par entry 35: "ja" = every picture covers its box, centred, what stands over cut
 // away by a clip; anything else = it fits inside the box, keeping its proportions.
-inline constexpr int kPhotosFillFrameEntry = 35;
+inline constexpr int kPhotosFillFrameEntry = ParameterEntryNumber("Bilder füllen den Rahmen");
 bool PhotosFillFrame(const Document& doc);
 
 // The loader reads this much of a file to measure it.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/day_info.h"
+#include "layouts/day_cell.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -121,22 +121,20 @@ void DrawMonth(PrintRun& run, int month) {
         run.date.day = d;
         const std::string_view weekday = WeekdayText(run.date);
         if (weekday.empty()) continue;
-        const DayRecord& today = run.Day();
-        const std::string& info = today.note;
-        const std::string_view holiday = today.holiday;
+        // A card's day has room for its number only: the cell's facts colour it.
+        const DayCell cell(run, CellPlace::kInRow);
 
         run.Colour(colour::kBlack);
         run.Font(doc.FontName2, kSmallHeight, font_weight::kNormal, font_angle::kNone);
-        const bool sunday = weekday == "So";
-        if (!info.empty() || sunday || (!holiday.empty() && doc.HolidaysOn())) {
+        if (cell.HasNote() || cell.Emphasised()) {
             // A note colours the number even on a Sunday or a holiday.
-            run.Colour(info.empty() ? colour::kRed : colour::kDarkBlue);
+            run.Colour(cell.HasNote() ? colour::kDarkBlue : colour::kRed);
             run.Font(doc.FontName2, kSmallHeight, font_weight::kNormal, font_angle::kNone);
         }
         const std::string number = NumText(d);
         const double y = kFirstRowY + kWeekdayPitch * WeekRowOf(WeekdayNumber(run.date));
         run.Text(kDayNumberRightX, y, number, -run.Width(number));
-        if (sunday) ShiftRight(map, kWeekColumnShift);  // the next week goes one column on
+        if (cell.Sunday()) ShiftRight(map, kWeekColumnShift);  // the next week goes one column on
     }
     map.hOffset = monthOrigin;
     ShiftRight(map, kMonthShift);

@@ -93,17 +93,19 @@ void DrawDayLine(PrintRun& run, int d, double so) {
     if (weekday.empty()) return;  // no such date
     const double lineY = kLineSpacing * d;
 
-    if (weekday == "Mo")
-        DrawWeekNumber(run, kWeekNumberFont, kWeekNumberRight + so, lineY + kWeekNumberBase, true);
-    if (doc.BiorhythmOn()) DrawBiorhythmBars(run, kBars, so, lineY + kBarBase);
-
     // A strip is a month: its first line names the ranges it starts inside.
-    const PictureDay day = ReadPictureDay(run, weekday, d == 1);
-    const DayRecord& today = run.Day();
-    if (!today.ranges.empty())
+    const DayCell cell(run, d == 1 ? CellPlace::kRowStart : CellPlace::kInRow);
+    if (cell.Monday())
+        DrawWeekNumber(run, cell, kWeekNumberFont, kWeekNumberRight + so, lineY + kWeekNumberBase,
+                       true);
+    if (cell.ShowsBiorhythm()) DrawBiorhythmBars(run, kBars, cell, so, lineY + kBarBase);
+
+    run.Pen(1);
+    run.Colour(colour::kBlack);
+    if (cell.ShowsRangeBar())
         DrawRangeBar(run, kRangeBarLeft + so, lineY + kRangeBarBase, kRuleRight + so,
                      lineY + kRangeBarBase, kRangeBarPen, 1);
-    SetDayNumberFont(run, day, kDayNumberFont);
+    SetDayNumberFont(run, cell, kDayNumberFont);
     const std::string number = NumText(d);
     run.Text(kDayNumberX + so, lineY + kDayNumberBase, number);
     const PageMapping& map = run.job.mapping;
@@ -123,16 +125,16 @@ void DrawDayLine(PrintRun& run, int d, double so) {
     const double textY = lineY + kDayTextBase;
     int room = map.X(textX) - (weekdayX + weekdayWidth) - TruncToInt(kTextGap * map.hScale);
     // The moon's symbol takes the end of the text's place, so the text ends before it.
-    const std::string_view moon = MoonSymbol(today.moonPhase);
+    const std::string_view moon = cell.Moon();
     if (!moon.empty()) {
         const int width = MoonSymbolWidth(run, moon, kDayTextFont, font_angle::kNone);
         DrawMoonSymbol(run, moon, textX, textY, kDayTextFont, font_angle::kNone, -width);
-        const RoomBesideMoon beside = ShareRoomWithMoon(run, room, width);
+        const RoomBesideMoon beside = cell.ShareWithMoon(run, room, width);
         textX -= (room - beside.textRoom) / map.hScale;
         room = beside.textRoom;
         run.Font(doc.FontName2, kDayTextFont, font_weight::kNormal, font_angle::kNone);
     }
-    if (day.HasText()) RightAlignedText(run, textX, textY, FittedDayText(run, day, room));
+    if (cell.HasText()) RightAlignedText(run, textX, textY, FittedDayText(run, cell, room));
 
     run.Colour(colour::kBlack);
     run.Line(kRuleLeft + so, lineY + kRuleBase, kRuleRight + so, lineY + kRuleBase);

@@ -3,9 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/week_numbers.h"
-#include "document/day_info.h"
 #include "layouts/biorhythm_legend.h"
+#include "layouts/day_cell.h"
 #include "layouts/day_marks.h"
 #include "layouts/text_fit.h"
 
@@ -100,8 +99,8 @@ void DrawHeadings(PrintRun& run, int firstMonth) {
     }
 }
 
-void DrawBiorhythmBars(PrintRun& run, int band, int day) {
-    const BiorhythmValues values = run.Day().biorhythm;
+void DrawBiorhythmBars(PrintRun& run, const DayCell& cell, int band, int day) {
+    const BiorhythmValues& values = cell.Biorhythm();
     run.Pen(kThickPen);
     const double x0 = kBarX - kRowPitch * day;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -121,14 +120,14 @@ void DrawDayRangeBar(PrintRun& run, int band, int day) {
 }
 
 // The day text runs along its row up to the biorhythm bars, the week number of a Monday or the
-// band's thick closing line, whichever comes first. The week number is not drawn yet: its width
-// is the current font's width scaled to the week-number height.
-int DayTextRoom(PrintRun& run, int band, double textY, bool monday) {
+// band's thick closing line, whichever comes first. The week number is not drawn yet: the width
+// of the number it will print is the current font's width scaled to the week-number height.
+int DayTextRoom(PrintRun& run, int band, double textY, const DayCell& cell) {
     const double bandBase = kBandPitch * band;
-    if (run.doc.BiorhythmOn())
+    if (cell.ShowsBiorhythm())
         return RoomAlongY(run, textY, bandBase + kBarYBand[0] - kTextGap) - kThickPen / 2;
-    if (!monday) return RoomAlongY(run, textY, BandBottom(band)) - kThickPen / 2;
-    const std::string week = NumText(run.job.WeekCounter + 1);
+    if (!cell.Monday()) return RoomAlongY(run, textY, BandBottom(band)) - kThickPen / 2;
+    const std::string week = NumText(cell.WeekNumber(run.job.WeekCounter + 1));
     const double weekWidth = run.Width(week) * (kWeekNumberHeight / kDayHeight) + 1;
     return RoomAlongY(run, textY, bandBase + kWeekNumberEndBand - kTextGap) - TruncToInt(weekWidth);
 }
@@ -136,25 +135,16 @@ int DayTextRoom(PrintRun& run, int band, double textY, bool monday) {
 // One day row of band `band`; the current date is already set and exists.
 void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     const Document& doc = run.doc;
-    const DayRecord& today = run.Day();
     // A band is a month: its first row names the ranges it starts inside.
-    const std::string info = day == 1 ? NoteAtRowStart(today) : today.note;
-    const std::string_view moon = MoonSymbol(today.moonPhase);
-    const std::string_view holiday = today.holiday;
-    const std::string_view named = today.named;
+    const DayCell cell(run, day == 1 ? CellPlace::kRowStart : CellPlace::kInRow);
+    const std::string_view moon = cell.Moon();
 
-    if (doc.BiorhythmOn()) DrawBiorhythmBars(run, band, day);
-    if (!today.ranges.empty()) DrawDayRangeBar(run, band, day);
+    if (cell.ShowsBiorhythm()) DrawBiorhythmBars(run, cell, band, day);
+    if (cell.ShowsRangeBar()) DrawDayRangeBar(run, band, day);
     // Measured before the day's own fonts are chosen.
-    int moonWidth = 0;
-    if (!moon.empty()) {
-        run.Font(kMoonSymbolFace, kDayHeight, font_weight::kNormal, kAngle);
-        moonWidth = run.Width(moon);
-    }
+    const int moonWidth = moon.empty() ? 0 : MoonSymbolWidth(run, moon, kDayHeight, kAngle);
 
-    const bool sunday = weekday == "So";
-    const bool emphasised = sunday || (!holiday.empty() && doc.HolidaysOn());
-    if (emphasised) {
+    if (cell.Emphasised()) {
         run.Font(doc.FontName2, kDayHeight, font_weight::kHeavy, kAngle);
         run.Colour(colour::kRed);
     } else {
@@ -169,45 +159,43 @@ void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     run.Colour(colour::kBlack);
 
     const double textY = bandBase + kDayTextBand;
-    const bool monday = weekday == "Mo";
-    // The moon's symbol takes the end of the text's room, so the text stops before it.
-    int moonAt = 0;
-    const auto room = [&] {
-        const int full = DayTextRoom(run, band, textY, monday);
-        if (moon.empty()) return full;
-        moonAt = full - moonWidth;
-        return moonAt - run.job.mapping.FontHeight(kTextGap);
+    // The moon's symbol takes the end of the text's room, so the text stops before it. The
+    // room is measured in the text's own font.
+    RoomBesideMoon beside;
+    const auto fitted = [&] {
+        beside = cell.ShareWithMoon(run, DayTextRoom(run, band, textY, cell), moonWidth);
+        return cell.FittedText(run.Canvas(), beside.textRoom);
     };
-    if (!info.empty()) {
-        run.Colour(colour::kDarkBlue);
-        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
-        run.Text(x, textY, FitToRoom(run.Canvas(), info, room()));
-        run.Colour(colour::kBlack);
-    } else if (!holiday.empty() && doc.HolidaysOn()) {
-        // Still in the emphasised day font.
-        run.Text(x, textY, FitToRoom(run.Canvas(), holiday, room()));
-    } else if (!named.empty() && doc.HolidaysOn()) {
-        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
-        run.Text(x, textY, FitToRoom(run.Canvas(), named, room()));
-    } else if (!moon.empty()) {
-        run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
-        room();
+    switch (cell.TextKind()) {
+        case DayTextKind::kNote:
+            run.Colour(colour::kDarkBlue);
+            run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
+            run.Text(x, textY, fitted());
+            run.Colour(colour::kBlack);
+            break;
+        case DayTextKind::kHoliday:
+            run.Text(x, textY, fitted());  // still in the emphasised day font
+            break;
+        case DayTextKind::kNamedDay:
+            run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
+            run.Text(x, textY, fitted());
+            break;
+        case DayTextKind::kNone:
+            if (moon.empty()) break;
+            run.Font(doc.FontName2, kDayHeight, font_weight::kNormal, kAngle);
+            fitted();
+            break;
     }
-    if (!moon.empty()) {
-        run.Font(kMoonSymbolFace, kDayHeight, font_weight::kNormal, kAngle);
-        run.Colour(colour::kBlack);
-        run.Text(x, textY, moon, 0, moonAt);
-    }
+    DrawMoonSymbol(run, moon, x, textY, kDayHeight, kAngle, 0, beside.symbolAt);
 
-    if (sunday) {
+    if (cell.Sunday()) {
         // The thick rule under the Sunday row, across the whole band.
         const double ruleX = kFrameLeft + kRowPitch * (31 - day);
         run.Line(ruleX, BandTop(band), ruleX, BandBottom(band));
-    } else if (monday) {
+    } else if (cell.Monday()) {
         ++run.job.WeekCounter;
         run.Font(doc.FontName2, kWeekNumberHeight, font_weight::kNormal, kAngle);
-        const std::string week =
-            NumText(PrintedWeekNumber(doc.holidayChoices, run.date, run.job.WeekCounter));
+        const std::string week = NumText(cell.WeekNumber(run.job.WeekCounter));
         run.Text(x, bandBase + kWeekNumberEndBand, week, 0, -run.Width(week));
     }
 }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "output/overloaded.h"
 #include "output/picture_decoder.h"
 
 namespace orvalo {
@@ -74,37 +73,6 @@ bool Recording::DrewNothing() const {
     for (const RecordedPage& p : pages)
         if (p.HasDrawing()) return false;
     return true;
-}
-
-void Replay(const PageDrawing& drawing, PageCanvas& canvas) {
-    const Overloaded draw{
-        [&](const FontOp& f) {
-            if (f.font.stock)
-                canvas.UseSystemFont();
-            else
-                canvas.SetFont(f.font.face, f.font.height, f.font.weight, f.font.angle);
-        },
-        [&](const PenOp& p) { canvas.SetPenWidth(p.width); },
-        [&](const ColourOp& c) { canvas.SetColour(c.colour.r, c.colour.g, c.colour.b); },
-        [&](const FillOp& f) { canvas.SetFill(f.fill); },
-        [&](const TextOp& t) { canvas.PutText(t.x, t.y, t.text); },
-        [&](const LineOp& l) { canvas.DrawLine(l.x1, l.y1, l.x2, l.y2); },
-        [&](const FrameOp& f) { canvas.DrawFrame(f.x1, f.y1, f.x2, f.y2); },
-        [&](const BoxOp& b) { canvas.DrawFilledBox(b.x1, b.y1, b.x2, b.y2); },
-        [&](const PolygonOp& p) { canvas.DrawPolygon(p.points); },
-        [&](const BitmapOp& b) {
-            canvas.DrawBitmap(b.x, b.y, b.w, b.h,
-                              DibView{b.header, b.bits, b.sourceWidth, b.sourceHeight});
-        },
-        [&](const ClipOp& c) {
-            if (c.on)
-                canvas.ClipTo(c.x1, c.y1, c.x2, c.y2);
-            else
-                canvas.Unclip();
-        },
-    };
-    for (const DrawingOp& op : drawing.ops) std::visit(draw, op);
-    if (drawing.ended) canvas.EndPage();
 }
 
 RecordingCanvas::RecordingCanvas(Recording& recording, DeviceInfo device, TextMeasurer& measurer)

@@ -263,10 +263,6 @@ struct Recording {
     bool operator==(const Recording&) const = default;
 };
 
-// Draws a page's operations onto canvas, and ends the page there when it was ended. Bitmaps
-// are handed over with the bytes they were recorded with; a JPEG as the pixels it decoded to.
-void Replay(const PageDrawing& drawing, PageCanvas& canvas);
-
 // A canvas that draws nothing and records every operation into a Recording; texts are
 // measured by the measurer it is given. An empty text draws nothing and is not recorded.
 class RecordingCanvas final : public PageCanvas {

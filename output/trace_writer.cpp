@@ -16,7 +16,7 @@ void Ints(std::string& out, std::initializer_list<int> values) {
 // Appends the line of each operation or event it is called with.
 struct LineWriter {
     std::string& out;
-    const Recording* recording;  // null: the events are left out
+    const Recording& recording;
 
     void operator()(const FontOp& op) {
         const CanvasFont& f = op.font;
@@ -55,19 +55,14 @@ struct LineWriter {
         else
             out += "unclip\n";
     }
-    void operator()(const AlertNote& a) {
-        if (recording != nullptr) out += "alert " + TraceQuoted(a.text) + '\n';
-    }
+    void operator()(const AlertNote& a) { out += "alert " + TraceQuoted(a.text) + '\n'; }
     void operator()(const JobStart& s) {
-        if (recording == nullptr) return;
-        const RecordedJob& job = recording->jobs[s.job];
+        const RecordedJob& job = recording.jobs[s.job];
         out += "job " + TraceQuoted(job.name);
         Ints(out, {job.device.widthPx, job.device.heightPx});
         out += ' ' + NumText(job.device.widthMm) + ' ' + NumText(job.device.heightMm) + '\n';
     }
-    void operator()(const JobEnd&) {
-        if (recording != nullptr) out += "enddoc\n";
-    }
+    void operator()(const JobEnd&) { out += "enddoc\n"; }
 
     void Line(const char* name, std::initializer_list<int> values) {
         out += name;
@@ -116,29 +111,9 @@ std::string TraceQuoted(std::string_view text) {
 std::string TraceText(const Recording& recording) {
     std::string out;
     for (const RecordedPage& page : recording.pages) {
-        VisitInOrder(page, LineWriter{out, &recording});
+        VisitInOrder(page, LineWriter{out, recording});
         if (page.drawing.ended) out += "endpage\n";
     }
-    return out;
-}
-
-std::string PageTraceText(const PageDrawing& drawing) {
-    std::string out;
-    LineWriter writer{out, nullptr};
-    for (const DrawingOp& op : drawing.ops) std::visit(writer, op);
-    if (drawing.ended) out += "endpage\n";
-    return out;
-}
-
-std::string TraceLine(const DrawingOp& op) {
-    std::string out;
-    std::visit(LineWriter{out, nullptr}, op);
-    return out;
-}
-
-std::string TraceLine(const Recording& recording, const RunEvent& event) {
-    std::string out;
-    std::visit(LineWriter{out, &recording}, event);
     return out;
 }
 

@@ -21,12 +21,4 @@ std::string TraceQuoted(std::string_view text);
 // The whole recording in the trace format.
 std::string TraceText(const Recording& recording);
 
-// The drawing and state operations of one page in the trace format, ending with endpage when
-// the page was ended; no job, enddoc or alert lines.
-std::string PageTraceText(const PageDrawing& drawing);
-
-// The line of one operation, or of one event of the recording, with its line end.
-std::string TraceLine(const DrawingOp& op);
-std::string TraceLine(const Recording& recording, const RunEvent& event);
-
 }  // namespace orvalo

@@ -13,7 +13,7 @@ namespace orvalo {
 enum class PlannerPaper { A5, TwoOnA4, TwoOnA4Duplex };
 
 // The entry of kalender.par that keeps the choice: "a4-2", "a4-2-duplex", empty = A5.
-inline constexpr int kPlannerPaperEntry = 34;
+inline constexpr int kPlannerPaperEntry = ParameterEntryNumber("Papier");
 inline constexpr std::string_view kTwoOnA4Text = "a4-2";
 inline constexpr std::string_view kTwoOnA4DuplexText = "a4-2-duplex";
 inline constexpr std::string_view kA5Text = "a5";

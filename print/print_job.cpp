@@ -61,12 +61,7 @@ const DayRecord& PrintRun::DayOf(const CurrentDate& d) {
     if (!days_)
         days_ =
             std::make_unique<YearDays>(doc, Val(doc.table.Slot(slot::kYear)), feasts, job.birthday);
-    const int day = TruncToInt(d.day);
-    const int month = TruncToInt(d.month);
-    if (d.year == days_->Year() && d.day == day && d.month == month && YearDays::Covers(day, month))
-        return days_->At(day, month);
-    otherDay_ = days_->Of(d);
-    return otherDay_;
+    return days_->Of(d, otherDay_);
 }
 
 int PrintRun::Copies() const {

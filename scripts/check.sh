@@ -16,6 +16,19 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 
+# ctest's summary names a skipped test without the reason it gave: take both from the log of
+# the last run in a build folder, one line a test: name, tab, reason.
+skip_reasons() {
+  local log="$1/Testing/Temporary/LastTest.log"
+  [ -f "$log" ] || return 0
+  awk '
+    /^[0-9]+\/[0-9]+ Test: / { sub(/^[0-9]+\/[0-9]+ Test: /, ""); name = $0; reason = ""; skipped = 0; next }
+    /: Skipped$/ { skipped = 1; next }
+    skipped && /^\[  SKIPPED \]/ { print name "\t" reason; skipped = 0; next }
+    skipped { reason = reason (reason == "" ? "" : " ") $0 }
+  ' "$log"
+}
+
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
@@ -56,3 +69,12 @@ echo "== tests under AddressSanitizer and UBSan"
 
 echo "== tests, release build"
 (cd build/release && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# A test skipped in both builds is listed once, with the reason of the first.
+skipped=$( (skip_reasons build/asan; skip_reasons build/release) | sort -s -t $'\t' -k1,1 -u)
+if [ -z "$skipped" ]; then
+  echo "== no test skipped"
+else
+  echo "== skipped tests ($(wc -l <<<"$skipped")) and why; README.md names those that need root"
+  sed 's/^/  /; s/\t/: /' <<<"$skipped"
+fi

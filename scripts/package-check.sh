@@ -25,13 +25,17 @@ echo "package: $(basename "$deb")"
 [[ $(basename "$deb") =~ ^orvalo-planer_[0-9][0-9.]*-[0-9]+_[a-z0-9]+\.deb$ ]] ||
   fail "the file name is not name_version-revision_arch.deb"
 
-# Lintian down to its notes (hardening among them) has nothing to say, but for two tags kept
+# Lintian down to its notes (hardening among them) has nothing to say, but for three tags kept
 # on purpose: initial-upload-closes-no-bugs (the package is not uploaded to Debian, so its
-# changelog closes no bug report) and spelling-error-in-binary (the programs' texts are German,
-# and "Programm" is no misspelt "Program").
+# changelog closes no bug report), spelling-error-in-binary and typo-in-manual-page (the
+# programs' texts and manual pages are German, and "Programms" is no misspelt "Programs").
+# Lintian leaves a temporary file (mldbm-elf-*) in TMPDIR behind: give it one in the scratch
+# folder, which goes when the check ends.
+mkdir "$scratch/tmp"
 status=0
-lintian --display-info --fail-on error,warning,info \
-  --suppress-tags initial-upload-closes-no-bugs,spelling-error-in-binary "$deb" >"$scratch/lintian.txt" 2>&1 ||
+TMPDIR="$scratch/tmp" lintian --display-info --fail-on error,warning,info \
+  --suppress-tags initial-upload-closes-no-bugs,spelling-error-in-binary,typo-in-manual-page \
+  "$deb" >"$scratch/lintian.txt" 2>&1 ||
   status=$?
 grep -v 'running with root privileges' "$scratch/lintian.txt" || true
 [ $status -eq 0 ] || fail "lintian reports errors, warnings or notes"
@@ -81,7 +85,7 @@ if ldd "$bin/orvalo-planer" "$bin/orvalo-render" | grep -q 'not found'; then fai
 version=$(dpkg-deb -f "$deb" Version)
 [ "$("$bin/orvalo-render" --version)" = "orvalo-render ${version%-*}" ] || fail "orvalo-render --version"
 [ "$("$bin/orvalo-planer" --version)" = "orvalo-planer ${version%-*}" ] || fail "orvalo-planer --version"
-"$bin/orvalo-planer" --help | grep -q '^usage: orvalo-planer' || fail "orvalo-planer --help"
+"$bin/orvalo-planer" --help | grep -q '^Aufruf: orvalo-planer' || fail "orvalo-planer --help"
 
 # A print job of the installed tool, without a display and without a runtime folder: it
 # writes the PDF and says nothing.

@@ -6,6 +6,7 @@
 #include "calendar/moon_phases.h"
 #include "calendar/state_presets.h"
 #include "calendar/week_numbers.h"
+#include "layouts/day_cell.h"
 #include "layouts/picture_files.h"
 #include "windows/binding_table.h"
 
@@ -58,7 +59,8 @@ constexpr Value<HolidayChoices> Entry() {
 constexpr Switch kOnUnlessNo = {Switch::Test::IsNot, "nein", "ja", "nein"};
 constexpr Switch kOnWhenYes = {Switch::Test::Is, "ja", "ja", "nein"};
 constexpr Switch kDinWeeks = {Switch::Test::IsNot, kMondayCountText, "DIN", kMondayCountText};
-constexpr Switch kPhotosFill = {Switch::Test::Is, "ja", "ja", ""};
+// On only when exactly "ja", and written "ja" or empty.
+constexpr Switch kYesOrEmpty = {Switch::Test::Is, "ja", "ja", ""};
 
 // "BY Bayern"
 std::string StateItem(const StatePreset& p) {
@@ -205,7 +207,7 @@ constexpr Row kRows[] = {
         .Key("ü")
         .Tip("Die Bilder der Bildkalender füllen ihren Rahmen ganz (und werden dafür "
              "beschnitten); ohne Haken stehen sie ganz darin")
-        .Bind(Entry<kPhotosFillFrameEntry>(), kPhotosFill),
+        .Bind(Entry<kPhotosFillFrameEntry>(), kYesOrEmpty),
     Row(hw::kFirstOwnDayBox, K::CheckBox, {}, Own(0, 10, 20))
         .Tip(kOwnDayTip)
         .Bind(Entry<41>(), kOnWhenYes)
@@ -242,6 +244,11 @@ constexpr Row kRows[] = {
         .Tip(kOwnMonthTip)
         .Bind(Entry<48>())
         .Name("Monat des zweiten eigenen Tags"),
+    Row(hw::kHolidayWithNoteBox, K::CheckBox, "Feiertag und Notiz", Switch4(8))
+        .Key("z")
+        .Tip("Ein Feiertag mit einer Notiz zeigt beide, den Namen des Feiertags und die Notiz; "
+             "ohne Haken nur die Notiz")
+        .Bind(Entry<kHolidayWithNoteEntry>(), kYesOrEmpty),
     Row(hw::kStateLabel, K::Static, "Bundesland:", {10, kStateRowY + 2, 100, kOwnRowHeight})
         .Tip(kStateTip),
     Row(hw::kStateChoice, K::ComboBox, {}, {110, kStateRowY, 300, kBoxHeight})

@@ -38,6 +38,8 @@ inline constexpr int kMoonPhasesBox = 382;
 inline constexpr int kFurtherNamedDaysBox = 383;
 // Ticked: the pictures of the picture calendars cover their frame.
 inline constexpr int kPhotosFillBox = 384;
+// Ticked: a day with a holiday and a note shows both, "Feiertag und Notiz".
+inline constexpr int kHolidayWithNoteBox = 385;
 inline constexpr std::string_view kAllHolidays = "alle (wie bisher)";
 }  // namespace holiday_window
 

@@ -11,13 +11,13 @@ namespace {
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "usage: orvalo-planer [CALENDAR.kal]\n"
-    "Designs and prints German paper calendars and planners.\n"
-    "Without a file it starts on default.kal in the current directory, or asks for a\n"
-    "calendar file when there is none. With a file it starts on that file, and the file's\n"
-    "folder becomes the current directory (kalender.par, pictures, PDF output).\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n";
+    "Aufruf: orvalo-planer [KALENDER.kal]\n"
+    "Entwirft und druckt deutsche Papierkalender und Terminplaner.\n"
+    "Ohne Datei öffnet das Programm default.kal im aktuellen Verzeichnis oder fragt\n"
+    "nach einer Kalenderdatei, wenn es keine gibt. Mit einer Datei öffnet es diese,\n"
+    "und ihr Verzeichnis wird das aktuelle (kalender.par, Bilder, PDF-Ausgabe).\n"
+    "  --help      diese Hilfe anzeigen und beenden\n"
+    "  --version   die Version anzeigen und beenden\n";
 
 }  // namespace
 

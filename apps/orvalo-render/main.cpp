@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
     orvalo::StartUpOverlap startUp(draws && !orvalo::KeptFontMatchesHold());
     const int status = orvalo::Run(*options, startUp);
     startUp.Finish();
+    // Once for the whole run, whatever names it asked for.
+    orvalo::SaveKeptFontMatches();
     const bool painted = options->preview && !options->png.empty();
     runtimeDir.reset();  // the process ends without running destructors
     return orvalo::EndProcess(status, orvalo::QtModuleIfLoaded(), painted);

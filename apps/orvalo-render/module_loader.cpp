@@ -1,12 +1,17 @@
 #include "module_loader.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "complain.h"
 #include "import_module.h"
@@ -32,12 +37,74 @@ bool RegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Reads exactly count bytes at offset.
+bool ReadAt(int fd, void* into, std::size_t count, std::uint64_t offset) {
+    auto* bytes = static_cast<char*>(into);
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, bytes, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        count -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+// Whether a part of the file lies within its size, without overflowing.
+bool Within(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
+    return offset <= size && length <= size - offset;
+}
+
+// Why the file cannot be a whole module of this machine; empty when it can. dlopen maps each
+// loaded segment as far as its header says, so a file cut off in copying would be mapped past
+// its end and the first touch of the missing part would kill the process with SIGBUS.
+std::string WhyNoWholeModule(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::string("cannot open it: ") + std::strerror(errno);
+    struct stat st {};
+    ElfW(Ehdr) header{};
+    std::string why;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "no regular file";
+    } else if (!ReadAt(fd, &header, sizeof header, 0) ||
+               std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+        why = "no ELF file";
+    } else if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+               header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_type != ET_DYN ||
+               header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
+               header.e_phnum == PN_XNUM) {
+        why = "no shared library of this machine";
+    } else {
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        std::vector<ElfW(Phdr)> segments(header.e_phnum);
+        const std::uint64_t table = std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+        if (!Within(header.e_phoff, table, size) ||
+            !ReadAt(fd, segments.data(), table, header.e_phoff)) {
+            why = "cut off: its program headers lie past its end";
+        }
+        for (const ElfW(Phdr) & segment : segments) {
+            if (!why.empty()) break;
+            if (segment.p_type == PT_LOAD && !Within(segment.p_offset, segment.p_filesz, size))
+                why = "cut off: a segment reaches to byte " +
+                      std::to_string(segment.p_offset + segment.p_filesz) + " of " +
+                      std::to_string(size);
+        }
+        // The section headers come last in the file: a module whose segments happen to lie
+        // in the part that arrived is cut off all the same.
+        if (why.empty() && header.e_shnum > 0 &&
+            !Within(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize, size))
+            why = "cut off: its section headers lie past its end";
+    }
+    ::close(fd);
+    return why;
+}
+
 std::atomic<bool> failed{false};
 std::atomic<const QtModule*> qtModule{nullptr};
 
 bool SameBuild(const ModuleMark& mark) {
-    return mark.version != nullptr && std::strcmp(mark.version, kThisBuild.version) == 0 &&
-           mark.documentSize == kThisBuild.documentSize;
+    return mark.build != nullptr && std::strcmp(mark.build, kThisBuild.build) == 0;
 }
 
 }  // namespace
@@ -59,6 +126,10 @@ const ModuleMark* Open(const char* file, const char* entry, const char* needed) 
     if (path.empty()) {
         Complain(std::string("cannot find ") + file + " beside orvalo-render or in " +
                  ORVALO_MODULE_DIR_FROM_BIN + ": " + needed + " cannot be done");
+        return nullptr;
+    }
+    if (const std::string why = WhyNoWholeModule(path); !why.empty()) {
+        Complain("cannot load " + path + ": " + why + ": " + needed + " cannot be done");
         return nullptr;
     }
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,19 +1,17 @@
 #pragma once
 
-#include <cstddef>
-
-#include "document/document.h"
+#include "build_identity.h"
 
 namespace orvalo {
 
-// The first member of every module's table: a module belongs to the tool of its version,
-// built from the same headers; a module of another version, or of another shape of the
-// document, is refused.
+// The first member of every module's table: a module belongs to the tool of its build, made
+// from the same sources with the same settings (kBuildIdentity, a digest of both); a module
+// of any other build, an older one of the same version included, is refused. It stays the
+// first member and a text, so that the mark of any build can be read.
 struct ModuleMark {
-    const char* version = nullptr;
-    std::size_t documentSize = 0;
+    const char* build = nullptr;
 };
 
-inline constexpr ModuleMark kThisBuild{ORVALO_VERSION, sizeof(Document)};
+inline constexpr ModuleMark kThisBuild{kBuildIdentity};
 
 }  // namespace orvalo

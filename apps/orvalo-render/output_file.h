@@ -3,22 +3,24 @@
 #include <string>
 #include <string_view>
 
+#include "document/file_bytes.h"
+
 namespace orvalo {
 
-// An output written under a temporary name in its target's folder and renamed onto the target
-// only when it is complete and on the disk, so a failed or killed run leaves no broken or
-// empty file. A target reached through a link is replaced where the link points; a target
-// that exists but is no regular file is refused.
+// An output written as --save writes the calendar file (ReplacingFile): under a short
+// temporary name in its target's folder, renamed onto the target only when it is complete and
+// on the disk, so a failed or killed run leaves no broken or empty file. A target reached
+// through a link is replaced where the link points; one that exists keeps its mode; one that
+// is no regular file, or is read-only, is refused.
 class OutputFile {
   public:
     explicit OutputFile(std::string target);
-    ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Creates the temporary file; false (with Error() set) when it cannot be made.
     bool Create();
-    const std::string& TemporaryPath() const { return temporary_; }
+    const std::string& TemporaryPath() const { return file_.TemporaryPath(); }
     // Appends bytes; false when not all of them could be written.
     bool Write(std::string_view bytes);
     // Puts the temporary file's contents on the disk and renames it onto the target; false
@@ -34,15 +36,10 @@ class OutputFile {
     std::string WhyUnwritable();
 
     // Why the last step failed, for a message.
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return file_.Error(); }
 
   private:
-    bool Fail(std::string_view what);
-
-    std::string target_;
-    std::string temporary_;
-    int fd_ = -1;
-    std::string error_;
+    ReplacingFile file_;
 };
 
 }  // namespace orvalo

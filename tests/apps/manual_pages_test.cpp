@@ -92,7 +92,8 @@ std::string RoffText(const std::string& line) {
     return Unescaped(text);
 }
 
-// The options of a manual page: the tags of the paragraphs in its OPTIONS section.
+// The options of a manual page: the tags of the paragraphs in its OPTIONEN section (the pages are
+// German).
 Options ManualOptions(const std::string& page) {
     Options options;
     std::istringstream in(page);
@@ -101,7 +102,7 @@ Options ManualOptions(const std::string& page) {
     std::string current;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(".SH", 0) == 0) {
-            inOptions = Squeezed(line.substr(3)) == "OPTIONS";
+            inOptions = Squeezed(line.substr(3)) == "OPTIONEN";
             current.clear();
             continue;
         }
@@ -173,27 +174,27 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ManualComparison,
     ::testing::Values(
         ComparisonCase{"Agree", kHelp,
-                       ".SH OPTIONS\n.TP\n.BI \\-\\-pdf \" OUT.pdf\"\nWrite a PDF.\n"
+                       ".SH OPTIONEN\n.TP\n.BI \\-\\-pdf \" OUT.pdf\"\nWrite a PDF.\n"
                        ".TP\n.BI \\-\\-copies \" N\"\nCopy count, 1 to 999 (default 1).\n"
                        ".TP\n.BI \\-\\-import \" FILE\"\nAdd the notes of\n.IR FILE ,\n"
-                       "at most 16 times.\n.SH EXIT STATUS\n.TP\n.B 2\nA wrong command line.\n",
+                       "at most 16 times.\n.SH EXIT-STATUS\n.TP\n.B 2\nA wrong command line.\n",
                        ""},
         ComparisonCase{"OptionMissing", kHelp,
-                       ".SH OPTIONS\n.TP\n.BI \\-\\-pdf \" OUT.pdf\"\nWrite.\n"
+                       ".SH OPTIONEN\n.TP\n.BI \\-\\-pdf \" OUT.pdf\"\nWrite.\n"
                        ".TP\n.BI \\-\\-copies \" N\"\n1 to 999, default 1.\n",
                        "missing from the manual page: --import FILE\n"},
         ComparisonCase{"RangeMissing", kHelp,
-                       ".SH OPTIONS\n.TP\n.BI \\-\\-pdf \" OUT.pdf\"\nWrite.\n"
+                       ".SH OPTIONEN\n.TP\n.BI \\-\\-pdf \" OUT.pdf\"\nWrite.\n"
                        ".TP\n.BI \\-\\-copies \" N\"\nCopy count (default 1).\n"
                        ".TP\n.BI \\-\\-import \" FILE\"\nAt most\n.B 16\ntimes.\n",
                        "the manual page's --copies N does not give 999\n"},
         ComparisonCase{"ArgumentNamedOtherwise", kHelp,
-                       ".SH OPTIONS\n.TP\n.BI \\-\\-pdf \" FILE\"\nWrite.\n"
+                       ".SH OPTIONEN\n.TP\n.BI \\-\\-pdf \" FILE\"\nWrite.\n"
                        ".TP\n.BI \\-\\-copies \" N\"\n1 to 999, default 1.\n"
                        ".TP\n.BI \\-\\-import \" FILE\"\n16 times.\n",
                        "missing from the manual page: --pdf OUT.pdf\nnot in --help: --pdf FILE\n"},
         ComparisonCase{"OptionGoneFromHelp", "usage: tool\n  --help   show this help\n",
-                       ".SH OPTIONS\n.TP\n.B \\-\\-help\nShow it.\n.TP\n.B \\-\\-verbose\nMore.\n",
+                       ".SH OPTIONEN\n.TP\n.B \\-\\-help\nShow it.\n.TP\n.B \\-\\-verbose\nMore.\n",
                        "not in --help: --verbose\n"}),
     [](const ::testing::TestParamInfo<ComparisonCase>& c) { return c.param.name; });
 

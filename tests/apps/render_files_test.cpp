@@ -141,6 +141,84 @@ TEST_F(RenderFilesTest, EveryOutputOntoAFullDiskSaysWhy) {
     }
 }
 
+// The three outputs, each with the options before its target.
+struct OutputCase {
+    std::vector<std::string> options;
+    const char* name;
+};
+const OutputCase kOutputs[] = {
+    {{"--pdf"}, "wand.pdf"},
+    {{"--trace"}, "wand.txt"},
+    {{"--preview", "--png"}, "wand.png"},
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST_F(RenderFilesTest, AReplacedOutputKeepsItsModeAndTheLongestNamesAreWritten) {
+    for (const OutputCase& c : kOutputs) {
+        SCOPED_TRACE(c.name);
+        const std::string target = Path(c.name);
+        std::ofstream(target) << "alt";
+        ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+        std::vector<std::string> args = {Path("alt.kal")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(target);
+        const Result r = Render(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(ReadBytes(target), "alt");
+        EXPECT_EQ(ModeOf(target), 0600u);
+
+        // Names of 248 to 255 bytes, where a temporary name made longer than its target's
+        // would be too long for the file system.
+        for (const std::size_t length : {std::size_t{248}, std::size_t{255}}) {
+            const std::string name =
+                std::string(length - 4, 'w') + std::string(c.name).substr(4, 4);
+            args.back() = (dir_ / name).string();
+            const Result named = Render(args);
+            EXPECT_EQ(named.exitCode, 0) << named.err;
+            EXPECT_GT(fs::file_size(dir_ / name), 3u) << length;
+        }
+    }
+    // No temporary file is left beside them.
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".orvalo-")) << entry.path();
+}
+
+// A user's read-only file is refused as --save refuses it; root may write any file, so as root
+// the tool runs as nobody.
+TEST_F(RenderFilesTest, AReadOnlyOutputIsRefusedAndLeftAsItIs) {
+    std::vector<std::string> prefix;
+    if (::geteuid() == 0) {
+        if (!test::OnPath("setpriv")) ORVALO_SKIP_MISSING_PART("setpriv is not installed");
+        prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", ORVALO_RENDER_BIN};
+        fs::permissions(dir_, fs::perms::all);
+    }
+    for (const OutputCase& c : kOutputs) {
+        SCOPED_TRACE(c.name);
+        const std::string target = Path(c.name);
+        std::ofstream(target) << "alt";
+        ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        std::vector<std::string> args = prefix;
+        args.push_back(Path("alt.kal"));
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(target);
+        const Result r = prefix.empty()
+                             ? Render(args)
+                             : test::RunRenderAt("setpriv", args, {}, {{"HOME", dir_.string()}});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("cannot write " + target + " (it is read-only)"), std::string::npos)
+            << r.err;
+        EXPECT_EQ(ReadBytes(target), "alt");
+        EXPECT_EQ(ModeOf(target), 0444u);
+    }
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".orvalo-")) << entry.path();
+}
+
 TEST_F(RenderFilesTest, DaysPrintTextsWithNulWhole) {
     Document doc;
     doc.table.SetSlot(slot::kYear, "2027");

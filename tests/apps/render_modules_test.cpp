@@ -113,6 +113,87 @@ TEST_F(RenderModules, ARunWhoseModuleIsMissingSaysSoAndFails) {
     EXPECT_EQ(import.out, "");
 }
 
+// The tool alone in a folder of the test's, with the module given beside it.
+fs::path ToolBeside(const fs::path& root, const char* module, const std::string& bytes) {
+    const fs::path bin = root / "bin";
+    fs::remove_all(bin);
+    fs::create_directories(bin);
+    fs::copy_file(kBuiltTool, bin / "orvalo-render");
+    std::ofstream(bin / module, std::ios::binary) << bytes;
+    return bin / "orvalo-render";
+}
+
+TEST_F(RenderModules, AModuleOfAnotherBuildIsRefused) {
+    // The same sources as the tool's own module, but another build's identity.
+    const fs::path tool = ToolBeside(root_, "orvalo-render-import.so",
+                                     test::ReadAll(ORVALO_OTHER_BUILD_IMPORT_MODULE));
+    const test::RenderRun run = test::RunRenderAt(
+        tool.string(), Args({"monthly.kal", "--import", "OUT/fest.ics", "--days"}),
+        kExamples.string());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find((tool.parent_path() / "orvalo-render-import.so").string() +
+                           " belongs to another build of orvalo-render: imports cannot be done"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+// dlopen would map a cut-off module past its end, and the first touch of the missing part
+// would kill the run with SIGBUS: every damaged module is refused before it is loaded.
+TEST_F(RenderModules, ADamagedModuleIsRefusedBeforeItIsLoaded) {
+    const fs::path built = kBuiltTool.parent_path();
+    const std::string qt = test::ReadAll(built / "orvalo-render-qt.so");
+    const std::string import = test::ReadAll(built / "orvalo-render-import.so");
+    ASSERT_GT(qt.size(), 300000u);
+    ASSERT_GT(import.size(), 300000u);
+    std::string wrongClass = import;
+    wrongClass[4] = 1;  // ELFCLASS32
+    std::string farHeaders = import;
+    farHeaders[0x20] = '\xff';  // e_phoff far past the end
+    farHeaders[0x26] = '\x7f';
+    struct Case {
+        const char* what;
+        const char* module;
+        std::string bytes;
+        std::vector<std::string> args;
+        const char* why;
+    };
+    const std::vector<std::string> photos = {"fotos.kal", "--pdf", "OUT/f.pdf"};
+    const std::vector<std::string> imports = {"monthly.kal", "--import", "OUT/fest.ics", "--days"};
+    const std::vector<Case> cases = {
+        {"the Qt module's first 300 kB", "orvalo-render-qt.so", qt.substr(0, 300000), photos,
+         "cut off: a segment reaches to byte"},
+        // Its segments may all lie in the part that arrived; it is cut off all the same.
+        {"the import module's first 300 kB", "orvalo-render-import.so", import.substr(0, 300000),
+         imports, "cut off: "},
+        {"all but its last byte", "orvalo-render-import.so", import.substr(0, import.size() - 1),
+         imports, "cut off: its section headers lie past its end"},
+        {"its first 4 kB", "orvalo-render-import.so", import.substr(0, 4096), imports,
+         "cut off: a segment reaches to byte"},
+        {"its ELF header only", "orvalo-render-import.so", import.substr(0, 64), imports,
+         "cut off: its program headers lie past its end"},
+        {"program headers past its end", "orvalo-render-import.so", farHeaders, imports,
+         "cut off: its program headers lie past its end"},
+        {"of another machine's class", "orvalo-render-import.so", wrongClass, imports,
+         "no shared library of this machine"},
+        {"an empty file", "orvalo-render-import.so", "", imports, "no ELF file"},
+        {"a text", "orvalo-render-import.so", "kein Modul\n", imports, "no ELF file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path tool = ToolBeside(root_, c.module, c.bytes);
+        const test::RenderRun run =
+            test::RunRenderAt(tool.string(), Args(c.args), kExamples.string());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        const std::string said =
+            "cannot load " + (tool.parent_path() / c.module).string() + ": " + c.why;
+        EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("cannot be done"), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(RenderModules, AnInstalledToolFindsItsModulesInThePackagesLibraryFolder) {
     const fs::path modules = root_ / "bin" / ORVALO_MODULE_DIR_FROM_BIN;
     fs::create_directories(root_ / "bin");

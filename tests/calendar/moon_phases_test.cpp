@@ -148,16 +148,25 @@ TEST(MoonPhases, GermanTimeOfUtcInstants) {
     }
 }
 
-// Around every local midnight and every possible clock change (01:00 UTC) of the years
-// 1979 to 2040, GermanTime agrees with the time zone database to the minute.
+// Around every local midnight and every possible clock change (22:00 to 02:00 UTC) of the
+// years 1900 to 2040, the summer times of the wars among them, GermanTime agrees with the time
+// zone database to the minute.
 TEST(MoonPhases, GermanTimeAgreesWithTheTimeZoneDatabase) {
     if (!BerlinZone::Available())
         GTEST_SKIP() << "no Europe/Berlin in /usr/share/zoneinfo (Debian package tzdata)";
     const BerlinZone zone;
-    const double first = JulianDayUt(1979, 1, 1, 0, 0);
+    const double first = JulianDayUt(1900, 1, 1, 0, 0);
     const double last = JulianDayUt(2041, 1, 1, 0, 0);
-    const int secondsOfDay[] = {21 * 3600 + 59 * 60 + 30, 22 * 3600 + 30, 22 * 3600 + 59 * 60 + 30,
-                                23 * 3600 + 30,           59 * 60 + 30,   3600 + 30};
+    const int secondsOfDay[] = {21 * 3600 + 59 * 60 + 30,
+                                22 * 3600 + 30,
+                                22 * 3600 + 59 * 60 + 30,
+                                23 * 3600 + 30,
+                                23 * 3600 + 59 * 60 + 30,
+                                30,
+                                59 * 60 + 30,
+                                3600 + 30,
+                                3600 + 59 * 60 + 30,
+                                2 * 3600 + 30};
     for (double day = first; day < last; ++day) {
         for (int s : secondsOfDay) {
             const double jd = day + s / 86400.0;
@@ -174,15 +183,17 @@ TEST(MoonPhases, GermanTimeAgreesWithTheTimeZoneDatabase) {
     }
 }
 
-// The phases of 1980 to 2040 that fall within a quarter of an hour of German midnight stand
-// on the date the time zone database gives their instant, on either side of midnight and in
-// summer as in winter. Meeus' series is good to well under a minute in these years.
+// The phases of 1900 to 2040 that fall within a quarter of an hour of German midnight stand
+// on the date the time zone database gives their instant, on either side of midnight, in
+// summer as in winter, and in the summer times of the wars (the last quarter of 1 August 1945,
+// 01:29 double summer time, on 1 August). Meeus' series is good to well under a minute in
+// these years.
 TEST(MoonPhases, PhasesNearMidnightStandOnTheirGermanDate) {
     if (!BerlinZone::Available())
         GTEST_SKIP() << "no Europe/Berlin in /usr/share/zoneinfo (Debian package tzdata)";
     const BerlinZone zone;
     bool beforeMidnight = false, afterMidnight = false, inSummer = false;
-    for (int year = 1980; year <= 2040; ++year) {
+    for (int year = 1900; year <= 2040; ++year) {
         const MoonPhaseCalendar calendar(year);
         for (const MoonPhaseCalendar::Entry& e : calendar.Entries()) {
             const CivilTime t = BerlinZone::At(e.jdUt);
@@ -206,6 +217,8 @@ TEST(MoonPhases, PhasesNearMidnightStandOnTheirGermanDate) {
     }
     EXPECT_TRUE(beforeMidnight && afterMidnight && inSummer)
         << "the years hold phases on both sides of midnight, in summer and winter";
+    EXPECT_EQ(MoonPhaseCalendar(1945).PhaseOn(1, 8), MoonPhaseName(MoonPhase::LetztesViertel));
+    EXPECT_EQ(MoonPhaseCalendar(1945).PhaseOn(31, 7), "");
 }
 
 // Every phase of a year lands on its own German date, in order, about a week apart, and a

@@ -113,6 +113,40 @@ TEST_F(CalendarFileTest, RoundTripsEverySlotAndValue) {
     EXPECT_EQ(loaded.PrintHolidays, "aus");
 }
 
+// The start month stands in the first reserved line, which readers of the format skip: a
+// calendar from January writes it empty, as every file was; old and odd lines load as January.
+TEST_F(CalendarFileTest, StartMonthStandsInTheFirstReservedLine) {
+    Document doc = SampleDocument();
+    ASSERT_EQ(SaveCalendarFile(doc, PathOf("jan.kal")), FileResult::Ok);
+    doc.StartMonth = 8;
+    ASSERT_EQ(SaveCalendarFile(doc, PathOf("aug.kal")), FileResult::Ok);
+    std::vector<std::string> january = CrLfLines(ReadBytes(PathOf("jan.kal")));
+    const std::vector<std::string> august = CrLfLines(ReadBytes(PathOf("aug.kal")));
+    ASSERT_EQ(august.size(), 49u);
+    EXPECT_EQ(january[7], "");
+    EXPECT_EQ(august[7], "8");
+    january[7] = "8";
+    EXPECT_EQ(january, august) << "nothing else differs";
+    EXPECT_EQ(RoundTrip(doc).StartMonth, 8);
+
+    struct Case {
+        const char* line;
+        double month;
+    };
+    for (const Case& c : {Case{"", 1}, Case{"12", 12}, Case{"13", 1}, Case{"0", 1}, Case{"7.5", 1},
+                          Case{"-3", 1}, Case{"August", 1}}) {
+        std::vector<std::string> lines = august;
+        lines[7] = c.line;
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line + "\r\n";
+        WriteBytes(PathOf("odd.kal"), bytes);
+        Document loaded;
+        loaded.StartMonth = 5;
+        ASSERT_EQ(LoadCalendarFile(loaded, PathOf("odd.kal")), FileResult::Ok);
+        EXPECT_EQ(loaded.StartMonth, c.month) << '"' << c.line << '"';
+    }
+}
+
 TEST_F(CalendarFileTest, MultiLineSlotsRoundTrip) {
     struct Case {
         std::string text;
@@ -462,16 +496,16 @@ TEST_F(CalendarFileTest, FailedSaveIntoReadOnlyFolderKeepsTheOldFile) {
     }
 }
 
-TEST_F(CalendarFileTest, SaveThatCannotCreateItsTemporaryFileKeepsTheOldFile) {
-    // The name is as long as a name may be, so the temporary file beside it (the name plus a
-    // suffix) cannot be created, even by root.
-    const std::string name = std::string(250, 'k') + ".kal";
+TEST_F(CalendarFileTest, SaveOfANameAsLongAsTheFileSystemAllowsReplacesIt) {
+    // The temporary file beside it has a short name of its own, so even a name of the longest
+    // length is replaced; nothing else is left in the folder.
+    const std::string name = std::string(251, 'k') + ".kal";
     const std::string path = PathOf(name.c_str());
     WriteBytes(path, "alter Inhalt");
     ASSERT_EQ(ReadBytes(path), "alter Inhalt");
-    EXPECT_EQ(SaveCalendarFile(SampleDocument(), path), FileResult::Failed);
-    EXPECT_EQ(ReadBytes(path), "alter Inhalt");
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(SaveCalendarFile(SampleDocument(), path), FileResult::Ok);
+    EXPECT_EQ(CrLfLines(ReadBytes(path)).size(), 49u);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(CalendarFileTest, SaveReplacesAnExistingFile) {

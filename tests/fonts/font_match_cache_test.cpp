@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,8 +46,11 @@ class FontMatchCacheTest : public ::testing::Test {
     void Written() {
         FontMatchCache cache(file_);
         EXPECT_FALSE(cache.Holds());
-        cache.Remember("times new roman", 700, kSerifBold, setting_);
-        cache.Remember("times new roman", 400, kSerif, setting_);
+        cache.Remember("times new roman", 700, kSerifBold);
+        cache.Remember("times new roman", 400, kSerif);
+        // Written once, at the end of the run.
+        EXPECT_FALSE(fs::exists(file_));
+        EXPECT_TRUE(cache.Save(setting_));
         ASSERT_TRUE(fs::exists(file_));
     }
 
@@ -161,29 +165,120 @@ TEST_F(FontMatchCacheTest, ADamagedFileIsNoAnswer) {
 TEST_F(FontMatchCacheTest, AFileThatCannotBeWrittenCostsNothingButTheNextRunsTime) {
     // /proc takes no folders: the answer serves this run only.
     FontMatchCache cache("/proc/orvalo-planer/font-matches");
-    cache.Remember("times new roman", 700, kSerifBold, setting_);
+    cache.Remember("times new roman", 700, kSerifBold);
+    EXPECT_FALSE(cache.Save(setting_));
     EXPECT_EQ(cache.Find("times new roman", 700), kSerifBold);
     EXPECT_FALSE(FontMatchCache("/proc/orvalo-planer/font-matches").Holds());
     // A home that is not there is not made.
     const fs::path missingHome = root_ / "weg";
     FontMatchCache homeless((missingHome / ".cache" / "orvalo-planer" / "font-matches").string());
-    homeless.Remember("times new roman", 700, kSerifBold, setting_);
+    homeless.Remember("times new roman", 700, kSerifBold);
+    EXPECT_FALSE(homeless.Save(setting_));
     EXPECT_FALSE(fs::exists(missingHome));
     // The cache folder itself is made when missing.
     fs::create_directory(missingHome);
-    homeless.Remember("times new roman", 400, kSerif, setting_);
+    homeless.Remember("times new roman", 400, kSerif);
+    EXPECT_TRUE(homeless.Save(setting_));
     EXPECT_TRUE(fs::exists(missingHome / ".cache" / "orvalo-planer" / "font-matches"));
 }
 
 TEST_F(FontMatchCacheTest, NamesWithTabsOrLineBreaksAreNotKept) {
     FontMatchCache cache(file_);
-    cache.Remember("times\tnew roman", 700, kSerifBold, setting_);
-    cache.Remember("times new roman", 700, FontMatch{"/fonts/two\nlines.ttf", 0}, setting_);
+    cache.Remember("times\tnew roman", 700, kSerifBold);
+    cache.Remember("times new roman", 700, FontMatch{"/fonts/two\nlines.ttf", 0});
+    EXPECT_TRUE(cache.Save(setting_));
     EXPECT_FALSE(fs::exists(file_));
-    cache.Remember("times new roman", 400, kSerif, setting_);
+    cache.Remember("times new roman", 400, kSerif);
+    EXPECT_TRUE(cache.Save(setting_));
     FontMatchCache next(file_);
     EXPECT_EQ(next.Find("times new roman", 400), kSerif);
     EXPECT_EQ(next.Find("times new roman", 700), std::nullopt);
+}
+
+TEST_F(FontMatchCacheTest, AnAnswerChangedOrLetGoIsWrittenSoOnce) {
+    Written();
+    FontMatchCache next(file_);
+    ASSERT_TRUE(next.Holds());
+    next.Remember("times new roman", 700, kSerifBold);
+    EXPECT_FALSE(next.Changed());
+    next.Remember("times new roman", 700, kSerif);
+    next.Forget("times new roman", 400);
+    EXPECT_TRUE(next.Changed());
+    EXPECT_TRUE(next.Save(setting_));
+    FontMatchCache after(file_);
+    EXPECT_EQ(after.Find("times new roman", 700), kSerif);
+    EXPECT_EQ(after.Find("times new roman", 400), std::nullopt);
+}
+
+// A link where the file lies is replaced by the file, never followed: as root with a user's
+// cache folder, or in a folder someone else made, it would replace whatever it points to.
+TEST_F(FontMatchCacheTest, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
+    const fs::path victim = root_ / "fremd.txt";
+    Write(victim, "fremd");
+    fs::create_directories(fs::path(file_).parent_path());
+    fs::permissions(root_ / "cache", fs::perms::owner_all);
+    fs::permissions(fs::path(file_).parent_path(), fs::perms::owner_all);
+    for (const fs::path& target : {victim, root_ / "neu.txt"}) {
+        SCOPED_TRACE(target.string());
+        fs::remove(file_);
+        fs::create_symlink(target, file_);
+        FontMatchCache cache(file_);
+        cache.Remember("times new roman", 700, kSerifBold);
+        EXPECT_TRUE(cache.Save(setting_));
+        EXPECT_EQ(test::ReadAll(victim), "fremd");
+        EXPECT_FALSE(fs::exists(root_ / "neu.txt"));
+        EXPECT_FALSE(fs::is_symlink(file_));
+        EXPECT_EQ(FontMatchCache(file_).Find("times new roman", 700), kSerifBold);
+    }
+}
+
+struct Folders {
+    const char* what;
+    std::function<bool(const fs::path& cache, const fs::path& own)> make;
+};
+
+// Answers in a folder someone else may write into are neither read nor written.
+TEST_F(FontMatchCacheTest, AFolderThatIsNotTheUsersAloneIsNotUsed) {
+    const std::vector<Folders> cases = {
+        {"cache folder writable by all",
+         [](const fs::path& cache, const fs::path&) { return ::chmod(cache.c_str(), 0777) == 0; }},
+        {"cache folder writable by its group",
+         [](const fs::path& cache, const fs::path&) { return ::chmod(cache.c_str(), 0770) == 0; }},
+        {"the program's folder writable by all",
+         [](const fs::path&, const fs::path& own) { return ::chmod(own.c_str(), 0777) == 0; }},
+        {"the program's folder a link",
+         [](const fs::path& cache, const fs::path& own) {
+             fs::rename(own, cache / "woanders");
+             fs::create_directory_symlink(cache / "woanders", own);
+             return true;
+         }},
+        {"cache folder of another user",
+         [](const fs::path& cache, const fs::path&) {
+             return ::geteuid() == 0 && ::chown(cache.c_str(), 65534, 65534) == 0;
+         }},
+    };
+    const fs::path cache = root_ / "cache";
+    const fs::path own = fs::path(file_).parent_path();
+    for (const Folders& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(cache);
+        Written();
+        const std::string before = test::ReadAll(file_);
+        if (!c.make(cache, own)) {
+            std::printf("not tried without root: %s\n", c.what);
+            continue;
+        }
+        FontMatchCache next(file_);
+        EXPECT_FALSE(next.Holds());
+        EXPECT_EQ(next.Find("times new roman", 700), std::nullopt);
+        next.Remember("times new roman", 800, kSerifBold);
+        EXPECT_FALSE(next.Save(setting_));
+        EXPECT_EQ(test::ReadAll(file_), before);
+        ASSERT_EQ(::chmod(cache.c_str(), 0700), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(cache.c_str(), 0, 0), 0);
+        }
+    }
 }
 
 }  // namespace

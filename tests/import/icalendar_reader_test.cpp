@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,84 @@ TEST_F(EventNotesTest, EventsOfTheYearBecomeNotes) {
          {{8, 8, "Sommerfest"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(EventNotes(Calendar(c.events), 2027), c.notes) << c.what;
+}
+
+// Sets the machine's zone (or none) for as long as it lives.
+class MachineZone {
+  public:
+    explicit MachineZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        hadTz_ = std::getenv("TZ") != nullptr;
+        if (zone == nullptr) {
+            unsetenv("TZ");
+        } else {
+            setenv("TZ", zone, 1);
+        }
+        tzset();
+    }
+    ~MachineZone() {
+        if (hadTz_) {
+            setenv("TZ", old_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    MachineZone(const MachineZone&) = delete;
+    MachineZone& operator=(const MachineZone&) = delete;
+
+  private:
+    std::string old_;
+    bool hadTz_ = false;
+};
+
+// Times are German civil time whatever zone the machine runs in (a server or CI has none), and
+// an event with clock times that lasts a day or more is a range of days like a whole-day one.
+TEST_F(EventNotesTest, TimesAreGermanAndTimedEventsOverDaysAreRanges) {
+    struct Case {
+        const char* what;
+        std::string events;
+        Notes notes;
+    };
+    const Case cases[] = {
+        {"a holiday beginning at midnight stays on its day",
+         Event("DTSTART;TZID=Europe/Berlin:20271011T000000\r\nSUMMARY:Herbstferien\r\n"),
+         {{10, 11, "00:00 Herbstferien"}}},
+        {"UTC time into summer time",
+         Event("DTSTART:20270615T220000Z\r\nSUMMARY:Sternschnuppen\r\n"),
+         {{6, 16, "00:00 Sternschnuppen"}}},
+        {"UTC time into winter time",
+         Event("DTSTART:20271231T233000Z\r\nSUMMARY:Feuerwerk\r\n"),
+         {}},
+        {"holidays from midnight to midnight end the day before",
+         Event("DTSTART;TZID=Europe/Berlin:20270329T000000\r\n"
+               "DTEND;TZID=Europe/Berlin:20270410T000000\r\nSUMMARY:Osterferien\r\n"),
+         {{3, 29, "Osterferien (bis 9. April)"}}},
+        {"a class trip with its hours",
+         Event("DTSTART;TZID=Europe/Berlin:20270913T080000\r\n"
+               "DTEND;TZID=Europe/Berlin:20270915T180000\r\nSUMMARY:Klassenfahrt\r\n"),
+         {{9, 13, "Klassenfahrt (bis 15. September)"}}},
+        {"a trip by duration",
+         Event("DTSTART:20270913T080000Z\r\nDURATION:P1DT10H\r\nSUMMARY:Ausflug\r\n"),
+         {{9, 13, "Ausflug (bis 14. September)"}}},
+        {"an evening past midnight keeps its time",
+         Event("DTSTART;TZID=Europe/Berlin:20271231T220000\r\n"
+               "DTEND;TZID=Europe/Berlin:20280101T020000\r\nSUMMARY:Silvester\r\n"),
+         {{12, 31, "22:00 Silvester"}}},
+        {"a timed range begun last year starts on 1 January",
+         Event("DTSTART;TZID=Europe/Berlin:20261223T000000\r\n"
+               "DTEND;TZID=Europe/Berlin:20270106T000000\r\nSUMMARY:Weihnachtsferien\r\n"),
+         {{1, 1, "Weihnachtsferien (bis 5. Januar)"}}},
+        {"floating times stay as written",
+         Event("DTSTART:20270615T081500\r\nDTEND:20270617T120000\r\nSUMMARY:Markt\r\n"),
+         {{6, 15, "Markt (bis 17. Juni)"}}},
+    };
+    for (const char* zone : {static_cast<const char*>(nullptr), "UTC", "America/New_York"}) {
+        const MachineZone machine(zone);
+        for (const Case& c : cases)
+            EXPECT_EQ(EventNotes(Calendar(c.events), 2027), c.notes)
+                << c.what << ", TZ " << (zone == nullptr ? "unset" : zone);
+    }
 }
 
 TEST_F(EventNotesTest, ReadsCalendarsOneAfterAnotherInOneFile) {

@@ -316,5 +316,36 @@ TEST(DayMarksOnPaper, PocketCardsStayAsTheyAre) {
         EXPECT_TRUE(with.pages[i].drawing == without.pages[i].drawing) << "page " << i + 1;
 }
 
+// "Feiertag und Notiz" (entry 38 "ja"): a holiday with a note shows the holiday's name and then
+// the note, in the note's colour, in every product with day texts; off, the note alone.
+TEST(DayMarksOnPaper, HolidayAndNoteShareTheDayTextWhereSwitchedOn) {
+    constexpr std::string_view kBoth = "Neujahr · Empfang";
+    for (const Product& p : Products()) {
+        SCOPED_TRACE(p.name);
+        const auto count = [](const Recording& rec, std::string_view text) {
+            int n = 0;
+            for (const RecordedPage& page : rec.pages)
+                for (const TextOp& t : page.All<TextOp>()) n += t.text == text ? 1 : 0;
+            return n;
+        };
+        Document doc = MarkedCalendar(p.kind, "aus");
+        doc.table.SetSlot(slot::kDayInfo, "1.1 Empfang");
+        const Recording off = RecordPrintCommand(doc, kUnitDpi);
+        doc.holidayChoices.SetEntry(38, "ja");
+        const Recording on = RecordPrintCommand(doc, kUnitDpi);
+        EXPECT_EQ(count(off, kBoth), 0);
+        ASSERT_EQ(count(on, kBoth), 1);
+        // The planners' month page lists the note by itself in both.
+        EXPECT_EQ(count(on, "Empfang"), count(off, "Empfang") - 1);
+        for (const RecordedPage& page : on.pages) {
+            for (const TextOp& t : page.All<TextOp>()) {
+                if (t.text == kBoth) {
+                    EXPECT_EQ(t.colour, colour::kDarkBlue);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvalo

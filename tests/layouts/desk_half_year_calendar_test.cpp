@@ -7,6 +7,7 @@
 #include "calendar/biorhythm.h"
 #include "calendar/date_arithmetic.h"
 #include "document/number_text.h"
+#include "layouts/half_year_rows.h"
 #include "output/recording_canvas.h"
 #include "support/calendar_document.h"
 #include "support/golden_digest.h"
@@ -16,47 +17,16 @@
 namespace orvalo {
 namespace {
 
-// At 254 dpi one device unit is one tenth of a millimetre.
-constexpr int kUnitDpi = 254;
-constexpr double kPitch = 283.33;
-constexpr double kRow = 29.838;
-constexpr Rgb kRed = colour::kRed;
-constexpr Rgb kBlack = colour::kBlack;
-constexpr Rgb kDarkBlue = colour::kDarkBlue;
+using half_year_test::kUnitDpi;
+using half_year_test::desk::DayNumber;
+using half_year_test::desk::kPitch;
+using half_year_test::desk::kRow;
+using half_year_test::desk::RowTexts;
 
 Document DeskDocument(int year) {
     return test::CalendarDocument(2, year)
         .Heading("Tischkalender " + NumText(year))
         .BottomLine("Familie Berger");
-}
-
-bool Lower(const TextOp& t) { return t.y > 1485; }
-
-// The day-number text of day d in column c of a half (month c or c + 6).
-const TextOp* DayNumber(const Recording& trace, bool lower, int column, int day) {
-    for (const TextOp& t : trace.pages.at(0).All<TextOp>()) {
-        if (Lower(t) != lower || t.text != NumText(day)) continue;
-        if (t.font.height != 20) continue;
-        const double end = lower ? column * kPitch - 56 : 1900 - column * kPitch + 256;
-        const double y = lower ? 1822 + day * kRow : 1148 - day * kRow;
-        const int drawnEnd = lower ? t.x + t.width : t.x - t.width;
-        if (std::abs(drawnEnd - end) <= 1 && std::abs(t.y - y) <= 1) return &t;
-    }
-    return nullptr;
-}
-
-// The texts of one row of one column, in drawing order (number, weekday, text, week number).
-std::vector<TextOp> RowTexts(const Recording& trace, bool lower, int column, int day) {
-    std::vector<TextOp> row;
-    const double y = lower ? 1822 + day * kRow : 1148 - day * kRow;
-    const double left = lower ? 200 + (column - 1) * kPitch : 1900 - column * kPitch;
-    for (const TextOp& t : trace.pages.at(0).All<TextOp>()) {
-        if (Lower(t) == lower && std::abs(t.y - y) <= 1 &&
-            std::min(t.x, lower ? t.x + t.width : t.x - t.width) >= left - 1 &&
-            std::max(t.x, lower ? t.x + t.width : t.x - t.width) <= left + kPitch + 1)
-            row.push_back(t);
-    }
-    return row;
 }
 
 TEST(DeskHalfYearCalendar, TheUpperFaceTurnedReadsLikeTheLowerOne) {
@@ -102,25 +72,6 @@ TEST(DeskHalfYearCalendar, TheUpperFaceTurnedReadsLikeTheLowerOne) {
     EXPECT_EQ(bottom[1].font.angle, 1800);
 }
 
-TEST(DeskHalfYearCalendar, FebruaryFillsOnlyItsDays) {
-    struct Case {
-        int year;
-        int lastDay;
-    };
-    for (const Case c : {Case{2023, 28}, Case{2024, 29}}) {
-        SCOPED_TRACE(c.year);
-        Document doc = DeskDocument(c.year);
-        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
-        for (int d = 27; d <= 31; ++d) {
-            SCOPED_TRACE(d);
-            EXPECT_EQ(DayNumber(trace, true, 2, d) != nullptr, d <= c.lastDay);
-            EXPECT_EQ(RowTexts(trace, true, 2, d).empty(), d > c.lastDay);
-        }
-        EXPECT_EQ(DayNumber(trace, false, 3, 31), nullptr);  // no 30 September + 1
-        EXPECT_NE(DayNumber(trace, false, 6, 31), nullptr);
-    }
-}
-
 TEST(DeskHalfYearCalendar, WeekNumbersCountMondaysFromTheFirstOneOfTheYear) {
     Document doc = DeskDocument(2019);           // 1 January 2019 is a Tuesday
     doc.holidayChoices.SetEntry(30, "Montage");  // weeks as counted Mondays
@@ -143,59 +94,6 @@ TEST(DeskHalfYearCalendar, WeekNumbersCountMondaysFromTheFirstOneOfTheYear) {
     EXPECT_NEAR(weeks[25].x - weeks[25].width, 1900 - kPitch + 6, 1);
     EXPECT_NEAR(weeks[25].y, 1148 - kRow, 1);
     EXPECT_EQ(weeks.back().text, "52");
-}
-
-TEST(DeskHalfYearCalendar, DayNumbersAndTextsFollowSundaysHolidaysNotesAndSwitches) {
-    struct Case {
-        const char* what;
-        int year, day, month;
-        bool colour, holidays;
-        std::string note;
-        int numberWeight;
-        Rgb numberColour;
-        std::string text;
-        int textWeight;
-        Rgb textColour;
-    };
-    const Case cases[] = {
-        // 31 March 2024 is Easter Sunday.
-        {"Sunday holiday", 2024, 31, 3, true, true, "", 800, kRed, "Ostersonntag", 800, kBlack},
-        {"Sunday holiday, holidays off", 2024, 31, 3, true, false, "", 800, kRed, "", 0, {}},
-        {"holiday with a note", 2024, 25, 12, true, true, "25.12 Familienessen", 800, kRed,
-         "Familienessen", 400, kDarkBlue},
-        {"colour off", 2024, 25, 12, false, true, "25.12 Familienessen", 800, kBlack,
-         "Familienessen", 400, kBlack},
-        {"weekday holiday, holidays off", 2024, 1, 5, true, false, "", 400, kBlack, "", 0, {}},
-        {"named day", 2024, 6, 12, true, true, "", 400, kBlack, "Nikolaus", 400, kBlack},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Document doc = DeskDocument(c.year);
-        doc.ColourPrinting = c.colour ? "an" : "aus";
-        doc.PrintHolidays = c.holidays ? "an" : "aus";
-        doc.table.SetSlot(slot::kDayInfo, c.note);
-        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
-        const bool lower = c.month <= 6;
-        const int column = (c.month - 1) % 6 + 1;
-        const TextOp* number = DayNumber(trace, lower, column, c.day);
-        ASSERT_NE(number, nullptr);
-        EXPECT_EQ(number->font.weight, c.numberWeight);
-        EXPECT_EQ(number->colour, c.numberColour);
-
-        const double textX = lower ? column * kPitch - 5 : 1900 - column * kPitch + 205;
-        const TextOp* text = nullptr;
-        const std::vector<TextOp> row = RowTexts(trace, lower, column, c.day);
-        for (const TextOp& t : row)
-            if (std::abs(t.x - textX) <= 1) text = &t;
-        if (c.text.empty()) {
-            EXPECT_EQ(text, nullptr) << text->text;
-            continue;
-        }
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text, c.text);
-        EXPECT_EQ(text->font.weight, c.textWeight);
-        EXPECT_EQ(text->colour, c.textColour);
-    }
 }
 
 TEST(DeskHalfYearCalendar, BiorhythmBarsEndWhereTheDeviceFormulaSays) {

@@ -1,5 +1,6 @@
 // What a day block says and how it stands out: Sundays and marked holidays, day-info texts,
-// holiday names and named days under the colour and holiday switches.
+// holiday names and named days under the colour and holiday switches and "Feiertag und
+// Notiz".
 
 #include <gtest/gtest.h>
 
@@ -50,21 +51,38 @@ TEST(PlannerDayBlock, EmphasisAndDayTextFollowTheSwitches) {
     struct Case {
         const char* what;
         std::string colourPrinting, printHolidays, dayInfo;
+        std::string holidayWithNote;  // "Feiertag und Notiz", entry 38
         int day, month;
         std::string numberColour;
         int numberWeight;
         std::string dayText, dayTextColour;
     };
     const Case cases[] = {
-        {"holiday with a note", "an", "an", "1.1 Sekt", 1, 1, "rot", 800, "Sekt", "dunkelblau"},
-        {"holiday", "an", "an", "", 1, 1, "rot", 800, "Neujahr", "rot"},
-        {"holiday, holidays off", "an", "aus", "", 1, 1, "schwarz", 400, "", ""},
-        {"note, holidays off", "an", "aus", "1.1 Sekt", 1, 1, "schwarz", 400, "Sekt", "dunkelblau"},
-        {"Sunday, holidays off", "an", "aus", "", 4, 1, "rot", 800, "", ""},
-        {"holiday in black", "aus", "an", "1.1 Sekt", 1, 1, "schwarz", 800, "Sekt", "schwarz"},
-        {"named day", "an", "an", "", 24, 12, "schwarz", 400, "Heiliger Abend", "schwarz"},
-        {"named day, holidays off", "an", "aus", "", 24, 12, "schwarz", 400, "", ""},
-        {"weekday", "an", "an", "", 2, 1, "schwarz", 400, "", ""},
+        {"holiday with a note", "an", "an", "1.1 Sekt", "", 1, 1, "rot", 800, "Sekt", "dunkelblau"},
+        {"holiday and note", "an", "an", "1.1 Sekt", "ja", 1, 1, "rot", 800, "Neujahr · Sekt",
+         "dunkelblau"},
+        {"holiday and a long note, cut", "an", "an",
+         "1.1 Sekt und Berliner mit der ganzen Familie, den Nachbarn und allen Freunden im Haus "
+         "und im Garten bis in den Abend hinein, dann ein Spaziergang an der Elbe entlang",
+         "ja", 1, 1, "rot", 800,
+         "Neujahr · Sekt und Berliner mit der ganzen Familie, den Nachbarn und allen Freunden im "
+         "Haus und…",
+         "dunkelblau"},
+        {"holiday and note, only exactly ja", "an", "an", "1.1 Sekt", "Ja", 1, 1, "rot", 800,
+         "Sekt", "dunkelblau"},
+        {"holiday and note, holidays off", "an", "aus", "1.1 Sekt", "ja", 1, 1, "schwarz", 400,
+         "Sekt", "dunkelblau"},
+        {"holiday", "an", "an", "", "ja", 1, 1, "rot", 800, "Neujahr", "rot"},
+        {"holiday, holidays off", "an", "aus", "", "", 1, 1, "schwarz", 400, "", ""},
+        {"note, holidays off", "an", "aus", "1.1 Sekt", "", 1, 1, "schwarz", 400, "Sekt",
+         "dunkelblau"},
+        {"Sunday, holidays off", "an", "aus", "", "", 4, 1, "rot", 800, "", ""},
+        {"holiday in black", "aus", "an", "1.1 Sekt", "", 1, 1, "schwarz", 800, "Sekt", "schwarz"},
+        {"named day", "an", "an", "", "", 24, 12, "schwarz", 400, "Heiliger Abend", "schwarz"},
+        {"named day and note", "an", "an", "24.12 Bescherung", "ja", 24, 12, "schwarz", 400,
+         "Bescherung", "dunkelblau"},
+        {"named day, holidays off", "an", "aus", "", "", 24, 12, "schwarz", 400, "", ""},
+        {"weekday", "an", "an", "", "", 2, 1, "schwarz", 400, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,6 +90,7 @@ TEST(PlannerDayBlock, EmphasisAndDayTextFollowTheSwitches) {
         doc.ColourPrinting = c.colourPrinting;
         doc.PrintHolidays = c.printHolidays;
         doc.table.SetSlot(slot::kDayInfo, c.dayInfo);
+        doc.holidayChoices.SetEntry(38, c.holidayWithNote);
         const DayLook look = LookOf(doc, c.day, c.month);
         EXPECT_EQ(Name(look.numberColour), c.numberColour);
         EXPECT_EQ(look.numberWeight, c.numberWeight);

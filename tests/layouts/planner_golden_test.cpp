@@ -17,6 +17,7 @@
 #include "support/golden_digest.h"
 #include "support/recorded_run.h"
 #include "support/recording_print.h"
+#include "support/recording_tools.h"
 
 namespace orvalo {
 namespace {

@@ -18,13 +18,13 @@
 #include "fonts/freetype_text_measurer.h"
 #include "layouts/layout_for_kind.h"
 #include "layouts/picture_files.h"
-#include "output/overloaded.h"
 #include "output/recording_canvas.h"
 #include "platform_qt/cell_font.h"
 #include "print/null_job_services.h"
 #include "print/print_command.h"
 #include "print/virtual_page.h"
 #include "support/calendar_document.h"
+#include "support/overloaded.h"
 
 namespace orvalo {
 namespace {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/year_days.h"
 #include "fonts/freetype_text_measurer.h"
+#include "layouts/half_year_rows.h"
 #include "output/recording_canvas.h"
 #include "print/print_command.h"
 #include "print/virtual_page.h"
@@ -22,28 +24,16 @@ namespace {
 
 // At 254 dpi an A4 page is 2100 x 2970 pixels: one device unit per tenth of a millimetre,
 // so the expectations below read as the layout's own coordinates.
-constexpr int kUnitDpi = 254;
+using half_year_test::kUnitDpi;
+using half_year_test::wall::BandTop;
+using half_year_test::wall::DayX;
+using half_year_test::wall::RowTexts;
 constexpr int kWeekNumberHeight = 22;
-constexpr Rgb kRed = colour::kRed;
-constexpr Rgb kBlack = colour::kBlack;
-constexpr Rgb kDarkBlue = colour::kDarkBlue;
 
 Document WallDocument(int year) {
     return test::CalendarDocument(1, year)
         .Heading("Wandkalender " + NumText(year))
         .BottomLine("Familie Berger");
-}
-
-double BandTop(int band) { return 200 + 428.3 * (band - 1); }
-int DayX(int day) { return 1633 - 45 * day; }
-
-// The texts of one day row, in drawing order: number, weekday, day text, week number.
-std::vector<TextOp> RowTexts(const Recording& rec, int page, int band, int day) {
-    std::vector<TextOp> row;
-    for (const TextOp& t : rec.pages.at(static_cast<std::size_t>(page)).All<TextOp>()) {
-        if (t.x == DayX(day) && t.y >= BandTop(band) && t.y < BandTop(band + 1)) row.push_back(t);
-    }
-    return row;
 }
 
 std::vector<TextOp> WeekNumbers(const Recording& rec, int page,
@@ -114,65 +104,79 @@ TEST(WallHalfYearCalendar, NoCopiesDrawNothing) {
     }
 }
 
-TEST(WallHalfYearCalendar, DayNumberAndDayTextFollowSundaysHolidaysAndNotes) {
-    struct Case {
-        const char* what;
-        int year, day, month;
-        bool colour, holidays;
-        std::string note;  // slot 14
-        int numberWeight;
-        Rgb numberColour;
-        std::string text;  // "" = no day text
-        int textWeight;
-        Rgb textColour;
-    };
-    const Case cases[] = {
-        {"holiday", 2024, 1, 1, true, true, "", 800, kRed, "Neujahr", 800, kBlack},
-        {"holiday, holidays off", 2024, 1, 1, true, false, "", 400, kBlack, "", 0, {}},
-        {"holiday with a note", 2024, 1, 1, true, true, "1.1 Neujahrsempfang", 800, kRed,
-         "Neujahrsempfang", 400, kDarkBlue},
-        {"note, colour off", 2024, 1, 1, false, true, "1.1 Neujahrsempfang", 800, kBlack,
-         "Neujahrsempfang", 400, kBlack},
-        {"Sunday, holidays off", 2024, 7, 1, true, false, "", 800, kRed, "", 0, {}},
-        {"Sunday, colour off", 2024, 7, 1, false, true, "", 800, kBlack, "", 0, {}},
-        {"named day", 2024, 12, 2, true, true, "", 400, kBlack, "Rosenmontag", 400, kBlack},
-        {"named day, holidays off", 2024, 12, 2, true, false, "", 400, kBlack, "", 0, {}},
-        {"4th Advent on Christmas Eve", 2023, 24, 12, true, true, "", 800, kRed,
-         "4. Adv. Hl. Abend", 800, kBlack},
-        {"weekday", 2024, 3, 1, true, true, "", 400, kBlack, "", 0, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Document doc = WallDocument(c.year);
-        doc.ColourPrinting = c.colour ? "an" : "aus";
-        doc.PrintHolidays = c.holidays ? "an" : "aus";
-        doc.table.SetSlot(slot::kDayInfo, c.note);
-        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
-        const int page = c.month > 6 ? 1 : 0;
-        const int band = (c.month - 1) % 6 + 1;
-        const std::vector<TextOp> row = RowTexts(trace, page, band, c.day);
-        ASSERT_GE(row.size(), 2u);
-
-        const TextOp& number = row[0];
-        EXPECT_EQ(number.text, NumText(c.day));
-        EXPECT_EQ(number.font.weight, c.numberWeight);
-        EXPECT_EQ(number.font.angle, 2700);
-        EXPECT_EQ(number.colour, c.numberColour);
-        EXPECT_NEAR(number.y + number.width, 428.3 * band - 189.3, 1);
-        EXPECT_EQ(row[1].colour, c.numberColour);  // the weekday
-        EXPECT_NEAR(row[1].y, 428.3 * band - 183.3, 1);
-
-        const TextOp* text = nullptr;
-        for (const TextOp& t : row)
-            if (std::abs(t.y - (428.3 * band - 123.3)) <= 1) text = &t;
-        if (c.text.empty()) {
-            EXPECT_EQ(text, nullptr) << text->text;
-            continue;
+// What a day shows is one table for the wall and the desk calendar
+// (half_year_day_texts_test.cpp); here where the wall calendar puts the day's number and weekday.
+TEST(WallHalfYearCalendar, DayNumberAndWeekdayStandAtTheStartOfEveryRow) {
+    Document doc = WallDocument(2024);
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+    for (const int month : {1, 3, 6, 7, 12}) {
+        for (const int day : {1, 7, 30}) {
+            SCOPED_TRACE(NumText(day) + "." + NumText(month) + ".");
+            const int band = (month - 1) % 6 + 1;
+            const std::vector<TextOp> row = RowTexts(trace, month > 6 ? 1 : 0, band, day);
+            ASSERT_GE(row.size(), 2u);
+            EXPECT_EQ(row[0].text, NumText(day));
+            EXPECT_EQ(row[0].font.angle, 2700);
+            EXPECT_NEAR(row[0].y + row[0].width, 428.3 * band - 189.3, 1);
+            EXPECT_EQ(row[1].font.angle, 2700);
+            EXPECT_NEAR(row[1].y, 428.3 * band - 183.3, 1);
         }
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text, c.text);
-        EXPECT_EQ(text->font.weight, c.textWeight);
-        EXPECT_EQ(text->colour, c.textColour);
+    }
+}
+
+// On an own page format only a millimetre high, a day text's room is narrower than the moon's
+// symbol (even less than nothing, after the band's thick line): the symbol then starts where
+// the text would, still inside its own month's band, never before it.
+TEST(WallHalfYearCalendar, MoonSymbolStaysInItsBandWhenTheRoomIsNarrowerThanTheSymbol) {
+    Document doc = WallDocument(2027);
+    doc.holidayChoices.SetEntry(32, "ja");  // "Mondphasen"
+    doc.table.SetSlot(slot::kBiorhythm, "an");
+    doc.table.SetSlot(slot::kPageFormat, "eigen");
+    doc.table.SetSlot(slot::kOwnWidth, "210");
+    doc.table.SetSlot(slot::kOwnHeight, "1");
+    const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+    ASSERT_EQ(trace.EndPages(), 2);
+    // One unit per tenth of a millimetre across, 1/297 of one along the rows.
+    const auto along = [](double tenths) { return static_cast<int>(tenths / 297); };
+    const YearDays days(doc, 2027);
+    for (std::size_t page = 0; page < 2; ++page) {
+        std::vector<TextOp> symbols;
+        for (const TextOp& t : trace.pages[page].All<TextOp>())
+            if (t.font.face == "DejaVu Sans") symbols.push_back(t);
+        std::size_t next = 0;
+        for (int band = 1; band <= 6; ++band) {
+            for (int d = 1; d <= 31; ++d) {
+                const DayRecord& r = days.At(d, static_cast<int>(page) * 6 + band);
+                if (r.weekday.empty() || r.moonPhase.empty()) continue;
+                SCOPED_TRACE(NumText(d) + "." + NumText(r.month) + ".");
+                ASSERT_LT(next, symbols.size());
+                const TextOp& symbol = symbols[next++];
+                EXPECT_EQ(symbol.x, DayX(d));
+                EXPECT_GE(symbol.y, along(428.3 * band - 123.3));  // the day text's start
+                EXPECT_LT(symbol.y, along(BandTop(band + 1)));
+            }
+        }
+        EXPECT_EQ(next, symbols.size());
+    }
+}
+
+// A Monday's text leaves room for the week number it carries: with DIN weeks that number may
+// have a digit more than the count of Mondays (4 March 2019 is week 10, its ninth Monday), and
+// the text still ends before it.
+TEST(WallHalfYearCalendar, AMondaysTextEndsBeforeItsWeekNumber) {
+    for (const char* rule : {"", "Montage"}) {
+        SCOPED_TRACE(rule);
+        Document doc = WallDocument(2019);
+        doc.holidayChoices.SetEntry(30, rule);
+        doc.table.SetSlot(slot::kDayInfo,
+                          "4.3 Zahnarzt Kontrolle und danach Einkaufen mit den Kindern in der "
+                          "Stadt und im Garten");
+        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
+        const std::vector<TextOp> row = RowTexts(trace, 0, 3, 4);
+        ASSERT_EQ(row.size(), 4u);  // number, weekday, text, week number
+        EXPECT_EQ(row[3].text, *rule == '\0' ? "10" : "9");
+        EXPECT_EQ(row[2].text.substr(0, 8), "Zahnarzt");
+        EXPECT_LE(row[2].y + row[2].width, row[3].y) << row[2].text;
     }
 }
 
@@ -189,28 +193,6 @@ TEST(WallHalfYearCalendar, SundaysGetARuleAcrossTheirBand) {
         }
     }
     EXPECT_EQ(rules, 1);
-}
-
-TEST(WallHalfYearCalendar, DaysThatDoNotExistLeaveTheirRowsEmpty) {
-    struct Case {
-        int year;
-        int lastFebruaryDay;
-    };
-    for (const Case c : {Case{2023, 28}, Case{2024, 29}, Case{1900, 28}, Case{2000, 29}}) {
-        SCOPED_TRACE(c.year);
-        Document doc = WallDocument(c.year);
-        const Recording trace = RecordPrintCommand(doc, kUnitDpi);
-        for (int d = 28; d <= 31; ++d) {
-            SCOPED_TRACE(d);
-            EXPECT_EQ(RowTexts(trace, 0, 2, d).empty(), d > c.lastFebruaryDay);
-        }
-        // April, June, September and November have no 31st.
-        EXPECT_TRUE(RowTexts(trace, 0, 4, 31).empty());
-        EXPECT_TRUE(RowTexts(trace, 0, 6, 31).empty());
-        EXPECT_TRUE(RowTexts(trace, 1, 3, 31).empty());
-        EXPECT_TRUE(RowTexts(trace, 1, 5, 31).empty());
-        EXPECT_FALSE(RowTexts(trace, 1, 6, 31).empty());
-    }
 }
 
 TEST(WallHalfYearCalendar, BiorhythmBarsAreValueOverOnePointFourLong) {

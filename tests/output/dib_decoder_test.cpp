@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "layouts/picture_bmp_writer.h"
@@ -67,6 +70,18 @@ struct DepthCase {
     bool topDown;
 };
 
+// "24-bit, 40-byte header, bottom-up" in a failure; "Bits24Header40BottomUp" as the name.
+void PrintTo(const DepthCase& c, std::ostream* os) {
+    *os << c.bpp << "-bit, " << c.headerSize << "-byte header, "
+        << (c.topDown ? "top-down" : "bottom-up");
+}
+
+std::string DepthName(const ::testing::TestParamInfo<DepthCase>& info) {
+    const DepthCase& c = info.param;
+    return "Bits" + std::to_string(c.bpp) + "Header" + std::to_string(c.headerSize) +
+           (c.topDown ? "TopDown" : "BottomUp");
+}
+
 class DibDepths : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(DibDepths, DecodesEveryPixelInItsPlace) {
@@ -107,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(AllDepths, DibDepths,
                                            DepthCase{24, 40, true}, DepthCase{32, 40, true},
                                            DepthCase{1, 12, false}, DepthCase{4, 12, false},
                                            DepthCase{8, 12, false}, DepthCase{24, 12, false},
-                                           DepthCase{8, 108, false}, DepthCase{24, 124, true}));
+                                           DepthCase{8, 108, false}, DepthCase{24, 124, true}),
+                         DepthName);
 
 TEST(DibDecoder, ColourCountOfTheHeaderLimitsTheTable) {
     // 8 bits with two colours used: the pixel data follows right after two entries, and an
@@ -145,6 +161,24 @@ struct Patch {
     int bytes;
 };
 
+void PrintTo(const Patch& p, std::ostream* os) { *os << p.what; }
+
+// "header larger than the file" becomes "HeaderLargerThanTheFile".
+std::string PatchName(const ::testing::TestParamInfo<Patch>& info) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (!std::isalnum(u)) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(u)) : *c;
+        wordStart = false;
+    }
+    return name;
+}
+
 class DibRefused : public ::testing::TestWithParam<Patch> {};
 
 TEST_P(DibRefused, GivesNothing) {
@@ -167,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         Patch{"more rows than bytes", 22, 5, 4}, Patch{"wider than the bytes", 18, 5, 4},
         Patch{"absurd width", 18, 30000, 4}, Patch{"absurd height", 22, 20001, 4},
         Patch{"unknown depth", 28, 7, 2}, Patch{"depth 0", 28, 0, 2},
-        Patch{"run-length compressed", 30, 1, 4}, Patch{"bit fields", 30, 3, 4}));
+        Patch{"run-length compressed", 30, 1, 4}, Patch{"bit fields", 30, 3, 4}),
+    PatchName);
 
 TEST(DibDecoder, RefusesTooManyPixelsEvenWhenEveryByteIsThere) {
     // 1 bit a pixel keeps the bytes small while the picture would not be.

@@ -11,6 +11,7 @@
 #include "output/picture_decoder.h"
 #include "output/recording_canvas.h"
 #include "support/recording_print.h"
+#include "support/recording_tools.h"
 
 namespace orvalo {
 namespace {

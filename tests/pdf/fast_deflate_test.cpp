@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <QTemporaryDir>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "support/file_text.h"
+#include "support/render_process.h"
 
 namespace orvalo {
 namespace {
@@ -86,6 +92,41 @@ TEST(FastDeflate, FastStreamsInflateToTheirInput) {
               Z_OK);
     back.resize(size);
     EXPECT_EQ(back, in);
+}
+
+// The replacement holds only while the program's own definition is the one the libraries'
+// calls reach: a change of linking or visibility would lose it silently. So the real tool's PDF
+// is read: every compressed stream of it (pages, pictures, fonts) begins with zlib's header of
+// the fastest level (0x78 0x01; the default level writes 0x78 0x9C).
+TEST(FastDeflate, EveryStreamOfTheRealToolsPdfIsAtTheFastestLevel) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string pdf = dir.filePath("monat.pdf").toStdString();
+    const std::string examples = (std::filesystem::path(ORVALO_SOURCE_DIR) / "examples").string();
+    const test::RenderRun run = test::RunRender({"monthly.kal", "--pdf", pdf}, examples);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string bytes = test::ReadAll(pdf);
+    int streams = 0;
+    for (std::size_t at = bytes.find(">>"); at != std::string::npos;
+         at = bytes.find(">>", at + 2)) {
+        // A dictionary's end followed by the stream keyword; the dictionary runs from its
+        // object's start.
+        std::size_t start = bytes.find_first_not_of(" \r\n", at + 2);
+        if (start == std::string::npos || bytes.compare(start, 6, "stream") != 0) continue;
+        start += 6;
+        if (bytes.compare(start, 2, "\r\n") == 0) ++start;
+        ++start;
+        const std::size_t object = bytes.rfind(" obj", at);
+        if (object == std::string::npos ||
+            bytes.substr(object, at - object).find("/FlateDecode") == std::string::npos)
+            continue;
+        ASSERT_LE(start + 2, bytes.size());
+        EXPECT_EQ(static_cast<unsigned char>(bytes[start]), 0x78u) << "stream " << streams;
+        EXPECT_EQ(static_cast<unsigned char>(bytes[start + 1]), 0x01u) << "stream " << streams;
+        ++streams;
+    }
+    // The month pages, their pictures and the embedded fonts.
+    EXPECT_GE(streams, 20);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 #include <sstream>
 #include <tuple>
 
-#include "output/overloaded.h"
 #include "output/trace_writer.h"
+#include "support/overloaded.h"
+#include "support/recording_tools.h"
 
 namespace orvalo {
 

@@ -7,6 +7,7 @@
 
 #include "output/recording_canvas.h"
 #include "output/trace_writer.h"
+#include "support/recording_tools.h"
 
 namespace orvalo {
 

@@ -1,5 +1,6 @@
-// The holiday window's switches beside the holidays: "Friedensfest", "Mondphasen" and
-// "Weitere Gedenktage", from kalender.par into the window and back into the file.
+// The holiday window's switches beside the holidays: "Friedensfest", "Mondphasen",
+// "Weitere Gedenktage" and "Feiertag und Notiz", from kalender.par into the window and back
+// into the file.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -66,7 +67,8 @@ TEST_F(HolidaySwitches, TheWindowShowsTheSwitchesInsideItsFrameAndApartFromTheOt
     };
     const Case cases[] = {{holiday_window::kHolidayBoxBase + 23, "Friedensfest"},
                           {holiday_window::kMoonPhasesBox, "Mondphasen"},
-                          {holiday_window::kFurtherNamedDaysBox, "Weitere Gedenktage"}};
+                          {holiday_window::kFurtherNamedDaysBox, "Weitere Gedenktage"},
+                          {holiday_window::kHolidayWithNoteBox, "Feiertag und Notiz"}};
     for (const Case& c : cases) {
         const ControlSpec* box = Control(window, c.id);
         ASSERT_NE(box, nullptr) << c.label;
@@ -84,16 +86,18 @@ TEST_F(HolidaySwitches, TheWindowShowsTheSwitchesInsideItsFrameAndApartFromTheOt
     }
 }
 
-// Each switch shows its entry ("ja" ticks, anything else does not) and Ok writes "ja" or
-// "nein" into kalender.par at once.
+// Each switch shows its entry ("ja" ticks, anything else does not) and Ok writes "ja" or its
+// off text into kalender.par at once; "Feiertag und Notiz" leaves its entry empty when off.
 TEST_F(HolidaySwitches, OkWritesTheSwitchesToTheParameterFile) {
     struct Case {
         int box;
         int entry;
+        const char* off;
     };
-    const Case cases[] = {{holiday_window::kHolidayBoxBase + 23, 23},
-                          {holiday_window::kMoonPhasesBox, 32},
-                          {holiday_window::kFurtherNamedDaysBox, 33}};
+    const Case cases[] = {{holiday_window::kHolidayBoxBase + 23, 23, "nein"},
+                          {holiday_window::kMoonPhasesBox, 32, "nein"},
+                          {holiday_window::kFurtherNamedDaysBox, 33, "nein"},
+                          {holiday_window::kHolidayWithNoteBox, 38, ""}};
     for (const Case& c : cases) {
         for (const char* stored : {"", "nein", "Ja", "ja"}) {
             HolidayChoices choices;
@@ -107,7 +111,7 @@ TEST_F(HolidaySwitches, OkWritesTheSwitchesToTheParameterFile) {
             ASSERT_EQ(ReadHolidayWindow(fields, choices, ParPath()), FileResult::Ok);
             HolidayChoices reread;
             ASSERT_EQ(LoadParameterFile(reread, ParPath()), FileResult::Ok);
-            EXPECT_EQ(reread.Entry(c.entry), on ? "nein" : "ja") << c.entry;
+            EXPECT_EQ(reread.Entry(c.entry), on ? c.off : "ja") << c.entry;
             EXPECT_EQ(choices.Entry(c.entry), reread.Entry(c.entry)) << c.entry;
         }
     }

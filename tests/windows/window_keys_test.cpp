@@ -73,11 +73,11 @@ TEST(WindowKeys, MnemonicsAreUniqueAndLeftOutOnlyWhereNoLetterIsFree) {
                 EXPECT_TRUE(used.count(key)) << c.text << " could take \"" << key << "\"";
         }
     }
-    // 29 labelled controls and 26 different characters among their texts.
+    // 30 labelled controls and 27 different characters among their texts.
     int holidayKeys = 0;
     for (const ControlSpec& c : HolidayWindowSpec(1024).controls)
         holidayKeys += c.mnemonic.empty() ? 0 : 1;
-    EXPECT_EQ(holidayKeys, 26);
+    EXPECT_EQ(holidayKeys, 27);
 }
 
 TEST(WindowKeys, EveryControlSaysWhatItDoesAndTheButtonsHaveTheirKeys) {
