@@ -16,10 +16,10 @@
 #include "platform_qt/qt_picture_decoder.h"
 #include "support/file_text.h"
 #include "support/required_parts.h"
+#include "support/scripted_dialogs.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
 #include "windows/program.h"
-#include "support/scripted_dialogs.h"
 #include "windows/window_job_services.h"
 
 namespace orvalo {
