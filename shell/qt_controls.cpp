@@ -264,6 +264,9 @@ QWidget* MakeWidget(const ControlSpec& c, QWidget* parent, int number, const Pos
             const bool horizontal = c.kind == ControlKind::HScrollBar;
             auto* bar = new QScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical, parent);
             bar->setFocusPolicy(Qt::ClickFocus);
+            // Qt's scroll bars turn their keys round for the wheel's sake; the horizontal one
+            // would take the right arrow key for a step to the left.
+            if (horizontal) bar->setInvertedControls(false);
             bar->setContextMenuPolicy(Qt::PreventContextMenu);
             bar->setSingleStep(1);
             bar->setPageStep(kBarPageStep);

@@ -93,7 +93,7 @@ class TabKeys final : public QObject {
 };
 
 // The close box at the caption's right end.
-QPushButton* MakeCloseBox(QWidget& caption, const std::function<void()>& onClick) {
+QPushButton* MakeCloseBox(QLabel& caption, const std::function<void()>& onClick) {
     auto* box = new QPushButton(QStringLiteral("\u2715"), &caption);
     box->setFocusPolicy(Qt::NoFocus);
     box->setToolTip(QStringLiteral("Schließen"));
@@ -101,6 +101,8 @@ QPushButton* MakeCloseBox(QWidget& caption, const std::function<void()>& onClick
     box->setAutoDefault(false);
     const int side = caption.height() - 2 * kCloseBoxMargin;
     box->setGeometry(caption.width() - side - kCloseBoxMargin, kCloseBoxMargin, side, side);
+    caption.setContentsMargins(0, 0, side + 2 * kCloseBoxMargin,
+                               0);  // a long title stops before it
     QFont font = box->font();
     font.setPixelSize(side - 4);
     box->setFont(font);

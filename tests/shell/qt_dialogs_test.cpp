@@ -269,6 +269,12 @@ TEST(QtDialogs, PrinterSettingsLabelsFitTheTextsTheyAreGivenLater) {
         EXPECT_LE(w->fontMetrics().horizontalAdvance(QString::fromUtf8(c.text)), LabelRoom(*w))
             << c.text;
     }
+    // A button given another text keeps its letter.
+    EXPECT_EQ(
+        qobject_cast<QAbstractButton*>(dialogs.ControlWidget(layout.number, ps::kStandardFormat))
+            ->text(),
+        QStringLiteral("Format &DIN A5"));
+    EXPECT_EQ(dialogs.Fields(layout.number)->Text(ps::kStandardFormat), "Format DIN A5");
 }
 
 // The holiday window keeps every control where it always stood; the added ones fit beside
@@ -527,6 +533,30 @@ TEST(QtDialogs, OneClickOnAnAlignmentArrowIsOneStep) {
     QApplication::sendEvent(bar, &wheel);
     EXPECT_TRUE(Queued(dialogs).empty());
     EXPECT_EQ(dialogs.ScrollPos(ps::kWindowNumber, ps::kVerticalBar), before);
+
+    // The keys on a focused bar are clicks on its arrows and its page area.
+    struct KeyCase {
+        int bar;
+        int key;
+        ScrollAction action;
+    };
+    const KeyCase keys[] = {{ps::kHorizontalBar, Qt::Key_Right, ScrollAction::LineDown},
+                            {ps::kHorizontalBar, Qt::Key_Left, ScrollAction::LineUp},
+                            {ps::kVerticalBar, Qt::Key_Down, ScrollAction::LineDown},
+                            {ps::kVerticalBar, Qt::Key_PageUp, ScrollAction::PageUp}};
+    for (const KeyCase& k : keys) {
+        SCOPED_TRACE(k.key);
+        QWidget* focused = dialogs.ControlWidget(ps::kWindowNumber, k.bar);
+        focused->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        Key(focused, k.key);
+        const std::vector<Event> events = Queued(dialogs);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].action, k.action);
+        EXPECT_TRUE(events[0].leftClick);
+        EXPECT_EQ(dialogs.WindowFromPoint(events[0].clickPoint),
+                  (ControlRef{ps::kWindowNumber, k.bar}));
+    }
 }
 
 TEST(QtDialogs, AlertShowsItsButtonsAndReturnsThePressedOne) {
