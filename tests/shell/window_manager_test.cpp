@@ -21,8 +21,9 @@ using test::ReadAll;
 
 // The real program under a real window manager, started on a calendar file in another
 // folder, as the desktop entry starts it: it shows that file, takes its folder as the current
-// directory, and its windows get no frame of the window manager's, so no minimise, maximise
-// or close buttons either (openbox puts them on every frame it draws).
+// directory, and its windows get no frame of the window manager's, so no minimise or maximise
+// buttons either (openbox puts them on every frame it draws): the window draws its own caption
+// with its one close box.
 TEST(WindowManager, StartsOnTheGivenFileWithoutTitleBarButtons) {
     for (const char* tool : {"xvfb-run", "xdotool", "xprop", "openbox"})
         if (!OnPath(tool))
