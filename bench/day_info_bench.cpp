@@ -1,7 +1,9 @@
 // A day-info field of 100,000 notes on one day ("11.05. Termin N"). For 1 May each of them
 // holds a "1.05" that is rejected; every other day searches the whole field for nothing. The
 // lookup alone for a whole year, date by date and by the one-pass index the products use, the
-// wall calendar and the day planner printed to PDF, and the wall calendar's preview.
+// wall calendar and the day planner printed to PDF, and the wall calendar's preview. Then the
+// year's days built from 100,000 and 1,000,000 range notes ("d.m. Ferien (bis 31.12.)"), each
+// date covered by thousands of them.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "calendar/year_days.h"
 #include "document/day_info.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/null_job_services.h"
@@ -82,6 +85,20 @@ void BM_WallPreview(benchmark::State& state) {
     }
 }
 
+void BM_YearDaysOfRangeNotes(benchmark::State& state) {
+    std::string text;
+    for (long n = 0; n < state.range(0); ++n)
+        text += std::to_string(n % 28 + 1) + "." + std::to_string(n / 28 % 12 + 1) +
+                ". Ferien (bis 31.12.)\r\n";
+    Document doc;
+    doc.table.SetSlot(slot::kDayInfo, text);
+    for (auto _ : state) {
+        const YearDays days(doc, 2027);
+        benchmark::DoNotOptimize(days.At(24, 12).ranges.size());
+    }
+    state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
 BENCHMARK(BM_LookupWholeYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexWholeYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintPdf)
@@ -90,6 +107,11 @@ BENCHMARK(BM_PrintPdf)
     ->Arg(static_cast<int>(CalendarKind::PlannerDay))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearDaysOfRangeNotes)
+    ->ArgName("notes")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvalo

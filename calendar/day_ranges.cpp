@@ -1,7 +1,9 @@
 #include "calendar/day_ranges.h"
 
 #include <optional>
+#include <utility>
 
+#include "document/day_info.h"
 #include "document/parameter_table.h"
 
 namespace orvalo {
@@ -66,7 +68,8 @@ std::optional<DayMonthValue> ReadLeadingDate(std::string_view line, std::size_t&
     return DayMonthValue{*day, *month};
 }
 
-void AddRanges(std::string_view line, std::vector<DayRange>& ranges) {
+template <typename Found>
+void AddRanges(std::string_view line, Found&& found) {
     std::size_t noteAt = 0;
     const std::optional<DayMonthValue> first = ReadLeadingDate(line, noteAt);
     if (!first) return;
@@ -86,9 +89,11 @@ void AddRanges(std::string_view line, std::vector<DayRange>& ranges) {
             range.lastDay = 31;
             range.lastMonth = 12;
         }
-        ranges.push_back(std::move(range));
+        found(std::move(range));
     }
 }
+
+std::size_t KeyOf(int day, int month) { return static_cast<std::size_t>(month * 32 + day); }
 
 }  // namespace
 
@@ -101,7 +106,7 @@ std::vector<DayRange> ReadDayRanges(std::string_view text) {
     std::vector<DayRange> ranges;
     while (!text.empty()) {
         const std::size_t end = text.find_first_of("\r\n");
-        AddRanges(text.substr(0, end), ranges);
+        AddRanges(text.substr(0, end), [&ranges](DayRange r) { ranges.push_back(std::move(r)); });
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
@@ -110,11 +115,56 @@ std::vector<DayRange> ReadDayRanges(std::string_view text) {
 
 std::string NoteWithRanges(std::string note, const std::vector<const DayRange*>& ranges) {
     for (const DayRange* range : ranges) {
+        if (note.size() >= kLongestDayText) break;
         if (note.find(range->text) != std::string::npos) continue;
         if (!note.empty()) note += kJoin;
-        note += range->text;
+        note.append(range->text, 0, kLongestDayText);
     }
+    CutToLongestDayText(note);
     return note;
+}
+
+DayRangesOfYear::DayRangesOfYear() {
+    for (std::size_t key = 0; key < nextOpen_.size(); ++key)
+        nextOpen_[key] = static_cast<std::uint16_t>(key);
+}
+
+std::size_t DayRangesOfYear::NextOpen(std::size_t key) {
+    while (nextOpen_[key] != key) {
+        nextOpen_[key] = nextOpen_[nextOpen_[key]];
+        key = nextOpen_[key];
+    }
+    return key;
+}
+
+void DayRangesOfYear::AddLine(std::string_view line) {
+    AddRanges(line, [this](DayRange range) { Add(std::move(range)); });
+}
+
+void DayRangesOfYear::Add(DayRange range) {
+    const std::size_t first = KeyOf(range.firstDay, range.firstMonth);
+    const std::size_t last = KeyOf(range.lastDay, range.lastMonth);
+    begins_[first] = true;
+    std::size_t key = NextOpen(first);
+    if (key > last) return;
+    kept_.push_back(std::move(range));
+    const DayRange* kept = &kept_.back();
+    for (; key <= last; key = NextOpen(key + 1)) {
+        std::vector<const DayRange*>& names = covering_[key];
+        names.push_back(kept);
+        if (names.size() == kMostRangesOfADay) nextOpen_[key] = static_cast<std::uint16_t>(key + 1);
+    }
+}
+
+const std::vector<const DayRange*>& DayRangesOfYear::Covering(int day, int month) const {
+    static const std::vector<const DayRange*> kNone;
+    if (day < 1 || day > 31 || month < 1 || month > 12) return kNone;
+    return covering_[KeyOf(day, month)];
+}
+
+bool DayRangesOfYear::BeginsOn(int day, int month) const {
+    if (day < 1 || day > 31 || month < 1 || month > 12) return false;
+    return begins_[KeyOf(day, month)];
 }
 
 }  // namespace orvalo

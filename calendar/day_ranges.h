@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +28,44 @@ struct DayRange {
 std::vector<DayRange> ReadDayRanges(std::string_view dayInfoText);
 
 // The note of a day with the texts of the ranges that cover it and are not already part of
-// it, joined by "; ".
+// it, joined by "; ", no longer than the longest day text (kLongestDayText).
 std::string NoteWithRanges(std::string note, const std::vector<const DayRange*>& ranges);
+
+// The ranges that cover each date of a year, collected from the lines of a day-info text as
+// they stand. A date names at most kMostRangesOfADay of them, the first ones in the text that
+// cover it: one line of a day cell shows far fewer (each range's text with its end takes a
+// dozen characters and more, and the texts are joined by "; "), the sixteen states' school
+// holidays overlap no deeper than sixteen, and a date covered by more is a flood whose cost
+// must not grow with it. Only the ranges some date names are kept, so the cost of a text of
+// any number of ranges is its one reading and this bounded store.
+class DayRangesOfYear {
+  public:
+    static constexpr std::size_t kMostRangesOfADay = 32;
+
+    DayRangesOfYear();
+    // The records point into the kept ranges.
+    DayRangesOfYear(const DayRangesOfYear&) = delete;
+    DayRangesOfYear& operator=(const DayRangesOfYear&) = delete;
+
+    // The ranges a line of the text begins (its notes ending in "(bis ...)").
+    void AddLine(std::string_view line);
+
+    // Days 1 to 31 of months 1 to 12; nothing outside them.
+    const std::vector<const DayRange*>& Covering(int day, int month) const;
+    // Whether a range begins on the date, also one beyond those the date names.
+    bool BeginsOn(int day, int month) const;
+
+  private:
+    static constexpr std::size_t kKeys = 13 * 32;  // month * 32 + day
+    std::size_t NextOpen(std::size_t key);
+    void Add(DayRange range);
+
+    std::deque<DayRange> kept_;
+    std::array<std::vector<const DayRange*>, kKeys> covering_;
+    std::array<bool, kKeys> begins_{};
+    // The first key at or after each one whose date can still name a range (kKeys: none);
+    // full dates are skipped over, so a flood of long ranges costs each range little.
+    std::array<std::uint16_t, kKeys + 1> nextOpen_{};
+};
 
 }  // namespace orvalo

@@ -2,7 +2,6 @@
 
 #include "calendar/further_named_days.h"
 #include "calendar/week_numbers.h"
-#include "document/day_info.h"
 #include "document/number_text.h"
 
 namespace orvalo {
@@ -35,10 +34,10 @@ YearDays::YearDays(const Document& doc, double year, const FeastTable& feasts,
       feasts_(feasts),
       birthday_(birthday),
       biorhythm_(doc.BiorhythmOn()),
-      ranges_(ReadDayRanges(doc.table.Slot(slot::kDayInfo))) {
+      notes_(doc.table.Slot(slot::kDayInfo),
+             [this](std::string_view line) { ranges_.AddLine(line); }) {
     if (MoonPhasesOn(doc.holidayChoices))
         moon_ = std::make_unique<MoonPhaseCalendar>(TruncToInt(year));
-    const DayInfoIndex notes(doc.table.Slot(slot::kDayInfo));
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 31; ++day) {
             const CurrentDate date{static_cast<double>(day), static_cast<double>(month), year};
@@ -47,7 +46,7 @@ YearDays::YearDays(const Document& doc, double year, const FeastTable& feasts,
             r.month = month;
             r.weekday = WeekdayText(date);
             if (r.weekday.empty()) continue;
-            Fill(r, date, notes.Note(day, month));
+            Fill(r, date, notes_.Note(day, month));
         }
     }
 }
@@ -60,11 +59,8 @@ void YearDays::Fill(DayRecord& r, const CurrentDate& date, std::string note) con
     if (biorhythm_) r.biorhythm = Biorhythm(birthday_, date);
     if (moon_ && date.year == year_) r.moonPhase = moon_->PhaseOn(r.day, r.month);
     if (date.year != year_) return;
-    for (const DayRange& range : ranges_) {
-        if (!range.Covers(r.day, r.month)) continue;
-        r.ranges.push_back(&range);
-        r.rangeBegins = r.rangeBegins || range.BeginsOn(r.day, r.month);
-    }
+    r.ranges = ranges_.Covering(r.day, r.month);
+    r.rangeBegins = ranges_.BeginsOn(r.day, r.month);
 }
 
 const DayRecord& YearDays::At(int day, int month) const {
@@ -83,7 +79,7 @@ const DayRecord& YearDays::Of(const CurrentDate& date, DayRecord& other) const {
     other.month = month;
     other.weekday = WeekdayText(date);
     if (other.weekday.empty()) return other;
-    Fill(other, date, DayInfoLookup(doc_.table.Slot(slot::kDayInfo), day, month));
+    Fill(other, date, notes_.Note(day, month));
     return other;
 }
 

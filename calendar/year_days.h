@@ -11,6 +11,7 @@
 #include "calendar/day_ranges.h"
 #include "calendar/feast_days.h"
 #include "calendar/moon_phases.h"
+#include "document/day_info.h"
 #include "document/document.h"
 
 namespace orvalo {
@@ -24,8 +25,8 @@ struct DayRecord {
     std::string note;                     // the user's note (DayInfoLookup)
     BiorhythmValues biorhythm{};          // when the document switches the bars on
     std::string_view moonPhase;           // when "Mondphasen" is on
-    std::vector<const DayRange*> ranges;  // the range notes that cover the date
-    bool rangeBegins = false;             // one of them begins here
+    std::vector<const DayRange*> ranges;  // the first range notes that cover the date (32 at most)
+    bool rangeBegins = false;             // a range begins here, named or not
     int week = 0;                         // DinWeekNumber: the DIN 1355 / ISO 8601 week
 
     // The note with the texts of the ranges that cover the day: the note field of --days.
@@ -56,8 +57,6 @@ class YearDays {
     // computed into `other`, which the result then refers to.
     const DayRecord& Of(const CurrentDate& date, DayRecord& other) const;
 
-    const std::vector<DayRange>& Ranges() const { return ranges_; }
-
   private:
     void Fill(DayRecord& r, const CurrentDate& date, std::string note) const;
 
@@ -67,7 +66,10 @@ class YearDays {
     Birthday birthday_;
     bool biorhythm_;
     std::unique_ptr<MoonPhaseCalendar> moon_;
-    std::vector<DayRange> ranges_;
+    // The day-info text read once, in one pass: the notes of the dates and, line by line, the
+    // ranges (declared first: the notes' pass fills them).
+    DayRangesOfYear ranges_;
+    DayInfoIndex notes_;
     std::array<std::array<DayRecord, 32>, 13> days_{};
 };
 

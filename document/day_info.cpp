@@ -1,6 +1,8 @@
 #include "document/day_info.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,18 +105,44 @@ struct DateMatches {
     std::size_t paddedLength = 0;
 };
 
-// The note behind a date: after the filler, up to the line break; a lone LF counts too, since
-// a file may hold lines separated by LF only.
-std::string NoteAfter(std::string_view text, std::size_t at) {
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Where text cut to at most kLongestDayText bytes ends: before the character that would not
+// fit whole.
+std::size_t LongestDayTextEnd(std::string_view text) {
+    if (text.size() <= kLongestDayText) return text.size();
+    std::size_t end = kLongestDayText;
+    while (end > 0 && IsContinuationByte(text[end])) --end;
+    return end;
+}
+
+// The note behind a date begins after the filler and runs up to the line break; a lone LF
+// counts too, since a file may hold lines separated by LF only. The line is searched no
+// further than the longest day text, so a long line costs each of its dates no more than that.
+std::size_t FillerEnd(std::string_view text, std::size_t at) {
     while (at < text.size() && IsDateFiller(text[at])) ++at;
-    std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    return std::string(text.substr(at, end - at));
+    return at;
+}
+
+std::string NoteFrom(std::string_view text, std::size_t at) {
+    std::string_view rest = text.substr(at);
+    rest = rest.substr(0, kLongestDayText + 1);
+    rest = rest.substr(0, rest.find_first_of("\r\n"));
+    return std::string(rest.substr(0, LongestDayTextEnd(rest)));
 }
 
 }  // namespace
 
-DayInfoIndex::DayInfoIndex(std::string_view text) {
+bool CutToLongestDayText(std::string& text) {
+    if (text.size() <= kLongestDayText) return false;
+    text.resize(LongestDayTextEnd(text));
+    return true;
+}
+
+DayInfoIndex::DayInfoIndex(std::string_view text) : DayInfoIndex(text, nullptr) {}
+
+DayInfoIndex::DayInfoIndex(std::string_view text,
+                           const std::function<void(std::string_view line)>& eachLine) {
     std::array<std::array<DateMatches, 13>, 32> matches{};
     const std::size_t n = text.size();
     const auto plain = [&](int day, int month, std::size_t at, std::size_t length) {
@@ -143,7 +171,13 @@ DayInfoIndex::DayInfoIndex(std::string_view text) {
         if (text[i] == '1' && digit(i + 1) && text[i + 1] <= '2')
             found(10 + value(i + 1), std::size_t{2});
     };
+    std::size_t lineStart = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (eachLine) eachLine(text.substr(lineStart, i - lineStart));
+            lineStart = i + 1;
+            continue;
+        }
         if (!IsNonZeroDigit(text[i])) continue;
         int day = value(i);
         std::size_t point = i + 1;
@@ -158,14 +192,33 @@ DayInfoIndex::DayInfoIndex(std::string_view text) {
             months(month + 1,
                    [&](int m, std::size_t length) { padded(day, m, i, month + 1 + length - i); });
     }
+    if (eachLine && lineStart < n) eachLine(text.substr(lineStart));
+
+    // The notes in the order they stand: dates that share a run of filler ("1.1. 2.1. 3.1.
+    // Ferien") skip it once between them, not once each.
+    struct Found {
+        std::size_t after;
+        std::size_t day, month;
+    };
+    std::vector<Found> found;
     for (std::size_t d = 1; d < notes_.size(); ++d) {
         for (std::size_t m = 1; m < notes_[d].size(); ++m) {
-            const DateMatches& found = matches[d][m];
-            if (found.plainAt != std::string_view::npos)
-                notes_[d][m] = NoteAfter(text, found.plainAt + found.plainLength);
-            else if (found.paddedAt != std::string_view::npos)
-                notes_[d][m] = NoteAfter(text, found.paddedAt + found.paddedLength);
+            const DateMatches& at = matches[d][m];
+            if (at.plainAt != std::string_view::npos)
+                found.push_back({at.plainAt + at.plainLength, d, m});
+            else if (at.paddedAt != std::string_view::npos)
+                found.push_back({at.paddedAt + at.paddedLength, d, m});
         }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.after < b.after; });
+    std::size_t runFrom = 0, runEnd = 0;  // [runFrom, runEnd) is all filler
+    for (const Found& f : found) {
+        if (f.after < runFrom || f.after > runEnd) {
+            runFrom = f.after;
+            runEnd = FillerEnd(text, f.after);
+        }
+        notes_[f.day][f.month] = NoteFrom(text, runEnd);
     }
 }
 
@@ -194,7 +247,7 @@ std::string DayInfoLookup(std::string_view dayInfoText, int day, int month) {
             from = at + 1;
             continue;
         }
-        return NoteAfter(dayInfoText, at + form->Length());
+        return NoteFrom(dayInfoText, FillerEnd(dayInfoText, at + form->Length()));
     }
     return {};
 }

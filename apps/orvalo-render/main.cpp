@@ -53,6 +53,8 @@ bool Exists(const std::string& path) {
 }
 
 int Run(const RenderOptions& o, StartUpOverlap& startUp) {
+    // From the start: a stop during a long load or import ends the run too.
+    CatchStopSignals();
     Document doc;
     switch (LoadCalendarFile(doc, o.input)) {
         case FileResult::Ok:
@@ -92,11 +94,11 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
     // For this run only, as --state; kalender.par stays as it is.
     if (!o.photoPpi.empty()) doc.holidayChoices.SetEntry(kPhotoPpiEntry, o.photoPpi);
     if (!ImportNotes(doc, o)) return kInputError;
+    if (StopSignal() != 0) return StoppedExitStatus(StopSignal());
 
     startUp.FontsNeeded();
     LazyPictureDecoder decoder;
     bool ok = true;
-    CatchStopSignals();
     if (o.days && !WriteDayLines(doc, stdout)) {
         Complain("cannot write the day lines");
         ok = false;
@@ -132,6 +134,8 @@ int main(int argc, char** argv) {
         }
     }
     std::optional<orvalo::PrivateRuntimeDir> runtimeDir(std::in_place);
+    std::optional<orvalo::RemovedOnStop> runtimeDirOnStop;
+    runtimeDirOnStop.emplace(runtimeDir->Path(), orvalo::RemovedOnStop::Kind::Folder);
     std::string error;
     const std::optional<orvalo::RenderOptions> options = orvalo::ParseRenderOptions(args, error);
     if (!options) {
@@ -150,6 +154,7 @@ int main(int argc, char** argv) {
     // Once for the whole run, whatever names it asked for.
     orvalo::SaveKeptFontMatches();
     const bool painted = options->preview && !options->png.empty();
+    runtimeDirOnStop.reset();
     runtimeDir.reset();  // the process ends without running destructors
     return orvalo::EndProcess(status, orvalo::QtModuleIfLoaded(), painted);
 }

@@ -50,7 +50,9 @@ bool NotStopped() { return StopSignal() == 0; }
 
 bool WriteWhole(const std::string& path, std::string_view bytes) {
     OutputFile file(path);
-    if (file.Create() && file.Write(bytes) && file.Commit(NotStopped)) return true;
+    const bool created = file.Create();
+    const RemovedOnStop removed(file.TemporaryPath());
+    if (created && file.Write(bytes) && file.Commit(NotStopped)) return true;
     // Stopped: no message; the run ends with its signal's status.
     return NotStopped() && CannotWrite(path, file.Error());
 }
@@ -58,6 +60,7 @@ bool WriteWhole(const std::string& path, std::string_view bytes) {
 bool WritePdf(Document doc, const RenderOptions& o, PictureDecoder& decoder) {
     OutputFile file(o.pdf);
     if (!file.Create()) return CannotWrite(o.pdf, file.Error());
+    const RemovedOnStop removed(file.TemporaryPath());
     RenderServices services;
     const PdfPrint printed =
         PrintPdf(doc, file.TemporaryPath(), services, decoder, PrintOf(o), o.input);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace orvalo {
 namespace {
@@ -180,6 +181,54 @@ TEST(DayInfoLookup, AgreesWithThePlainSearchOnRandomFields) {
                     ASSERT_EQ(index.Note(day, month), PlainLookup(text, day, month))
                         << "index: \"" << text << "\" " << day << '.' << month;
         }
+    }
+}
+
+TEST(DayInfoIndex, ALongNoteIsCutAtTheLongestDayTextByLookupAndIndexAlike) {
+    std::string wide;
+    for (int i = 0; i < 3000; ++i) wide += "ä";  // two bytes each
+    struct Case {
+        std::string text;
+        int day, month;
+        std::string note;
+    };
+    const Case cases[] = {
+        // Every date before one long text shares it, each cut.
+        {"1.1. 2.1. 3.1. " + std::string(9000, 'x'), 2, 1, std::string(kLongestDayText, 'x')},
+        {"1.1. 2.1. 3.1. " + std::string(9000, 'x'), 3, 1, std::string(kLongestDayText, 'x')},
+        // Not inside a character: the byte after the limit is the second of an "ä".
+        {"5.5 x" + wide, 5, 5, "x" + wide.substr(0, kLongestDayText - 2)},
+        // Exactly the limit, and the line break just behind it.
+        {"6.6 " + std::string(kLongestDayText, 'y') + "\r\n7.6 z", 6, 6,
+         std::string(kLongestDayText, 'y')},
+        {"6.6 " + std::string(kLongestDayText, 'y') + "\r\n7.6 z", 7, 6, "z"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DayInfoLookup(c.text, c.day, c.month), c.note) << c.day << '.' << c.month;
+        EXPECT_EQ(DayInfoIndex(c.text).Note(c.day, c.month), c.note) << c.day << '.' << c.month;
+    }
+    std::string shortNote = "kurz";
+    EXPECT_FALSE(CutToLongestDayText(shortNote));
+    EXPECT_EQ(shortNote, "kurz");
+}
+
+TEST(DayInfoIndex, HandsEachLineToItsReaderInTheSamePass) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"1.1 Neujahr", {"1.1 Neujahr"}},
+        {"1.1 Neujahr\r\n3.5 Oma\n\n24.12", {"1.1 Neujahr", "", "3.5 Oma", "", "24.12"}},
+        {"a\r\n", {"a", ""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        const DayInfoIndex index(c.text,
+                                 [&lines](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_EQ(index.Note(3, 5), DayInfoLookup(c.text, 3, 5)) << c.text;
     }
 }
 
