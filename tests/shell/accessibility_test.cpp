@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,28 +77,31 @@ std::string RoleOf(ControlKind kind) {
     return "label";
 }
 
+std::string NameOf(const ControlSpec& c) { return c.name.empty() ? c.text : c.name; }
+
 // What a screen reader should hear of each control, in reading order: role, name, tooltip,
-// and the key of its mnemonic.
-std::vector<std::string> Expected(const WindowSpec& layout) {
+// and the key of its mnemonic, which a control greyed out for now does not take.
+std::vector<std::string> Expected(const WindowSpec& layout, const std::set<std::string>& disabled) {
     std::vector<std::string> lines;
     for (const ControlSpec& c : layout.controls) {
         if (!c.tabStop) continue;
-        const std::string name = c.name.empty() ? c.text : c.name;
-        lines.push_back(RoleOf(c.kind) + "|" + name + "|" + c.tooltip + "|" +
-                        (c.mnemonic.empty() ? "" : Lower("Alt+" + c.mnemonic)));
+        const bool keyed = !c.mnemonic.empty() && !disabled.count(NameOf(c));
+        lines.push_back(RoleOf(c.kind) + "|" + NameOf(c) + "|" + c.tooltip + "|" +
+                        (keyed ? Lower("Alt+" + c.mnemonic) : ""));
     }
     return lines;
 }
 
 // The controls the bus shows, as Expected writes them; the texts beside the controls only
-// need a tooltip, the field's own scroll bars are no controls of the window's.
-std::vector<std::string> Shown(const std::string& dump,
-                               std::vector<std::string>& labelsWithoutTip) {
+// need a tooltip, the field's own scroll bars are no controls of the window's. disabled
+// collects the names of the controls greyed out for now.
+std::vector<std::string> Shown(const std::string& dump, std::vector<std::string>& labelsWithoutTip,
+                               std::set<std::string>& disabled) {
     std::vector<std::string> lines;
     const std::vector<std::string> all = Lines(dump);
     for (size_t i = 0; i < all.size(); ++i) {
         std::vector<std::string> f = Fields(all[i]);
-        if (f.size() != 4) {
+        if (f.size() != 5) {
             lines.push_back("malformed: " + all[i]);
             continue;
         }
@@ -108,21 +112,24 @@ std::vector<std::string> Shown(const std::string& dump,
         if (f[0] == "button" && f[1] == "Schließen") continue;  // the caption's close box
         if (f[0] == "scrollbar" && f[1].empty()) continue;
         if (f[0] == "combo") f[3].clear();  // the key that opens the list, no mnemonic
+        if (f[4] == "disabled") disabled.insert(f[1]);
         lines.push_back(f[0] + "|" + f[1] + "|" + f[2] + "|" + Lower(f[3]));
     }
     return lines;
 }
 
 // After each press of Tab from the first control: the next in reading order, and after the
-// last the first again.
-std::vector<std::string> TabWalk(const WindowSpec& layout) {
+// last the first again; a control greyed out for now is passed over.
+std::vector<std::string> TabWalk(const WindowSpec& layout, const std::set<std::string>& disabled) {
     std::vector<std::string> stops;
     for (const ControlSpec& c : layout.controls)
-        if (c.tabStop) stops.push_back(RoleOf(c.kind) + "|" + (c.name.empty() ? c.text : c.name));
+        if (c.tabStop && !disabled.count(NameOf(c)))
+            stops.push_back(RoleOf(c.kind) + "|" + NameOf(c));
     std::rotate(stops.begin(), stops.begin() + 1, stops.end());
     return stops;
 }
 
+// Tab presses enough to come round once.
 int TabStops(const WindowSpec& layout) {
     return static_cast<int>(std::count_if(layout.controls.begin(), layout.controls.end(),
                                           [](const ControlSpec& c) { return c.tabStop; }));
@@ -199,13 +206,22 @@ exit 0
         const std::string dump = ReadAll(dir / (std::string(names[w]) + ".txt"));
         ASSERT_FALSE(dump.empty()) << ReadAll(dir / "program.log");
         std::vector<std::string> labelsWithoutTip;
-        const std::vector<std::string> shown = Shown(dump, labelsWithoutTip);
-        const std::vector<std::string> expected = Expected(windows[w]);
+        std::set<std::string> disabled;
+        const std::vector<std::string> shown = Shown(dump, labelsWithoutTip, disabled);
+        const std::vector<std::string> expected = Expected(windows[w], disabled);
         EXPECT_EQ(shown.size(), expected.size());
         for (size_t i = 0; i < std::min(shown.size(), expected.size()); ++i)
             EXPECT_EQ(shown[i], expected[i]) << i;
         EXPECT_EQ(labelsWithoutTip, std::vector<std::string>{});
-        EXPECT_EQ(Lines(ReadAll(dir / (std::string(names[w]) + "_tabs.txt"))), TabWalk(windows[w]));
+        // As many presses as there are stops; with greyed-out ones the walk comes round
+        // further.
+        const std::vector<std::string> round = TabWalk(windows[w], disabled);
+        const std::vector<std::string> tabs =
+            Lines(ReadAll(dir / (std::string(names[w]) + "_tabs.txt")));
+        ASSERT_FALSE(round.empty());
+        std::vector<std::string> walk;
+        for (size_t i = 0; i < tabs.size(); ++i) walk.push_back(round[i % round.size()]);
+        EXPECT_EQ(tabs, walk);
     }
     fs::remove_all(dir);
 }

@@ -2,7 +2,8 @@
 """Reads the program's windows as a screen reader does, from the AT-SPI bus.
 
   atspi_probe.py dump CAPTION OUT      every control of the window whose name starts with
-                                       CAPTION: one line "role|name|description|key binding"
+                                       CAPTION: one line "role|name|description|key binding|
+                                       enabled" (or disabled)
   atspi_probe.py tabs CAPTION N OUT    presses Tab N times (xdotool) and writes the focused
                                        control after each press: "role|name"
 """
@@ -88,7 +89,9 @@ def main():
     out = []
     if command == "dump":
         for acc in controls(window):
-            out.append(line(acc, acc.description, key_binding(acc)))
+            enabled = acc.getState().contains(pyatspi.STATE_ENABLED)
+            out.append(line(acc, acc.description, key_binding(acc),
+                            "enabled" if enabled else "disabled"))
         path = sys.argv[3]
     else:
         count, path = int(sys.argv[3]), sys.argv[4]
