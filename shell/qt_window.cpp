@@ -196,6 +196,8 @@ QtWindow::QtWindow(const WindowSpec& layout, const PostEvent& post) : spec_(layo
         }
         all_.push_back(control);
     }
+    // The preselected button looks it.
+    if (auto* b = qobject_cast<QPushButton*>(Control(layout.defaultId))) b->setDefault(true);
     // A text just before a control in reading order is its label, as screen readers tell it.
     for (size_t i = 0; i + 1 < made.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(made[i]);
