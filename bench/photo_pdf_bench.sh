@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Twelve camera-like JPEG photos (4 to 18 megapixels, about 30 MB in all) printed as the
-# monthly picture calendar by orvalo-render, beside img2pdf merely wrapping the same files.
-# The two run alternately, pair by pair, so a machine that slows down or speeds up meets both
-# alike; the ratio is the median of the pairs' ratios (not a ratio of means), once pinned to one
-# core (taskset -c 0) and once on all cores. Then the peak memory of orvalo-render and the PDF
-# sizes. Real photos are taken too when Debian's mate-backgrounds is installed.
+# monthly picture calendar by orvalo-render, beside img2pdf merely wrapping the same files; then
+# the same with one of them a PNG, in May and in January. The two run alternately, pair by pair,
+# so a machine that slows down or speeds up meets both alike; the ratio is the median of the
+# pairs' ratios (not a ratio of means), once pinned to one core (taskset -c 0) and once on all
+# cores. Then the peak memory of orvalo-render and the PDF sizes, and ten copies of the JPEG
+# calendar beside one, paired likewise, with their sizes. Real photos are taken too when
+# Debian's mate-backgrounds is installed.
 #   bench/photo_pdf_bench.sh [BUILD_DIR] [RUNS] [WORK_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,40 +55,77 @@ fi
 now() { date +%s%N; }
 median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
+# The monthly picture calendar with the twelve photos of a folder, one of them (month png, or
+# none) a PNG made of the JPEG.
+calendar() {
+    local set=$1 png=$2 out=$3 lines=() m name
+    for m in 01 02 03 04 05 06 07 08 09 10 11 12; do
+        name=$set/foto$m.jpg
+        if [ "$m" = "$png" ]; then
+            [ -s "$set/foto$m.png" ] || convert "$name" "$set/foto$m.png"
+            name=$set/foto$m.png
+        fi
+        lines+=("$name")
+    done
+    awk -v list="${lines[*]}" 'BEGIN {n = split(list, photo, " ")}
+        /^bilder\/[a-z]+\.bmp\r$/ && i < n {printf "%s\r\n", photo[++i]; next} {print}' \
+        "$here/examples/monthly.kal" >"$out"
+    printf '%s\n' "${lines[@]}" >"$out.photos"
+}
+
+# Pairs of commands a and b, alternately; prints the medians and the median of the ratios b / a.
+paired() {
+    local label=$1 target=$2 a=$3 b=$4
+    "${pin[@]}" bash -c "$a" >/dev/null 2>&1
+    "${pin[@]}" bash -c "$b" >/dev/null 2>&1
+    : >pairs.txt
+    for ((i = 0; i < runs; i++)); do
+        t0=$(now)
+        "${pin[@]}" bash -c "$a" >/dev/null 2>&1
+        t1=$(now)
+        "${pin[@]}" bash -c "$b" >/dev/null 2>&1
+        t2=$(now)
+        echo "$(((t1 - t0) / 1000)) $(((t2 - t1) / 1000))" >>pairs.txt
+    done
+    awk -v l="$label" -v c="$cores" -v n="$runs" -v t="$target" \
+        -v p="$(awk '{print $1}' pairs.txt | median)" -v o="$(awk '{print $2}' pairs.txt | median)" \
+        -v r="$(awk '{print $2 / $1}' pairs.txt | median)" \
+        -v lo="$(awk '{print $2 / $1}' pairs.txt | sort -g | head -1)" \
+        -v hi="$(awk '{print $2 / $1}' pairs.txt | sort -g | tail -1)" 'BEGIN {
+        printf "%s, %s core(s), %d pairs: medians %.0f ms and %.0f ms, ", l, c, n, p / 1000, o / 1000
+        printf "paired median ratio %.2f (pairs %.2f to %.2f; target at most %s)\n", r, lo, hi, t }'
+}
+
 for set in "${sets[@]}"; do
     echo "== $set"
     ls -l "$set"/foto*.jpg | awk '{s += $5} END {printf "photos: %d files, %.1f MB\n", NR, s / 1e6}'
-    # The monthly picture calendar with the twelve photos.
-    sed -e "s#^bilder/januar.bmp\r\$#$set/foto01.jpg\r#" -e "s#^bilder/februar.bmp\r\$#$set/foto02.jpg\r#" \
-        -e "s#^bilder/maerz.bmp\r\$#$set/foto03.jpg\r#" -e "s#^bilder/april.bmp\r\$#$set/foto04.jpg\r#" \
-        -e "s#^bilder/mai.bmp\r\$#$set/foto05.jpg\r#" -e "s#^bilder/juni.bmp\r\$#$set/foto06.jpg\r#" \
-        -e "s#^bilder/juli.bmp\r\$#$set/foto07.jpg\r#" -e "s#^bilder/august.bmp\r\$#$set/foto08.jpg\r#" \
-        -e "s#^bilder/september.bmp\r\$#$set/foto09.jpg\r#" -e "s#^bilder/oktober.bmp\r\$#$set/foto10.jpg\r#" \
-        -e "s#^bilder/november.bmp\r\$#$set/foto11.jpg\r#" -e "s#^bilder/dezember.bmp\r\$#$set/foto12.jpg\r#" \
-        "$here/examples/monthly.kal" >"$set.kal"
+    for png in none 05 01; do
+        kal=$set-$png.kal
+        calendar "$set" "$png" "$kal"
+        case $png in
+            none) label="twelve JPEGs"; target=0.3 ;;
+            *) label="eleven JPEGs and a PNG in month $png"; target=0.8 ;;
+        esac
+        photos=$(tr '\n' ' ' <"$kal.photos")
+        for cores in one all; do
+            pin=()
+            [ "$cores" = one ] && pin=(taskset -c 0)
+            paired "$label: img2pdf, orvalo-render" "$target" \
+                "img2pdf $photos -o $set-wrapped.pdf" "$render $kal --pdf $set-ours.pdf"
+        done
+        /usr/bin/time -v "$render" "$kal" --pdf "$set-ours.pdf" 2>time.txt >/dev/null
+        awk -F: '/Maximum resident/ {printf "orvalo-render peak memory: %.0f MB (target under 100)\n", $2 / 1024}' time.txt
+        ls -l "$set-ours.pdf" "$set-wrapped.pdf" | awk '{printf "%s %.1f MB\n", $9, $5 / 1e6}'
+    done
+    # Ten copies of the JPEG calendar beside one: each photo is in the file once.
     for cores in one all; do
         pin=()
         [ "$cores" = one ] && pin=(taskset -c 0)
-        # One warm-up each: the files are in the page cache for both.
-        "${pin[@]}" img2pdf "$set"/foto*.jpg -o "$set-wrapped.pdf"
-        "${pin[@]}" "$render" "$set.kal" --pdf "$set-ours.pdf" >/dev/null 2>&1
-        : >pairs.txt
-        for ((i = 0; i < runs; i++)); do
-            t0=$(now)
-            "${pin[@]}" img2pdf "$set"/foto*.jpg -o "$set-wrapped.pdf"
-            t1=$(now)
-            "${pin[@]}" "$render" "$set.kal" --pdf "$set-ours.pdf" >/dev/null 2>&1
-            t2=$(now)
-            echo "$(((t1 - t0) / 1000)) $(((t2 - t1) / 1000))" >>pairs.txt
-        done
-        peer=$(awk '{print $1}' pairs.txt | median)
-        ours=$(awk '{print $2}' pairs.txt | median)
-        ratio=$(awk '{print $2 / $1}' pairs.txt | median)
-        awk -v c="$cores" -v n="$runs" -v p="$peer" -v o="$ours" -v r="$ratio" 'BEGIN {
-            printf "%s core(s), %d pairs: img2pdf median %.0f ms, orvalo-render median %.0f ms, ", c, n, p / 1000, o / 1000
-            printf "paired median ratio %.2f (target at most 0.6)\n", r }'
+        paired "one copy, ten copies" 2 "$render $set-none.kal --pdf $set-one.pdf" \
+            "$render $set-none.kal --copies 10 --pdf $set-ten.pdf"
     done
-    /usr/bin/time -v "$render" "$set.kal" --pdf "$set-ours.pdf" 2>time.txt >/dev/null
-    awk -F: '/Maximum resident/ {printf "orvalo-render peak memory: %.0f MB (target under 100)\n", $2 / 1024}' time.txt
-    ls -l "$set-ours.pdf" "$set-wrapped.pdf" | awk '{printf "%s %.1f MB\n", $9, $5 / 1e6}'
+    /usr/bin/time -v "$render" "$set-none.kal" --copies 10 --pdf "$set-ten.pdf" 2>time.txt >/dev/null
+    awk -F: '/Maximum resident/ {printf "ten copies: peak memory %.0f MB\n", $2 / 1024}' time.txt
+    awk -v one="$(stat -c %s "$set-one.pdf")" -v ten="$(stat -c %s "$set-ten.pdf")" 'BEGIN {
+        printf "one copy %.1f MB, ten copies %.1f MB: %.3f times (target at most 1.1)\n", one / 1e6, ten / 1e6, ten / one }'
 done

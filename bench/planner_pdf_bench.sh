@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# The 402-page day planner written as PDF by this build's orvalo-render beside the last build
-# whose PDF came from Qt's writer (commit 8f292c2), once as the example stands and once with
+# The 402-page day planner written as PDF by this build's orvalo-render beside another build's
+# (an older commit built in a worktree of its own), once as the example stands and once with
 # 100,000 notes spread over the year. The two run alternately, pair by pair; the ratio is the
-# median of the pairs' ratios (this build / the Qt writer), once pinned to one core
-# (taskset -c 0) and once on all cores. Then peak memory and PDF sizes.
-#   git worktree add /tmp/qtbase 8f292c2 && cmake -S /tmp/qtbase -B /tmp/qtbase/build -G Ninja \
-#       -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /tmp/qtbase/build --target orvalo-render
-#   bench/planner_pdf_bench.sh QT_BUILD_DIR [BUILD_DIR] [RUNS]
+# median of the pairs' ratios (this build / the other), once pinned to one core (taskset -c 0)
+# and once on all cores, with the lowest and highest pair. Then peak memory and PDF sizes.
+#   git worktree add /tmp/older COMMIT && cmake -S /tmp/older -B /tmp/older/build -G Ninja \
+#       -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /tmp/older/build --target orvalo-render
+#   bench/planner_pdf_bench.sh OTHER_BUILD_DIR [BUILD_DIR] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-[ $# -ge 1 ] || { sed -n 2,9p "$0"; exit 1; }
+[ $# -ge 1 ] || { sed -n 2,10p "$0"; exit 1; }
 old=$(cd "$1" && pwd)/apps/orvalo-render/orvalo-render
 build=$(cd "${2:-$top/build/release}" && pwd)
 runs=${3:-15}
@@ -52,9 +52,11 @@ for calendar in planner_day.kal planner_notes.kal; do
         o=$(awk '{print $1}' pairs.txt | median)
         n=$(awk '{print $2}' pairs.txt | median)
         r=$(awk '{print $2 / $1}' pairs.txt | median)
-        awk -v c="$cores" -v k="$runs" -v o="$o" -v n="$n" -v r="$r" 'BEGIN {
-            printf "%s core(s), %d pairs: Qt writer median %.0f ms, cairo writer median %.0f ms, ", c, k, o / 1000, n / 1000
-            printf "paired median ratio %.2f (target at most 1)\n", r }'
+        lo=$(awk '{print $2 / $1}' pairs.txt | sort -g | head -1)
+        hi=$(awk '{print $2 / $1}' pairs.txt | sort -g | tail -1)
+        awk -v c="$cores" -v k="$runs" -v o="$o" -v n="$n" -v r="$r" -v lo="$lo" -v hi="$hi" 'BEGIN {
+            printf "%s core(s), %d pairs: other build median %.0f ms, this build median %.0f ms, ", c, k, o / 1000, n / 1000
+            printf "paired median ratio %.2f (pairs %.2f to %.2f)\n", r, lo, hi }'
     done
     for which in old new; do
         bin=$old

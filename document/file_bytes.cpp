@@ -15,6 +15,7 @@ namespace orvalo {
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{64} << 10;
+constexpr std::size_t kProbe = 4096;
 // As many links as the system itself follows.
 constexpr int kMostLinks = 40;
 
@@ -44,7 +45,19 @@ bool ReadAll(int fd, std::size_t measured, std::size_t limit, Bytes& bytes) {
     for (;;) {
         if (done == bytes.size()) {
             if (done > limit) return true;
+            // Read as measured: whether it grew is asked of a small buffer first, so a file of
+            // the size it had is held once, not in a block grown to twice its size.
+            char probe[kProbe];
+            const ssize_t more = ::read(fd, probe, std::min(sizeof probe, limit + 1 - done));
+            if (more < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (more == 0) return true;
+            bytes.insert(bytes.end(), probe, probe + more);
+            done += static_cast<std::size_t>(more);
             bytes.resize(std::min(done + kChunk, limit + 1));
+            continue;
         }
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0) {

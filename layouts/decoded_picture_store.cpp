@@ -70,13 +70,16 @@ DecodedPictureStore::~DecodedPictureStore() {
 }
 
 std::optional<PictureInfo> DecodedPictureStore::Measured(const PictureFileKey& file) const {
-    if (measuredFile_ && *measuredFile_ == file) return measured_;
+    for (const Measure& m : measured_)
+        if (m.file == file) return m.info;
     return std::nullopt;
 }
 
 void DecodedPictureStore::KeepMeasured(const PictureFileKey& file, const PictureInfo& info) {
-    measuredFile_ = file;
-    measured_ = info;
+    // A file rewritten since is another file: what was measured of its path before goes.
+    std::erase_if(measured_, [&file](const Measure& m) { return m.file.path == file.path; });
+    if (measured_.size() >= kKeptMeasures) measured_.pop_front();
+    measured_.push_back({file, info});
 }
 
 std::shared_ptr<const std::vector<std::uint8_t>> DecodedPictureStore::Bytes(
@@ -91,20 +94,35 @@ void DecodedPictureStore::KeepBytes(const PictureFileKey& file,
     bytes_ = std::move(bytes);
 }
 
+std::optional<PreparedPicture> DecodedPictureStore::TakeAhead(const PictureFileKey& file) {
+    const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                 [&file](const Ahead& a) { return a.file == file; });
+    if (it == pending_.end()) return std::nullopt;
+    PreparedPicture prepared = it->picture.get();
+    // Those prepared for pages before this one are not asked for any more.
+    pending_.erase(pending_.begin(), it + 1);
+    return prepared;
+}
+
 std::shared_ptr<const DecodedPicture> DecodedPictureStore::Take(const PictureFileKey& file,
                                                                 int width, int height) {
     const Entry wanted{file, width, height};
     if (keptEntry_ && *keptEntry_ == wanted) return kept_;
-    const auto it = std::find_if(pending_.begin(), pending_.end(),
-                                 [&file](const Ahead& a) { return a.file == file; });
-    if (it == pending_.end()) return nullptr;
-    std::shared_ptr<const DecodedPicture> picture = it->picture.get();
-    // Those decoded for pages before this one are not asked for any more.
-    pending_.erase(pending_.begin(), it + 1);
+    const std::optional<PreparedPicture> prepared = TakeAhead(file);
+    if (!prepared) return nullptr;
+    const std::shared_ptr<const DecodedPicture>& picture = prepared->decoded;
     // Decoded for another size (the page is laid out otherwise than foreseen): not used.
     if (!picture || picture->width != width || picture->height != height) return nullptr;
     Keep(file, width, height, picture);
     return picture;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> DecodedPictureStore::TakeSmallerJpeg(
+    const PictureFileKey& file, int width, int height) {
+    const std::optional<PreparedPicture> prepared = TakeAhead(file);
+    if (!prepared || prepared->smallerWidth != width || prepared->smallerHeight != height)
+        return nullptr;
+    return prepared->smallerJpeg;
 }
 
 void DecodedPictureStore::Keep(const PictureFileKey& file, int width, int height,
@@ -118,14 +136,14 @@ bool DecodedPictureStore::Pending(const PictureFileKey& file) const {
                        [&file](const Ahead& a) { return a.file == file; });
 }
 
-void DecodedPictureStore::DecodeAhead(
-    const PictureFileKey& file, std::function<std::shared_ptr<const DecodedPicture>()> decode) {
+void DecodedPictureStore::DecodeAhead(const PictureFileKey& file,
+                                      std::function<PreparedPicture()> prepare) {
     if (Pending(file)) return;
     // One more than looked ahead: the current page's picture may still be under way.
     while (pending_.size() > kMaxAhead) pending_.pop_front();
     Ahead a{file, {}};
     try {
-        a.picture = std::async(std::launch::async, std::move(decode));
+        a.picture = std::async(std::launch::async, std::move(prepare));
     } catch (const std::system_error&) {
         return;  // no thread to be had: the page decodes its picture itself
     }

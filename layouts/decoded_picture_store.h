@@ -71,6 +71,15 @@ class DecodeBudget {
     std::int64_t peak_ = 0;
 };
 
+// What is made of a picture file ahead of its page: its pixels for a canvas that draws them, or
+// the file written again smaller for the photo resolution.
+struct PreparedPicture {
+    std::shared_ptr<const DecodedPicture> decoded;
+    std::shared_ptr<const std::vector<std::uint8_t>> smallerJpeg;
+    int smallerWidth = 0;  // the pixels it was written at, upright
+    int smallerHeight = 0;
+};
+
 // Pictures decoded for the page: the last one drawn is kept, so a preview that is redrawn on
 // every scroll step decodes it once; while printing, the next months' pictures are decoded on
 // threads of their own while the current page is drawn.
@@ -81,7 +90,8 @@ class DecodedPictureStore {
     DecodedPictureStore& operator=(const DecodedPictureStore&) = delete;
     ~DecodedPictureStore();
 
-    // What was measured last, of this file.
+    // What was measured of this file, kept for the last kKeptMeasures files: a copy measures
+    // its pictures without reading them again.
     std::optional<PictureInfo> Measured(const PictureFileKey& file) const;
     void KeepMeasured(const PictureFileKey& file, const PictureInfo& info);
     // The bytes read last, of this file: a redraw reads them once.
@@ -96,16 +106,20 @@ class DecodedPictureStore {
     std::shared_ptr<const DecodedPicture> Take(const PictureFileKey& file, int width, int height);
     void Keep(const PictureFileKey& file, int width, int height,
               std::shared_ptr<const DecodedPicture> picture);
+    // The file written again smaller at width x height upright pixels ahead of its page (then
+    // waited for), or null.
+    std::shared_ptr<const std::vector<std::uint8_t>> TakeSmallerJpeg(const PictureFileKey& file,
+                                                                     int width, int height);
     // Whether the file's picture is being decoded ahead.
     bool Pending(const PictureFileKey& file) const;
-    // Runs decode on a thread of its own, for the file's page to take; the oldest is dropped
-    // when more than kMaxAhead + 1 are under way, so memory stays bounded. decode reads the
+    // Runs prepare on a thread of its own, for the file's page to take; the oldest is dropped
+    // when more than kMaxAhead + 1 are under way, so memory stays bounded. prepare reads the
     // file itself, must be safe to run beside the caller and takes its share of Budget()
     // without waiting (the page decodes its picture itself when there is too little).
-    void DecodeAhead(const PictureFileKey& file,
-                     std::function<std::shared_ptr<const DecodedPicture>()> decode);
+    void DecodeAhead(const PictureFileKey& file, std::function<PreparedPicture()> prepare);
 
     static constexpr std::size_t kMaxAhead = 3;
+    static constexpr std::size_t kKeptMeasures = 64;
 
   private:
     struct Entry {
@@ -116,13 +130,18 @@ class DecodedPictureStore {
     };
     struct Ahead {
         PictureFileKey file;
-        std::future<std::shared_ptr<const DecodedPicture>> picture;
+        std::future<PreparedPicture> picture;
     };
+    struct Measure {
+        PictureFileKey file;
+        PictureInfo info;
+    };
+    // What the file's page takes of what was prepared ahead; nothing when it is not under way.
+    std::optional<PreparedPicture> TakeAhead(const PictureFileKey& file);
 
     // First, so that it outlasts the decodes ahead.
     DecodeBudget budget_;
-    std::optional<PictureFileKey> measuredFile_;
-    PictureInfo measured_;
+    std::deque<Measure> measured_;
     std::optional<PictureFileKey> bytesFile_;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     std::optional<Entry> keptEntry_;

@@ -30,6 +30,8 @@ constexpr std::string_view kTooLarge = " ist zu groß:|";
 constexpr std::string_view kDamagedBmp =
     " ist beschädigt:|die Angaben im Kopf der BMP - Datei passen nicht zu ihrem Inhalt!";
 constexpr std::int64_t kBytesPerMb = 1024 * 1024;
+// How every JPEG file starts: start of image, then a marker.
+constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
 
 // Only a plain file (or a link to one) counts: a directory or a device of that name would
 // block or fail on reading.
@@ -182,14 +184,22 @@ std::optional<PictureRect> FitPicture(double width, double height, const Picture
 enum class Drawn { kDrawnOrNothingToDo, kDamaged };
 
 Drawn DrawBmpBytes(PrintRun& run, std::span<const std::uint8_t> block, double x, double y, double w,
-                   double h) {
+                   double h, std::string_view name = {}) {
     const std::optional<DibView> dib = BmpFileBitmap(block);
     if (!dib) return Drawn::kDamaged;
     const int dw = Trunc16(w);
     const int dh = Trunc16(h);
     if (dw <= 0 || dh <= 0) return Drawn::kDrawnOrNothingToDo;  // nothing to cover
-    run.Canvas().DrawBitmap(Trunc16(x), Trunc16(y), dw, dh, *dib);
+    run.Canvas().DrawNamedBitmap(Trunc16(x), Trunc16(y), dw, dh, *dib, name);
     return Drawn::kDrawnOrNothingToDo;
+}
+
+// The name a picture goes into a document under: the file as it was read, what was made of
+// it, and at what size.
+std::string PictureName(std::string_view made, const PictureFileKey& key, PictureSize size = {}) {
+    return std::string(made) + ' ' + std::to_string(size.width) + 'x' +
+           std::to_string(size.height) + ' ' + std::to_string(key.size) + ' ' +
+           std::to_string(key.modified.time_since_epoch().count()) + ' ' + key.path;
 }
 
 // The finest a decoded picture is drawn on this run, in pixels per inch of paper.
@@ -266,11 +276,11 @@ std::optional<PictureInfo> MeasureOtherPicture(PictureState& pictures, const std
 }
 
 void DrawDecoded(PrintRun& run, const DecodedPicture& picture, double x, double y, double w,
-                 double h) {
+                 double h, std::string_view name) {
     const int dw = Trunc16(w);
     const int dh = Trunc16(h);
     if (dw <= 0 || dh <= 0 || picture.width <= 0 || picture.height <= 0) return;
-    run.Canvas().DrawBitmap(Trunc16(x), Trunc16(y), dw, dh, picture.View());
+    run.Canvas().DrawNamedBitmap(Trunc16(x), Trunc16(y), dw, dh, picture.View(), name);
 }
 
 // The picture at this size: kept from the last redraw, decoded ahead, or decoded now within
@@ -290,28 +300,98 @@ std::shared_ptr<const DecodedPicture> DecodeKept(PictureDecoder& decoder,
     return picture;
 }
 
-// A JPEG printed finer than the run's photo resolution, made as fine as that and written
-// again; empty when it is not finer or cannot be made so.
-std::vector<std::uint8_t> Downsampled(PrintRun& run, PictureDecoder& decoder,
-                                      DecodedPictureStore& store,
-                                      std::span<const std::uint8_t> bytes, const PictureInfo& info,
-                                      int dw, int dh) {
-    const std::optional<int> ppi = PhotoPpiOf(run.doc.holidayChoices);
-    const DeviceInfo device = run.Canvas().Device();
-    if (!ppi || device.logPixelsX <= 0 || device.logPixelsY <= 0) return {};
+// How a measured photo goes onto the page.
+struct PhotoPlan {
+    PictureSize size;  // the pixels it is decoded to, for a canvas that draws pixels
+    // A JPEG that a canvas may take into its document as it stands.
+    bool whole = false;
+    // Printed finer than the run's photo resolution: written again at this size first.
+    std::optional<PictureSize> smaller;
+};
+
+// The size a JPEG drawn into dw x dh device units is written again at for the photo resolution;
+// nothing when it is not finer than that.
+std::optional<PictureSize> SmallerSize(std::optional<int> ppi, const DeviceInfo& device,
+                                       const PictureInfo& info, int dw, int dh) {
+    if (!ppi || device.logPixelsX <= 0 || device.logPixelsY <= 0) return std::nullopt;
     const double wide = std::abs(dw) * *ppi / static_cast<double>(device.logPixelsX);
     const double high = std::abs(dh) * *ppi / static_cast<double>(device.logPixelsY);
     // A pixel more than asked for is no reason to write the photo again.
-    if (info.upright.width <= wide + 1 && info.upright.height <= high + 1) return {};
-    const PictureSize size{std::clamp(static_cast<int>(std::lround(wide)), 1, info.upright.width),
-                           std::clamp(static_cast<int>(std::lround(high)), 1, info.upright.height)};
+    if (info.upright.width <= wide + 1 && info.upright.height <= high + 1) return std::nullopt;
+    return PictureSize{std::clamp(static_cast<int>(std::lround(wide)), 1, info.upright.width),
+                       std::clamp(static_cast<int>(std::lround(high)), 1, info.upright.height)};
+}
+
+// The photo resolution photos are made smaller for: only while printing.
+std::optional<int> SmallerPpi(const PrintRun& run) {
+    return run.Printing() ? PhotoPpiOf(run.doc.holidayChoices) : std::nullopt;
+}
+
+// Nothing when the photo is not drawn at (w, h): too small a place, or more pixels than the
+// run's memory decodes (refused when it was placed; a file grown since is left out without a
+// word).
+std::optional<PhotoPlan> PlanPhoto(const PictureInfo& info, double w, double h,
+                                   const DeviceInfo& device, int dpi, std::optional<int> ppi) {
+    const std::optional<PictureSize> size = DecodeSize(w, h, device, info.upright, dpi);
+    if (!size || !DecodeFits(info, *size)) return std::nullopt;
+    const int dw = Trunc16(w);
+    const int dh = Trunc16(h);
+    if (dw <= 0 || dh <= 0) return std::nullopt;
+    PhotoPlan plan{*size, info.jpeg && PassesThrough(*info.jpeg), std::nullopt};
+    if (plan.whole) plan.smaller = SmallerSize(ppi, device, info, dw, dh);
+    return plan;
+}
+
+// The name of what the plan draws.
+std::string PlannedName(const PhotoPlan& plan, const PictureFileKey& key) {
+    if (!plan.whole) return PictureName("pixels", key, plan.size);
+    if (plan.smaller) return PictureName("jpeg", key, *plan.smaller);
+    return PictureName("jpeg", key);
+}
+
+// The photo decoded at the smaller size and written again as JPEG; empty when that fails.
+std::vector<std::uint8_t> WriteSmaller(PictureDecoder& decoder, DecodeBudget& budget,
+                                       std::span<const std::uint8_t> bytes, const PictureInfo& info,
+                                       PictureSize size, bool waitForMemory) {
+    const std::int64_t needed = info.DecodeBytes(size.width, size.height);
     const std::optional<DecodeBudget::Share> share =
-        store.Budget().Take(info.DecodeBytes(size.width, size.height));
+        waitForMemory ? budget.Take(needed) : budget.TryTake(needed);
     if (!share) return {};
     const std::shared_ptr<const DecodedPicture> picture =
         decoder.Decode(bytes, size.width, size.height);
     if (!picture) return {};
     return EncodeJpeg(*picture, kPhotoJpegQuality);
+}
+
+// What a canvas that holds the planned picture already draws again from its name alone: a
+// copy neither reads nor decodes the file once more. False when the canvas holds none.
+bool DrawHeld(PrintRun& run, const PhotoPlan& plan, const PictureFileKey& key,
+              const PictureInfo& info, double x, double y, double w, double h) {
+    PageCanvas& canvas = run.Canvas();
+    const std::string name = PlannedName(plan, key);
+    if (!canvas.HoldsPicture(name)) return false;
+    if (!plan.whole) {
+        const DibView none{{}, {}, plan.size.width, plan.size.height};
+        canvas.DrawNamedBitmap(Trunc16(x), Trunc16(y), Trunc16(w), Trunc16(h), none, name);
+        return true;
+    }
+    JpegView view{{},
+                  info.stored.width,
+                  info.stored.height,
+                  info.orientation,
+                  plan.size.width,
+                  plan.size.height,
+                  nullptr,
+                  name,
+                  nullptr};
+    if (plan.smaller) {
+        // Written upright, at the size it was made.
+        view.storedWidth = plan.smaller->width;
+        view.storedHeight = plan.smaller->height;
+        view.orientation = 1;
+    }
+    canvas.DrawJpeg(Trunc16(x), Trunc16(y), Trunc16(w), Trunc16(h), view);
+    return true;
 }
 
 // A photo of the state's decoder: a JPEG that reads cleanly goes to the canvas whole, every
@@ -321,79 +401,134 @@ void DrawPhoto(PrintRun& run, PictureState& pictures, const std::string& path, d
     const std::optional<PictureFileKey> key = PictureFileKeyOf(path);
     if (!key) return;
     DecodedPictureStore& store = Store(pictures);
+    const DeviceInfo device = run.Canvas().Device();
+    const int dpi = DecodeDpi(run);
+    const std::optional<int> ppi = SmallerPpi(run);
+    if (const std::optional<PictureInfo> known = store.Measured(*key)) {
+        const std::optional<PhotoPlan> plan = PlanPhoto(*known, w, h, device, dpi, ppi);
+        if (!plan) return;
+        if (DrawHeld(run, *plan, *key, *known, x, y, w, h)) return;
+    }
     const SharedBytes bytes = BytesOf(store, *key);
     if (!bytes) return;
     if (StartsAsBmp(*bytes)) {
-        DrawBmpBytes(run, *bytes, x, y, w, h);
+        DrawBmpBytes(run, *bytes, x, y, w, h, PictureName("bmp", *key));
         return;
     }
     const std::optional<PictureInfo> info = MeasureOf(*pictures.decoder, store, *key, *bytes);
     if (!info) return;
-    const std::optional<PictureSize> size =
-        DecodeSize(w, h, run.Canvas().Device(), info->upright, DecodeDpi(run));
-    // Refused when it was placed; a file grown since then is left out without a word.
-    if (!size || !DecodeFits(*info, *size)) return;
-    const int dw = Trunc16(w);
-    const int dh = Trunc16(h);
-    if (dw <= 0 || dh <= 0) return;
+    const std::optional<PhotoPlan> plan = PlanPhoto(*info, w, h, device, dpi, ppi);
+    if (!plan) return;
     PictureDecoder& decoder = *pictures.decoder;
+    const PictureSize size = plan->size;
     auto decode = [&]() {
         pictures.canvasDecodes = true;
-        return DecodeKept(decoder, store, *key, *bytes, *info, *size);
+        return DecodeKept(decoder, store, *key, *bytes, *info, size);
     };
-    if (!info->jpeg || !PassesThrough(*info->jpeg)) {
+    if (!plan->whole) {
         if (const std::shared_ptr<const DecodedPicture> picture = decode())
-            DrawDecoded(run, *picture, x, y, w, h);
+            DrawDecoded(run, *picture, x, y, w, h, PlannedName(*plan, *key));
         return;
     }
     JpegView view{*bytes,
                   info->stored.width,
                   info->stored.height,
                   info->orientation,
-                  size->width,
-                  size->height,
-                  decode};
-    std::vector<std::uint8_t> smaller;
-    if (run.Printing()) smaller = Downsampled(run, decoder, store, *bytes, *info, dw, dh);
-    if (!smaller.empty()) {
+                  size.width,
+                  size.height,
+                  decode,
+                  PictureName("jpeg", *key),
+                  bytes};
+    std::shared_ptr<const std::vector<std::uint8_t>> smaller;
+    if (plan->smaller) {
+        smaller = store.TakeSmallerJpeg(*key, plan->smaller->width, plan->smaller->height);
+        if (!smaller) {
+            std::vector<std::uint8_t> written =
+                WriteSmaller(decoder, store.Budget(), *bytes, *info, *plan->smaller, true);
+            if (!written.empty())
+                smaller = std::make_shared<const std::vector<std::uint8_t>>(std::move(written));
+        }
+    }
+    if (smaller) {
         // Written upright, at the size it was decoded to.
-        const std::optional<JpegHeader> header = ReadJpegHeader(smaller);
+        const std::optional<JpegHeader> header = ReadJpegHeader(*smaller);
         if (header) {
-            view.bytes = smaller;
+            view.bytes = *smaller;
+            view.owner = smaller;
             view.storedWidth = header->width;
             view.storedHeight = header->height;
             view.orientation = 1;
+            view.name = PlannedName(*plan, *key);
         }
     }
     pictures.canvasDecodes = false;
-    run.Canvas().DrawJpeg(Trunc16(x), Trunc16(y), dw, dh, view);
+    run.Canvas().DrawJpeg(Trunc16(x), Trunc16(y), Trunc16(w), Trunc16(h), view);
+    pictures.jpegCanvas = &run.Canvas();
+    pictures.jpegCanvasDecodes = pictures.canvasDecodes;
 }
 
-// The picture of a file decoded for the box as its page will draw it, or null when it is a
-// BMP file, cannot be read, or finds too little of the run's memory free now. Touches nothing
-// but the file, the decoder and the budget.
-std::shared_ptr<const DecodedPicture> DecodeForBox(PictureDecoder& decoder, DecodeBudget& budget,
-                                                   const std::string& file, const PictureBox& box,
-                                                   const PageMapping& map, const DeviceInfo& device,
-                                                   int dpi, PictureFit fit) {
+// What the page of a file will want of it, made on a thread ahead of the page: the picture
+// decoded for the box as the page will draw it, or the JPEG written again smaller; nothing
+// for a BMP file, a JPEG the canvas takes as it stands, a file that cannot be read, or when
+// too little of the run's memory is free now. Touches nothing but the file, the decoder and
+// the budget.
+PreparedPicture PrepareForBox(PictureDecoder& decoder, DecodeBudget& budget,
+                              const std::string& file, const PictureBox& box,
+                              const PageMapping& map, const DeviceInfo& device, int dpi,
+                              std::optional<int> ppi, bool canvasDecodesJpeg, PictureFit fit) {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
-    if (!bytes || StartsAsBmp(*bytes)) return nullptr;
+    if (!bytes || StartsAsBmp(*bytes)) return {};
     const std::optional<PictureInfo> info = decoder.Measure(*bytes);
-    if (!info || info->upright.width <= 0 || info->upright.height <= 0) return nullptr;
+    if (!info || info->upright.width <= 0 || info->upright.height <= 0) return {};
     const std::optional<PictureRect> rect = FitPicture(
         info->upright.width, info->upright.height * HeightToWidthPixels(device), box, map, fit);
-    if (!rect) return nullptr;
-    const std::optional<PictureSize> size =
-        DecodeSize(rect->w, rect->h, device, info->upright, dpi);
-    if (!size || !DecodeFits(*info, *size)) return nullptr;
+    if (!rect) return {};
+    const std::optional<PhotoPlan> plan = PlanPhoto(*info, rect->w, rect->h, device, dpi, ppi);
+    if (!plan) return {};
+    if (plan->whole && plan->smaller) {
+        std::vector<std::uint8_t> written =
+            WriteSmaller(decoder, budget, *bytes, *info, *plan->smaller, false);
+        if (written.empty()) return {};
+        return PreparedPicture{
+            nullptr, std::make_shared<const std::vector<std::uint8_t>>(std::move(written)),
+            plan->smaller->width, plan->smaller->height};
+    }
+    if (plan->whole && !canvasDecodesJpeg) return {};
     const std::optional<DecodeBudget::Share> share =
-        budget.TryTake(info->DecodeBytes(size->width, size->height));
-    if (!share) return nullptr;
-    return decoder.Decode(*bytes, size->width, size->height);
+        budget.TryTake(info->DecodeBytes(plan->size.width, plan->size.height));
+    if (!share) return {};
+    return PreparedPicture{decoder.Decode(*bytes, plan->size.width, plan->size.height), nullptr, 0,
+                           0};
 }
 
-// While printing to a canvas that decodes: the pictures of the next months start decoding
-// now, each on a thread of its own, quietly (their own pages tell what is wrong with them).
+// Whether the page of a file will want anything made of it ahead: known exactly for a file
+// measured before (a copy); else a BMP file never, and a JPEG only when the canvas decodes
+// JPEG files or the photo resolution makes photos smaller.
+bool WantedAhead(PrintRun& run, DecodedPictureStore& store, const PictureFileKey& key,
+                 const PictureBox& box, PictureFit fit, bool canvasDecodesJpeg,
+                 std::optional<int> ppi) {
+    const DeviceInfo device = run.Canvas().Device();
+    if (const std::optional<PictureInfo> info = store.Measured(key)) {
+        const std::optional<PictureRect> rect =
+            FitPicture(info->upright.width, info->upright.height * HeightToWidthPixels(device), box,
+                       run.job.mapping, fit);
+        if (!rect) return false;
+        const std::optional<PhotoPlan> plan =
+            PlanPhoto(*info, rect->w, rect->h, device, DecodeDpi(run), ppi);
+        if (!plan || run.Canvas().HoldsPicture(PlannedName(*plan, key))) return false;
+        return !plan->whole || plan->smaller || canvasDecodesJpeg;
+    }
+    std::vector<std::uint8_t> start;
+    if (ReadRegularFileStart(key.path, kJpegSignature.size(), start) != ReadResult::Ok)
+        return false;
+    if (StartsAsBmp(start)) return false;
+    const bool jpeg =
+        std::equal(kJpegSignature.begin(), kJpegSignature.end(), start.begin(), start.end());
+    return !jpeg || canvasDecodesJpeg || ppi.has_value();
+}
+
+// While printing: what the next months' pages will draw decoded, or made smaller, is made now,
+// each on a thread of its own, quietly (their own pages tell what is wrong with them).
 void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box, PictureFit fit) {
     if (pictures.decoder == nullptr) return;
     const int last = run.doc.LastMonth >= pictures.month && run.doc.LastMonth <= 12
@@ -401,17 +536,25 @@ void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box, P
                          : 12;
     const int ahead = static_cast<int>(DecodedPictureStore::kMaxAhead);
     DecodedPictureStore& store = Store(pictures);
+    // Until a JPEG has been drawn, one is taken to go into the document whole.
+    const bool canvasDecodesJpeg =
+        pictures.jpegCanvas == &run.Canvas() && pictures.jpegCanvasDecodes;
+    const std::optional<int> ppi = SmallerPpi(run);
     for (int month = pictures.month + 1; month <= last && month <= pictures.month + ahead;
          ++month) {
         const MonthFile found = FindMonthFile(run.doc.table.Slot(month));
         if (!found.file) continue;
         const std::optional<PictureFileKey> key = PictureFileKeyOf(*found.file);
-        if (!key || store.Pending(*key)) continue;
-        store.DecodeAhead(*key, [decoder = pictures.decoder, budget = &store.Budget(),
-                                 file = *found.file, box, map = run.job.mapping,
-                                 device = run.Canvas().Device(), dpi = DecodeDpi(run), fit] {
-            return DecodeForBox(*decoder, *budget, file, box, map, device, dpi, fit);
-        });
+        if (!key || store.Pending(*key) ||
+            !WantedAhead(run, store, *key, box, fit, canvasDecodesJpeg, ppi))
+            continue;
+        store.DecodeAhead(
+            *key, [decoder = pictures.decoder, budget = &store.Budget(), file = *found.file, box,
+                   map = run.job.mapping, device = run.Canvas().Device(), dpi = DecodeDpi(run), ppi,
+                   canvasDecodesJpeg, fit] {
+                return PrepareForBox(*decoder, *budget, file, box, map, device, dpi, ppi,
+                                     canvasDecodesJpeg, fit);
+            });
     }
 }
 
@@ -434,7 +577,11 @@ Drawn DrawFile(PrintRun& run, PictureState& pictures, const std::string& path, d
     }
     const std::optional<std::vector<std::uint8_t>> block = ReadWholeFile(path);
     if (!block) return Drawn::kDrawnOrNothingToDo;
-    if (StartsAsBmp(*block)) return DrawBmpBytes(run, *block, x, y, w, h);
+    if (StartsAsBmp(*block)) {
+        const std::optional<PictureFileKey> key = PictureFileKeyOf(path);
+        return DrawBmpBytes(run, *block, x, y, w, h,
+                            key ? PictureName("bmp", *key) : std::string());
+    }
     if (pictures.decoder != nullptr) DrawPhoto(run, pictures, path, x, y, w, h);
     return Drawn::kDrawnOrNothingToDo;
 }
@@ -523,8 +670,7 @@ void PlacePicture(PrintRun& run, PictureState& pictures, const PictureBox& box) 
             if (drawn == Drawn::kDamaged)
                 run.services.Alert(AlertKind::Exclamation,
                                    pictures.named + std::string(kDamagedBmp), 1, "Ok");
-            if (run.Printing() && !pictures.bmp && pictures.canvasDecodes)
-                DecodeAhead(run, pictures, box, fit);
+            if (run.Printing() && !pictures.bmp) DecodeAhead(run, pictures, box, fit);
         }
     }
     if (run.Printing()) {

@@ -32,9 +32,13 @@ struct PictureState {
     PictureInfo measured;  // the decoder's picture in its own pixels
     std::string named;     // the path as the alerts name it
     int month = 0;
-    // The canvas drew the last photo from its decoded pixels: printing then decodes the next
-    // months' photos ahead. A canvas that embeds JPEG files whole needs none decoded.
+    // The last photo was drawn from its decoded pixels.
     bool canvasDecodes = false;
+    // The canvas that drew the last JPEG which could have gone into its document whole, and
+    // whether it decoded it instead: printing decodes ahead only what a page will draw decoded,
+    // so a canvas that embeds JPEG files gets none of them decoded.
+    const PageCanvas* jpegCanvas = nullptr;
+    bool jpegCanvasDecodes = false;
     // Decoded pictures kept for the next redraw, and those decoded ahead while printing.
     std::shared_ptr<DecodedPictureStore> decoded;
 };

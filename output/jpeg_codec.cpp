@@ -256,6 +256,23 @@ std::size_t StoredIndex(int orientation, int x, int y, int w, int h) {
 
 }  // namespace
 
+bool JpegHeaderReads(std::span<const std::uint8_t> bytes) {
+    jpeg_decompress_struct info{};
+    ErrorTrap trap{};
+    info.err = jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = JumpBack;
+    trap.manager.output_message = Quiet;
+    if (setjmp(trap.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    jpeg_destroy_decompress(&info);
+    return read;
+}
+
 PictureSize UprightSize(PictureSize stored, int orientation) {
     return Turned(orientation) ? PictureSize{stored.height, stored.width} : stored;
 }

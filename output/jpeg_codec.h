@@ -14,6 +14,10 @@ namespace orvalo {
 // decodes at 1/8 .. 8/8 of the stored size almost as fast as it reads, so a picture is
 // decoded at the smallest of those steps that still has the pixels it prints with.
 
+// Whether libjpeg reads the file's header and tables up to its first scan, as every reader
+// built on it does before it tells a picture's size.
+bool JpegHeaderReads(std::span<const std::uint8_t> bytes);
+
 // The upright size of a picture stored as stored and turned by orientation (EXIF 1..8).
 PictureSize UprightSize(PictureSize stored, int orientation);
 

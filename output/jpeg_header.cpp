@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace orvalo {
 
@@ -46,6 +47,58 @@ std::int64_t CoefficientBytes(int width, int height, std::span<const std::uint8_
     return bytes;
 }
 
+constexpr std::uint8_t kApp1 = 0xE1;
+constexpr std::uint16_t kOrientationTag = 0x0112;
+constexpr std::uint16_t kShortType = 3;
+// EXIF allows five IFDs; a few more are read for what later versions may add.
+constexpr int kMostIfds = 10;
+constexpr std::size_t kExifStart = 6;  // "Exif" and two zero bytes before the TIFF header
+constexpr std::size_t kIfdEntry = 12;
+
+// The orientation tag of the EXIF data (APP1 segments, one after the other), as a photo
+// program finds it: the first one in the IFDs read in their chain, only forward through the
+// data; 0 for none, -1 for data that does not read or a tag that is not one short of 1 to 8.
+int ExifOrientation(std::span<const std::uint8_t> exif) {
+    static constexpr std::uint8_t kExif[kExifStart] = {'E', 'x', 'i', 'f', 0, 0};
+    if (exif.size() < kExifStart + 8 || !std::equal(kExif, kExif + kExifStart, exif.begin()))
+        return -1;
+    const std::span<const std::uint8_t> tiff = exif.subspan(kExifStart);
+    bool little = false;
+    if (tiff[0] == 'I' && tiff[1] == 'I')
+        little = true;
+    else if (!(tiff[0] == 'M' && tiff[1] == 'M'))
+        return -1;
+    const auto u16 = [&](std::size_t at) -> std::uint32_t {
+        return little ? tiff[at] | tiff[at + 1] << 8 : tiff[at] << 8 | tiff[at + 1];
+    };
+    const auto u32 = [&](std::size_t at) -> std::uint32_t {
+        return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+    };
+    if (u16(2) != 42) return -1;
+    std::uint32_t offset = u32(4);
+    std::size_t at = 8;  // what has been read
+    for (int ifd = 0; ifd < kMostIfds; ++ifd) {
+        // Never backwards, though the format allows it.
+        if (offset < at || offset >= tiff.size()) return -1;
+        at = offset;
+        if (at + 2 > tiff.size()) return -1;
+        std::uint32_t entries = u16(at);
+        at += 2;
+        for (; entries > 0; --entries, at += kIfdEntry) {
+            if (at + kIfdEntry > tiff.size()) return -1;
+            if (u16(at) != kOrientationTag) continue;
+            const std::uint32_t value = u16(at + 8);
+            if (u16(at + 2) != kShortType || u32(at + 4) != 1 || value < 1 || value > 8) return -1;
+            return static_cast<int>(value);
+        }
+        if (at + 4 > tiff.size()) return -1;
+        offset = u32(at);
+        at += 4;
+        if (offset == 0) return 0;
+    }
+    return -1;
+}
+
 bool EndsWithEndOfImage(std::span<const std::uint8_t> bytes) {
     // Some writers pad the file after the marker; zeros only.
     std::size_t end = bytes.size();
@@ -59,6 +112,7 @@ std::optional<JpegHeader> ReadJpegHeader(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 4 || bytes[0] != kMarker || bytes[1] != kStartOfImage) return std::nullopt;
     JpegHeader header;
     bool frame = false;
+    std::vector<std::uint8_t> exif;
     std::size_t at = 2;
     for (;;) {
         if (at >= bytes.size() || bytes[at] != kMarker) return std::nullopt;
@@ -90,12 +144,15 @@ std::optional<JpegHeader> ReadJpegHeader(std::span<const std::uint8_t> bytes) {
                 CoefficientBytes(header.width, header.height, data.subspan(6));
             if (header.coefficientBytes == 0) return std::nullopt;
             header.plainCoding = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
+        } else if (marker == kApp1) {
+            exif.insert(exif.end(), data.begin(), data.end());
         } else if (marker == kApp14) {
             header.adobe = data.size() >= 5 && data[0] == 'A' && data[1] == 'd' && data[2] == 'o' &&
                            data[3] == 'b' && data[4] == 'e';
         } else if (marker == kStartOfScan) {
             if (!frame) return std::nullopt;
             header.complete = EndsWithEndOfImage(bytes);
+            if (!exif.empty()) header.orientation = std::max(1, ExifOrientation(exif));
             return header;
         }
     }

@@ -23,6 +23,9 @@ struct JpegHeader {
     // to whole sampling units as libjpeg allocates them: what a progressive file holds while
     // it is decoded, at any scale.
     std::int64_t coefficientBytes = 0;
+    // How the picture is turned upright, as the orientation tag of its EXIF data (the APP1
+    // segments before the scan) says: 1 to 8, or 1 when there is none or it does not read.
+    int orientation = 1;
 };
 
 // Walks the markers from the start of the image to the first scan without decoding anything.

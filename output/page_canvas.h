@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/device_units.h"
 
@@ -56,6 +58,13 @@ struct JpegView {
     int decodedWidth = 0;
     int decodedHeight = 0;
     std::function<std::shared_ptr<const DecodedPicture>()> decode;
+    // Names the file for a canvas that writes each picture into its document once: the same
+    // name, the same bytes. Empty: a picture of its own.
+    std::string name;
+    // The file whose bytes these are, for as long as it is held: a canvas that needs them after
+    // DrawJpeg keeps this instead of a copy when bytes are all of it. Null: the bytes are the
+    // caller's only during the call.
+    std::shared_ptr<const std::vector<std::uint8_t>> owner;
 };
 
 namespace font_weight {
@@ -104,9 +113,18 @@ class PageCanvas {
     virtual void DrawPolygon(std::span<const DevicePoint> points) = 0;
     // Stretches the bitmap's source rectangle into (x, y, w, h); negative sizes mirror.
     virtual void DrawBitmap(int x, int y, int w, int h, const DibView& dib) = 0;
+    // The same for pixels named for a canvas that writes each picture into its document once:
+    // the same name, the same pixels.
+    virtual void DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
+                                 std::string_view /*name*/) {
+        DrawBitmap(x, y, w, h, dib);
+    }
     // Places a JPEG upright into (x, y, w, h). A canvas that embeds JPEG files takes the bytes
     // as they stand and turns them by their orientation; this one draws the decoded pixels.
     virtual void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg);
+    // Whether the document already holds the picture of that name, drawn before by DrawJpeg or
+    // DrawNamedBitmap: then either draws it again from the name and sizes alone, without bytes.
+    virtual bool HoldsPicture(std::string_view /*name*/) const { return false; }
     // What is drawn from now on shows only within x1..x2, y1..y2 of the page, until Unclip;
     // the end of a page ends it. A canvas that cannot clip shows everything.
     virtual void ClipTo(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}

@@ -4,11 +4,13 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -31,6 +33,25 @@ double Points(double millimetres) { return millimetres / kMmPerInch * kPointsPer
 double Channel(std::uint8_t v) { return v / 255.0; }
 
 std::uint8_t Clamped(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+// cairo opens a deflate stream of about 256 kB for every page and closes it when the page is
+// written; the C library hands that memory back each time, so every page faults it in fresh.
+// A few megabytes kept at the top of the heap let each page reuse the last one's. Setting any
+// of these ends the C library's own sliding limit for mapping large blocks, which would have
+// kept a photo's buffers on the heap after the first one; so the limit is set where that slide
+// ends, else every photo of a calendar would be mapped and faulted in anew. Once a process.
+constexpr int kKeptHeapTop = 4 * 1024 * 1024;
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
+
+void KeepPageMemory() {
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+        mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
+    });
+#endif
+}
 
 }  // namespace
 
@@ -155,6 +176,7 @@ _cairo* PdfCanvas::Ready() {
             failed_ = true;
             return nullptr;
         }
+        KeepPageMemory();
         surface_ = cairo_pdf_surface_create_for_stream(
             &PdfCanvasStream::Write, this, Points(info_.widthMm), Points(info_.heightMm));
         cairo_pdf_surface_restrict_to_version(surface_, CAIRO_PDF_VERSION_1_5);
@@ -362,15 +384,16 @@ void PdfCanvas::DrawPolygon(std::span<const DevicePoint> points) {
     cairo_stroke(cr);
 }
 
-void PdfCanvas::PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h) {
-    const int sw = cairo_image_surface_get_width(image);
-    const int sh = cairo_image_surface_get_height(image);
+void PdfCanvas::PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h, int sw,
+                           int sh) {
     if (sw <= 0 || sh <= 0) return;
     cairo_save(cr);
     cairo_set_matrix(cr, &device_);
     cairo_translate(cr, x, y);
     // Negative sizes run the picture from the far edge back: mirrored.
     cairo_scale(cr, static_cast<double>(w) / sw, static_cast<double>(h) / sh);
+    // A pixel standing for a named picture is placed as the picture it stands for: cairo
+    // refers to that one at the size it was written.
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_rectangle(cr, 0, 0, sw, sh);
@@ -378,8 +401,58 @@ void PdfCanvas::PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int 
     cairo_restore(cr);
 }
 
+namespace {
+
+void FreeName(void* name) { delete static_cast<std::string*>(name); }
+
+}  // namespace
+
+bool PdfCanvas::HoldsPicture(std::string_view name) const {
+    return !name.empty() && held_.find(std::string(name)) != held_.end();
+}
+
+bool PdfCanvas::Name(_cairo_surface* image, std::string_view name) {
+    // cairo keeps the first picture under its name and refers every later one of that name
+    // to it.
+    auto* id = new std::string(name);
+    if (cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_UNIQUE_ID,
+                                    reinterpret_cast<const unsigned char*>(id->data()), id->size(),
+                                    &FreeName, id) != CAIRO_STATUS_SUCCESS) {
+        FreeName(id);
+        return false;
+    }
+    return true;
+}
+
+_cairo_surface* PdfCanvas::NamedSurface(std::string_view name) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || !Name(image, name)) {
+        cairo_surface_destroy(image);
+        return nullptr;
+    }
+    return image;
+}
+
 void PdfCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
+    DrawNamedBitmap(x, y, w, h, dib, {});
+}
+
+void PdfCanvas::DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
+                                std::string_view name) {
     if (w == 0 || h == 0) return;
+    if (const auto known = name.empty() ? held_.end() : held_.find(std::string(name));
+        known != held_.end()) {
+        cairo_t* cr = Ready();
+        if (cr == nullptr) return;
+        cairo_surface_t* image = NamedSurface(name);
+        if (image == nullptr) {
+            failed_ = true;
+            return;
+        }
+        PlaceImage(cr, image, x, y, w, h, known->second.width, known->second.height);
+        cairo_surface_destroy(image);
+        return;
+    }
     if (!DecodeDibInto(dib, decoded_) || decoded_.width <= 0 || decoded_.height <= 0) return;
     // The source rectangle starts at the picture's bottom left, as DIB rows count upwards.
     const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, decoded_.width) : decoded_.width;
@@ -403,8 +476,15 @@ void PdfCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
                         static_cast<std::size_t>(sw) * sizeof(std::uint32_t));
         }
         cairo_surface_mark_dirty(image);
-        PlaceImage(cr, image, x, y, w, h);
+        // Named once its pixels are in: marking it changed drops any name given before.
+        if (!name.empty() && !Name(image, name)) {
+            failed_ = true;
+            cairo_surface_destroy(image);
+            return;
+        }
+        PlaceImage(cr, image, x, y, w, h, sw, sh);
         pagePictures_.push_back(image);
+        if (!name.empty()) held_.emplace(std::string(name), HeldPicture{sw, sh});
         return;
     }
     failed_ = true;
@@ -425,7 +505,9 @@ constexpr Turn kTurns[8] = {
     {true, false, false},  {true, true, false},  {true, true, true},  {true, false, true},
 };
 
-void FreeBytes(void* bytes) { delete static_cast<std::vector<std::uint8_t>*>(bytes); }
+void FreeBytes(void* owner) {
+    delete static_cast<std::shared_ptr<const std::vector<std::uint8_t>>*>(owner);
+}
 
 }  // namespace
 
@@ -433,6 +515,20 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     if (w == 0 || h == 0) return;
     const int sw = jpeg.storedWidth;
     const int sh = jpeg.storedHeight;
+    if (const auto known = jpeg.name.empty() ? held_.end() : held_.find(jpeg.name);
+        known != held_.end() && jpeg.orientation >= 1 && jpeg.orientation <= 8) {
+        cairo_t* cr = Ready();
+        if (cr == nullptr) return;
+        cairo_surface_t* image = NamedSurface(jpeg.name);
+        if (image == nullptr) {
+            failed_ = true;
+            return;
+        }
+        PlaceJpeg(cr, image, x, y, w, h, known->second.width, known->second.height,
+                  jpeg.orientation);
+        cairo_surface_destroy(image);
+        return;
+    }
     const std::optional<JpegHeader> header = ReadJpegHeader(jpeg.bytes);
     // cairo takes the file only as far as its own reading of the header goes; what it would
     // refuse is drawn decoded here, so its fallback never meets the unfilled surface below.
@@ -447,17 +543,35 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     // square of its surface, so one pixel of surface does. A surface of the stored size would
     // be copied whole by cairo when it is let go (tens of megabytes a photo).
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    // cairo writes the picture when the page ends, after the caller's bytes have gone.
-    auto* bytes = new std::vector<std::uint8_t>(jpeg.bytes.begin(), jpeg.bytes.end());
+    // cairo writes the picture when the page ends, after the caller's bytes may have gone: the
+    // file is held, when the bytes are all of it, or else copied.
+    std::shared_ptr<const std::vector<std::uint8_t>> owner = jpeg.owner;
+    if (!owner || owner->data() != jpeg.bytes.data() || owner->size() != jpeg.bytes.size())
+        owner =
+            std::make_shared<const std::vector<std::uint8_t>>(jpeg.bytes.begin(), jpeg.bytes.end());
+    const std::uint8_t* data = owner->data();
+    auto* held = new std::shared_ptr<const std::vector<std::uint8_t>>(std::move(owner));
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, bytes->data(), bytes->size(),
-                                    &FreeBytes, bytes) != CAIRO_STATUS_SUCCESS) {
-        FreeBytes(bytes);
+        cairo_surface_set_mime_data(image, CAIRO_MIME_TYPE_JPEG, data, held->get()->size(),
+                                    &FreeBytes, held) != CAIRO_STATUS_SUCCESS) {
+        FreeBytes(held);
         cairo_surface_destroy(image);
         failed_ = true;
         return;
     }
-    const Turn turn = kTurns[jpeg.orientation - 1];
+    if (!jpeg.name.empty() && !Name(image, jpeg.name)) {
+        cairo_surface_destroy(image);
+        failed_ = true;
+        return;
+    }
+    PlaceJpeg(cr, image, x, y, w, h, sw, sh, jpeg.orientation);
+    cairo_surface_destroy(image);
+    if (!jpeg.name.empty()) held_.emplace(jpeg.name, HeldPicture{sw, sh});
+}
+
+void PdfCanvas::PlaceJpeg(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h, int sw,
+                          int sh, int orientation) {
+    const Turn turn = kTurns[orientation - 1];
     const double uprightWidth = turn.transposed ? sh : sw;
     const double uprightHeight = turn.transposed ? sw : sh;
     const double across = w / uprightWidth;  // device pixels per upright pixel
@@ -482,7 +596,6 @@ void PdfCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {
     cairo_rectangle(cr, 0, 0, 1, 1);
     cairo_fill(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(image);
 }
 
 void PdfCanvas::EndPage() {

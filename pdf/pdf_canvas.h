@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fonts/font_faces.h"
@@ -62,9 +63,13 @@ class PdfCanvas final : public PageCanvas {
     void SetFill(int n) override;
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
+    void DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
+                         std::string_view name) override;
     // A grey or colour JPEG goes into the PDF byte for byte, turned upright by its
     // orientation; any other is drawn from its decoded pixels.
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
+    // A named picture is written once: every later drawing of the name refers to it.
+    bool HoldsPicture(std::string_view name) const override;
     void ClipTo(int x1, int y1, int x2, int y2) override;
     void Unclip() override;
     void EndPage() override;
@@ -97,8 +102,18 @@ class PdfCanvas final : public PageCanvas {
     _cairo_font_face* CairoFaceFor(const FontFace& face);
     // The clip asked for onto the context: the one in force taken back, the new one set.
     void ApplyClip(_cairo* cr);
-    // Places an image surface's (sw x sh) into (x, y, w, h), mirrored by negative sizes.
-    void PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h);
+    // Places a picture of sw x sh pixels into (x, y, w, h), mirrored by negative sizes: an
+    // image surface of that size, or the single pixel that stands for a named one.
+    void PlaceImage(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h, int sw, int sh);
+    // Places a JPEG of sw x sh stored pixels upright into (x, y, w, h); image is the surface of
+    // a single pixel that carries the file or its name.
+    void PlaceJpeg(_cairo* cr, _cairo_surface* image, int x, int y, int w, int h, int sw, int sh,
+                   int orientation);
+    // A surface of a single pixel standing for the picture written under name; null when cairo
+    // cannot make one.
+    _cairo_surface* NamedSurface(std::string_view name);
+    // Gives the surface the name cairo writes its picture under once; false when it cannot.
+    bool Name(_cairo_surface* image, std::string_view name);
     // Lets go of the page's pictures once cairo has written them.
     void ReleasePagePictures();
     // Hands cairo's bytes to the write hook; false once any did not reach the file.
@@ -144,6 +159,12 @@ class PdfCanvas final : public PageCanvas {
     // The page's picture surfaces: cairo copies a surface that is let go while its page still
     // refers to it, and reads one that is still held in place when the page ends.
     std::vector<_cairo_surface*> pagePictures_;
+    // The named pictures written so far, with their pixels (a JPEG's as stored).
+    struct HeldPicture {
+        int width = 0;
+        int height = 0;
+    };
+    std::unordered_map<std::string, HeldPicture> held_;
     std::uint8_t red_ = 0, green_ = 0, blue_ = 0;
     int penWidth_ = 1;
     int fill_ = -1;  // none chosen yet: white

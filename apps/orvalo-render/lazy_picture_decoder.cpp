@@ -14,6 +14,7 @@ PictureDecoder* Loaded() {
 }  // namespace
 
 std::optional<PictureInfo> LazyPictureDecoder::Measure(std::span<const std::uint8_t> bytes) {
+    if (JpegPictureDecoder::Takes(bytes)) return jpeg_.Measure(bytes);
     PictureDecoder* decoder = Loaded();
     if (decoder == nullptr) return std::nullopt;
     return decoder->Measure(bytes);
@@ -21,6 +22,7 @@ std::optional<PictureInfo> LazyPictureDecoder::Measure(std::span<const std::uint
 
 std::shared_ptr<const DecodedPicture> LazyPictureDecoder::Decode(
     std::span<const std::uint8_t> bytes, int width, int height) {
+    if (JpegPictureDecoder::Takes(bytes)) return jpeg_.Decode(bytes, width, height);
     PictureDecoder* decoder = Loaded();
     if (decoder == nullptr) return nullptr;
     return decoder->Decode(bytes, width, height);

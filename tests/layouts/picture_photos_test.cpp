@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QtEndian>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "layouts/picture_run_test.h"
 #include "output/jpeg_codec.h"
 #include "output/jpeg_header.h"
+#include "output/jpeg_picture_decoder.h"
 #include "output/null_canvas.h"
 #include "output/printer_port.h"
 #include "output/recording_canvas.h"
@@ -447,6 +449,68 @@ class JpegTakingPrinter final : public PrinterPort {
     JpegTakingCanvas canvas;
 };
 
+// Printing a year decodes each month at most once, and ahead of its page only what that page
+// draws decoded: a canvas that embeds JPEG files gets none of them decoded beside a PNG, while
+// one that draws pixels gets every picture decoded; photos made smaller for the photo resolution
+// are each decoded once, ahead of their pages.
+TEST_F(PicturePhotos, PrintingDecodesAheadOnlyWhatItsPagesDrawDecoded) {
+    const Bytes jpeg = Encoded(Marked(640, 480), "jpeg");
+    const Bytes png = Encoded(Marked(640, 480), "png");
+    struct Case {
+        const char* name;
+        bool embeds;  // the canvas takes JPEG files as they stand
+        int pngMonth;
+        const char* ppi;
+        int decodes;
+        int taken;  // JPEG files handed to the canvas
+    } cases[] = {
+        {"PNG in January", true, 1, "", 1, 7},
+        {"PNG in May", true, 5, "", 1, 7},
+        {"a canvas of pixels", false, 1, "", 8, 0},
+        {"made smaller", true, 5, "50", 8, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegTakingPrinter embedding;
+        job_.PrintMode = true;
+        run_.reset();
+        pictures_ = PictureState{};
+        pictures_.decoder = &decoder_;
+        run_ = c.embeds ? std::make_unique<PrintRun>(
+                              doc_, job_, OutputTargets{&embedding, &embedding.canvas}, services_)
+                        : std::make_unique<PrintRun>(
+                              doc_, job_, OutputTargets{&*printer_, &*canvas_}, services_);
+        run_->OpenSpool();
+        doc_.holidayChoices.SetEntry(36, c.ppi);
+        ForgetDrawing();
+        decoder_.decodes = 0;
+        for (int m = 1; m <= 8; ++m) {
+            const std::string name =
+                "monat" + std::to_string(m) + (m == c.pngMonth ? ".png" : ".jpg");
+            doc_.table.SetSlot(m, Write(name, m == c.pngMonth ? png : jpeg));
+        }
+        doc_.LastMonth = 8;
+        for (int m = 1; m <= 8; ++m) {
+            LoadMonthPicture(*run_, pictures_, m);
+            PlacePicture(*run_, pictures_, kMonthlyBox);
+        }
+        EXPECT_TRUE(services_.alerts.empty());
+        EXPECT_EQ(decoder_.decodes, c.decodes);
+        EXPECT_EQ(embedding.canvas.taken.size(), static_cast<std::size_t>(c.taken));
+        EXPECT_EQ(embedding.canvas.bitmaps + static_cast<int>(Bitmaps().size()), 8 - c.taken);
+        // Made smaller ahead, the same as on its own page: 50 ppi of the 170 mm box.
+        for (const JpegTakingCanvas::Taken& t : embedding.canvas.taken) {
+            const std::optional<JpegHeader> header = ReadJpegHeader(t.bytes);
+            ASSERT_TRUE(header);
+            EXPECT_EQ(header->width, *c.ppi != 0 ? 335 : 640);
+        }
+        run_.reset();
+        pictures_.decoded.reset();
+    }
+    doc_.holidayChoices.SetEntry(36, "");
+    doc_.LastMonth = 12;
+}
+
 TEST_F(PicturePhotos, PrintedPhotosFinerThanThePhotoResolutionAreMadeThatFineOnce) {
     // The box is 170 x 130 mm: 669 pixels across at 100 ppi; a standing photo fills its
     // height, 256 pixels at 50 ppi.
@@ -608,6 +672,135 @@ TEST(QtPictureDecoder, MeasuresAndDecodesFromSeveralThreadsAtOnce) {
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(good, 6);
+}
+
+// A JPEG with an APP1 segment of these bytes after its start.
+Bytes WithApp1(const Bytes& jpeg, const Bytes& data) {
+    Bytes app1 = {0xFF, 0xE1, static_cast<std::uint8_t>((data.size() + 2) >> 8),
+                  static_cast<std::uint8_t>((data.size() + 2) & 0xFF)};
+    app1.insert(app1.end(), data.begin(), data.end());
+    Bytes out = jpeg;
+    out.insert(out.begin() + 2, app1.begin(), app1.end());
+    return out;
+}
+
+// EXIF data of one IFD chain: TIFF header in the byte order, IFD0 at 8 with these entries
+// (tag, type, count, value), then a second IFD with the orientation when second is set.
+Bytes Exif(bool little, std::vector<std::array<std::uint32_t, 4>> entries, int second = 0) {
+    Bytes b = {'E', 'x', 'i', 'f', 0, 0};
+    auto put16 = [&](std::uint32_t v) {
+        const auto lo = static_cast<std::uint8_t>(v & 0xFF),
+                   hi = static_cast<std::uint8_t>(v >> 8 & 0xFF);
+        b.push_back(little ? lo : hi);
+        b.push_back(little ? hi : lo);
+    };
+    auto put32 = [&](std::uint32_t v) {
+        little ? (put16(v & 0xFFFF), put16(v >> 16)) : (put16(v >> 16), put16(v & 0xFFFF));
+    };
+    b.push_back(little ? 'I' : 'M');
+    b.push_back(little ? 'I' : 'M');
+    put16(42);
+    put32(8);
+    put16(static_cast<std::uint32_t>(entries.size()));
+    for (const auto& [tag, type, count, value] : entries) {
+        put16(tag);
+        put16(type);
+        put32(count);
+        put16(value);
+        put16(0);
+    }
+    const std::uint32_t next = 8 + 2 + 12 * static_cast<std::uint32_t>(entries.size()) + 4;
+    put32(second != 0 ? next : 0);
+    if (second != 0) {
+        put16(1);
+        put16(0x0112);
+        put16(3);
+        put32(1);
+        put16(static_cast<std::uint32_t>(second));
+        put16(0);
+        put32(0);
+    }
+    return b;
+}
+
+// orvalo-render reads JPEG files without Qt: whatever the markers and EXIF data say, each file
+// it takes is measured and decoded as Qt's decoder does; what it does not take is left to Qt.
+TEST(JpegPictureDecoder, ReadsJpegFilesAsQtsDecoderDoes) {
+    const Bytes jpeg = Encoded(Marked(64, 48), "jpeg");
+    const std::array<std::uint32_t, 4> width{0x0100, 3, 1, 64};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool taken;
+    };
+    std::vector<Case> cases = {
+        {"plain", jpeg, true},
+        {"progressive", Encoded(Marked(64, 48), "jpeg", true), true},
+        {"grey", Encoded(Marked(64, 48).convertToFormat(QImage::Format_Grayscale8), "jpeg"), true},
+        {"cmyk", CmykJpeg(40, 30), true},
+        {"tagged by the test helper", WithOrientation(jpeg, 6), true},
+        {"after another tag, big-endian", WithApp1(jpeg, Exif(false, {width, {0x0112, 3, 1, 8}})),
+         true},
+        {"in the second IFD", WithApp1(jpeg, Exif(true, {width}, 3)), true},
+        {"out of range", WithApp1(jpeg, Exif(true, {{0x0112, 3, 1, 9}})), true},
+        {"of the wrong type", WithApp1(jpeg, Exif(true, {{0x0112, 4, 1, 6}})), true},
+        {"counted twice", WithApp1(jpeg, Exif(false, {{0x0112, 3, 2, 6}})), true},
+        {"no orientation", WithApp1(jpeg, Exif(true, {width})), true},
+        {"unknown byte order",
+         [&] {
+             Bytes e = Exif(true, {{0x0112, 3, 1, 6}});
+             e[6] = 'X';
+             return WithApp1(jpeg, e);
+         }(),
+         true},
+        {"cut short",
+         [&] {
+             Bytes e = Exif(true, {{0x0112, 3, 1, 6}});
+             e.resize(e.size() - 14);
+             return WithApp1(jpeg, e);
+         }(),
+         true},
+        {"XMP before the EXIF data",
+         WithApp1(WithApp1(jpeg, Exif(true, {{0x0112, 3, 1, 6}})),
+                  Bytes{'h', 't', 't', 'p', ':', '/', '/', 'n', 's', 0}),
+         true},
+        {"cut off in its markers", Bytes(jpeg.begin(), jpeg.begin() + 100), false},
+        {"no JPEG", Encoded(Marked(64, 48), "png"), false},
+    };
+    // A table of quantisation values that libjpeg refuses.
+    Bytes badTable = jpeg;
+    for (std::size_t i = 2; i + 4 < badTable.size(); ++i) {
+        if (badTable[i] == 0xFF && badTable[i + 1] == 0xDB) {
+            badTable[i + 4] = 0x0F;  // precision 0, table number 15
+            break;
+        }
+    }
+    cases.push_back({"bad table", badTable, false});
+    QtPictureDecoder qt;
+    JpegPictureDecoder own;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JpegPictureDecoder::Takes(c.bytes), c.taken);
+        if (!c.taken) {
+            EXPECT_FALSE(own.Measure(c.bytes));
+            EXPECT_FALSE(own.Decode(c.bytes, 16, 12));
+            continue;
+        }
+        const std::optional<PictureInfo> mine = own.Measure(c.bytes);
+        const std::optional<PictureInfo> theirs = qt.Measure(c.bytes);
+        ASSERT_TRUE(mine && theirs);
+        EXPECT_EQ(std::vector({mine->stored.width, mine->stored.height, mine->upright.width,
+                               mine->upright.height, mine->orientation}),
+                  std::vector({theirs->stored.width, theirs->stored.height, theirs->upright.width,
+                               theirs->upright.height, theirs->orientation}));
+        EXPECT_EQ(mine->jpegFile, theirs->jpegFile);
+        EXPECT_EQ(mine->tooLarge, theirs->tooLarge);
+        EXPECT_EQ(mine->jpeg.has_value(), theirs->jpeg.has_value());
+        const auto a = own.Decode(c.bytes, mine->upright.width / 2, mine->upright.height / 2);
+        const auto b = qt.Decode(c.bytes, mine->upright.width / 2, mine->upright.height / 2);
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(a->bits == b->bits);
+    }
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST(RecordingCanvas, AJpegIsRecordedAndReplayedAsTheBitmapItDecodesTo) {
     const std::shared_ptr<const DecodedPicture> decoded =
         std::make_shared<DecodedPicture>(BlankPicture(4, 2));
     const std::uint8_t file[10] = {0xFF, 0xD8};
-    JpegView jpeg{file, 2, 4, 6, 4, 2, [decoded] { return decoded; }};
+    JpegView jpeg{file, 2, 4, 6, 4, 2, [decoded] { return decoded; }, {}, nullptr};
     FixedWidthMeasurer measurer(7);
     Recording drawn;
     drawn.keepsBitmapBytes = true;

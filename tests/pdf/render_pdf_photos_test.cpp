@@ -186,5 +186,78 @@ TEST(RenderPdfPhotos, PhotosKeepTheirBytesStandUprightAndShowTheirTrueColours) {
     fs::remove_all(dir);
 }
 
+// The image objects a PDF holds, whatever pages draw them.
+std::set<std::string> ImageObjects(const std::string& pdf) {
+    const std::string list = test::RunCommand("pdfimages -list " + test::Quoted(pdf)).out;
+    std::istringstream lines(list);
+    std::set<std::string> objects;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.size() >= 12 && w[2] == "image") objects.insert(w[10] + " " + w[11]);
+    }
+    return objects;
+}
+
+// Copies of a calendar of JPEG, PNG and BMP pictures hold each picture once: the file of three
+// copies is hardly larger than that of one, and every copy's pages look like the first's.
+TEST(RenderPdfPhotos, CopiesHoldEachPictureOnce) {
+    std::string missing = test::MissingPdfTool();
+    if (missing.empty() && !test::OnPath("pdftoppm")) missing = "pdftoppm";
+    if (!missing.empty()) ORVALO_SKIP_MISSING_PART(missing + " is not installed");
+    std::string pattern = (fs::temp_directory_path() / "pdf_copies_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::copy(fs::path(ORVALO_SOURCE_DIR) / "examples" / "bilder", dir / "bilder",
+             fs::copy_options::recursive);
+    // March a BMP file; December is a PNG, the others JPEGs.
+    std::string calendar = test::ReadAll(fs::path(ORVALO_SOURCE_DIR) / "examples" / "fotos.kal");
+    const std::string march = "bilder/fotos/maerz.jpg";
+    ASSERT_NE(calendar.find(march), std::string::npos);
+    calendar.replace(calendar.find(march), march.size(), "bilder/maerz.bmp");
+    { std::ofstream(dir / "fotos.kal", std::ios::binary) << calendar; }
+    const int pagesOfOne = 13;
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, std::vector<std::string>{"--photo-ppi", "50"}}) {
+        SCOPED_TRACE(extra.empty() ? "as they stand" : "made smaller");
+        std::vector<std::string> one = {"fotos.kal", "--pdf", (dir / "one.pdf").string()};
+        std::vector<std::string> three = {"fotos.kal", "--pdf", (dir / "three.pdf").string(),
+                                          "--copies", "3"};
+        one.insert(one.end(), extra.begin(), extra.end());
+        three.insert(three.end(), extra.begin(), extra.end());
+        for (const auto& args : {one, three}) {
+            const test::RenderRun run = test::RunRender(args, dir.string());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+        }
+        const std::string pdf = (dir / "three.pdf").string();
+        std::string report;
+        EXPECT_TRUE(test::QpdfChecksClean(pdf, &report)) << report;
+        EXPECT_EQ(test::InfoField(test::RunCommand("pdfinfo " + test::Quoted(pdf)).out, "Pages"),
+                  std::to_string(3 * pagesOfOne));
+        const std::set<std::string> images = ImageObjects(pdf);
+        EXPECT_EQ(images.size(), 12u);
+        EXPECT_EQ(images.size(), ImageObjects((dir / "one.pdf").string()).size());
+        // Two more copies add their pages' drawing, far less than the pictures.
+        std::uintmax_t pictureBytes = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "bilder"))
+            if (entry.is_regular_file()) pictureBytes += entry.file_size();
+        EXPECT_LT(fs::file_size(pdf) - fs::file_size(dir / "one.pdf"), pictureBytes / 4);
+        for (int page = 1; page <= pagesOfOne; ++page) {
+            SCOPED_TRACE(page);
+            std::vector<std::string> shown;
+            for (int copy = 0; copy < 3; ++copy) {
+                const std::string n = std::to_string(page + copy * pagesOfOne);
+                test::RunCommand("pdftoppm -r 20 -singlefile -f " + n + " -l " + n + " " +
+                                 test::Quoted(pdf) + " " + test::Quoted((dir / "page").string()));
+                shown.push_back(test::ReadAll(dir / "page.ppm"));
+            }
+            EXPECT_FALSE(shown[0].empty());
+            EXPECT_TRUE(shown[1] == shown[0] && shown[2] == shown[0]);
+        }
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace orvalo
