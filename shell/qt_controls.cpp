@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -103,6 +105,26 @@ ScrollAction MapAction(int action) {
         default:
             return ScrollAction::Other;  // thumb tracking: only its release counts
     }
+}
+
+namespace {
+
+QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
+    auto* w = dynamic_cast<EventWindow*>(object);
+    if (w == nullptr) return nullptr;
+    return new QAccessibleWidget(w, w->IsDialog() ? QAccessible::Dialog : QAccessible::Window);
+}
+
+}  // namespace
+
+EventWindow::EventWindow(std::function<void()> onClose, std::function<bool(QKeyEvent*)> onKey,
+                         bool dialog)
+    : onClose_(std::move(onClose)), onKey_(std::move(onKey)), dialog_(dialog) {
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowAccessible);
+        return true;
+    }();
+    (void)installed;
 }
 
 void EventWindow::closeEvent(QCloseEvent* event) {

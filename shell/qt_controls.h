@@ -36,11 +36,12 @@ ScrollAction MapAction(int action);
 
 // A top-level window whose close requests become events instead of closing it. Keys that no
 // control of it took (Return, Escape, Alt+F4) go to onKey, which tells whether it used them.
+// Screen readers see it as a window of the program (a frame; a dialog where it is one).
 class EventWindow : public QWidget {
   public:
     explicit EventWindow(std::function<void()> onClose,
-                         std::function<bool(QKeyEvent*)> onKey = nullptr)
-        : onClose_(std::move(onClose)), onKey_(std::move(onKey)) {}
+                         std::function<bool(QKeyEvent*)> onKey = nullptr, bool dialog = false);
+    bool IsDialog() const { return dialog_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,6 +50,7 @@ class EventWindow : public QWidget {
   private:
     std::function<void()> onClose_;
     std::function<bool(QKeyEvent*)> onKey_;
+    bool dialog_ = false;
 };
 
 // A button's text with its mnemonic letter marked for Qt ("&" before it; a "&" of the text

@@ -128,7 +128,8 @@ QRect PlaceOnScreen(const WindowSpec& layout) {
 
 QtWindow::QtWindow(const WindowSpec& layout, const PostEvent& post) : spec_(layout), post_(post) {
     widget_ = std::make_unique<EventWindow>([this] { Close(); },
-                                            [this](QKeyEvent* key) { return Key(key); });
+                                            [this](QKeyEvent* key) { return Key(key); },
+                                            layout.number != window::kMain);
     QWidget& w = *widget_;
     // Caption and a thin border, no system menu, not sizeable. Window managers may show
     // minimise, maximise and close buttons on any frame of theirs, whatever the window

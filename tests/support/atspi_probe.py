@@ -34,6 +34,8 @@ def find_window(caption, timeout=15):
                 continue
             for window in app:
                 if window is not None and window.name.startswith(caption):
+                    if window.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG):
+                        sys.exit(caption + " is no window but a " + window.getRoleName())
                     return window
         time.sleep(0.2)
     sys.exit("no window named " + caption)
