@@ -25,6 +25,7 @@
 
 #include "platform_qt/qt_text.h"
 #include "shell/qt_file_drop.h"
+#include "shell/qt_status_line.h"
 
 namespace orvalo {
 
@@ -230,6 +231,8 @@ QWidget* MakeWidget(const ControlSpec& c, QWidget* parent, int number, const Pos
             l->setWordWrap(false);
             return l;
         }
+        case ControlKind::Status:
+            return MakeStatusLine(ToQString(c.text), parent);
         case ControlKind::Edit:
         case ControlKind::EditRight: {
             auto* e = new QLineEdit(parent);
@@ -253,16 +256,16 @@ QWidget* MakeWidget(const ControlSpec& c, QWidget* parent, int number, const Pos
             m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m->setTabChangesFocus(true);
-            // Only what the user types: a text set by the program is no edit.
-            QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, post, number, id] {
-                if (!m->hasFocus()) return;
-                Event edit;
-                edit.kind = EventKind::Command;
-                edit.window = number;
-                edit.controlId = id;
-                post(edit);
-            });
             m->installEventFilter(new ReturnFilter(*m));
+            // The status line follows what the field holds (a date written twice, a drop
+            // taken back with Ctrl+Z): every change is told.
+            QObject::connect(m, &QPlainTextEdit::textChanged, m, [post, number, id] {
+                Event e;
+                e.kind = EventKind::Command;
+                e.window = number;
+                e.controlId = id;
+                post(e);
+            });
             AcceptFileDrops(*m, [post, number, id](std::vector<std::string> files) {
                 Event e;
                 e.kind = EventKind::FileDrop;

@@ -2,18 +2,22 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrl>
 #include <functional>
 
 #include "platform_qt/qt_text.h"
 #include "shell/qt_alert.h"
 #include "shell/qt_drawing_window.h"
+#include "shell/qt_file_drop.h"
 #include "shell/qt_file_selector.h"
 #include "shell/qt_spool_band.h"
 #include "shell/qt_window.h"
@@ -130,6 +134,15 @@ int QtDialogs::ScrollPos(int window, int id) const {
     return bar ? bar->value() : 0;
 }
 
+void QtDialogs::ReplaceFieldText(int window, int id, std::string_view text, int showLine) {
+    if (auto* field = qobject_cast<QPlainTextEdit*>(ControlWidget(window, id)))
+        ReplaceUndoably(*field, ToQString(text), showLine);
+}
+
+bool QtDialogs::OpenWithDesktop(std::string_view path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
+}
+
 ControlRef QtDialogs::WindowFromPoint(ScreenPoint point) const {
     const QPoint p(point.x, point.y);
     const QWidget* hit = QApplication::widgetAt(p);
@@ -209,6 +222,10 @@ int QtDialogs::DrawingScrollPos(int window, ScrollOrientation bar) const {
 std::unique_ptr<PageCanvas> QtDialogs::BeginRedraw(int window) {
     QtDrawingWindow* d = Drawing(window);
     return d == nullptr ? nullptr : d->BeginRedraw();
+}
+
+void QtDialogs::SetDrawingView(int window, const DrawingView& view) {
+    if (QtDrawingWindow* d = Drawing(window)) d->SetView(view);
 }
 
 void QtDialogs::EndRedraw(int window) {

@@ -34,6 +34,8 @@ class QtDialogs final : public DialogServices {
     void SetScrollRange(int window, int id, int min, int max) override;
     void SetScrollPos(int window, int id, int pos) override;
     int ScrollPos(int window, int id) const override;
+    void ReplaceFieldText(int window, int id, std::string_view text, int showLine) override;
+    bool OpenWithDesktop(std::string_view path) override;
     ControlRef WindowFromPoint(ScreenPoint point) const override;
     int Alert(AlertKind kind, std::string_view text, int defaultButton,
               std::string_view buttons) override;
@@ -46,6 +48,7 @@ class QtDialogs final : public DialogServices {
     void SetDrawingScrollPos(int window, ScrollOrientation bar, int pos) override;
     int DrawingScrollPos(int window, ScrollOrientation bar) const override;
     std::unique_ptr<PageCanvas> BeginRedraw(int window) override;
+    void SetDrawingView(int window, const DrawingView& view) override;
     void EndRedraw(int window) override;
     void CloseDrawingWindow(int window) override;
     void ShowSpoolWindow(bool open, std::string_view text) override;

@@ -106,6 +106,11 @@ struct Binding {
 template <class Model>
 using BindingTable = std::span<const Binding<Model>>;
 
+// Statics and status lines only show a text; they take no input.
+inline bool ShowsText(ControlKind kind) {
+    return kind == ControlKind::Static || kind == ControlKind::Status;
+}
+
 template <class Model>
 void AddControls(WindowSpec& layout, BindingTable<Model> rows, unsigned flags = 0) {
     for (const Binding<Model>& row : rows) {
@@ -118,7 +123,7 @@ void AddControls(WindowSpec& layout, BindingTable<Model> rows, unsigned flags = 
         c.y = row.place.y;
         c.width = row.place.width;
         c.height = row.place.height;
-        c.tabStop = row.kind != ControlKind::Static;  // every control but the texts
+        c.tabStop = !ShowsText(row.kind);  // every control but the texts
         c.mnemonic = std::string(row.mnemonic);
         c.tooltip = std::string(row.tooltip);
         c.name = std::string(row.name);

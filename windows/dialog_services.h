@@ -54,6 +54,16 @@ struct Event {
     std::vector<std::string> files;
 };
 
+// How the device coordinates of a redraw lie on the drawing window's surface (in its device
+// pixels): as drawn, or turned a quarter counter-clockwise for a sheet that is held across,
+// where the device point (x, y) lands at (y + originX, originY - x).
+struct DrawingView {
+    bool turned = false;
+    int originX = 0;
+    int originY = 0;
+    bool operator==(const DrawingView&) const = default;
+};
+
 struct DrawingWindowSpec {
     int number = 0;
     int x = 0, y = 0, width = 0, height = 0;  // outer size, screen position
@@ -86,6 +96,13 @@ class DialogServices {
     virtual void SetScrollPos(int window, int id, int pos) = 0;
     virtual int ScrollPos(int window, int id) const = 0;
 
+    // Puts text into a multi-line field as one step that Ctrl+Z in the field takes back, and
+    // shows line showLine (counted from 0) there with the cursor at its start.
+    virtual void ReplaceFieldText(int window, int id, std::string_view text, int showLine) = 0;
+    // Opens the file in the desktop's program for it (a PDF in its viewer); false when none
+    // could be started.
+    virtual bool OpenWithDesktop(std::string_view path) = 0;
+
     // Which window and control lie under a screen point.
     virtual ControlRef WindowFromPoint(ScreenPoint point) const = 0;
 
@@ -110,6 +127,8 @@ class DialogServices {
     // is gone): repaint requests made before it (for example while an alert of the redraw
     // was open) are dropped, as the new picture answers them.
     virtual std::unique_ptr<PageCanvas> BeginRedraw(int window) = 0;
+    // The view of the redraws from the next BeginRedraw on.
+    virtual void SetDrawingView(int window, const DrawingView& view) = 0;
     virtual void EndRedraw(int window) = 0;
     virtual void CloseDrawingWindow(int window) = 0;
 

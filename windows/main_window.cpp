@@ -16,7 +16,10 @@ using Row = Binding<ParameterTable>;
 
 constexpr std::string_view kCaption = "Orvalo Planer Version 1.02";
 constexpr int kWidth = 638;
-constexpr int kHeight = 479;
+// One line more below the buttons, for the status line.
+constexpr int kStatusY = 446;
+constexpr int kStatusHeight = 22;
+constexpr int kHeight = 479 + kStatusHeight + 4;
 constexpr int kFontHeight = 18;
 constexpr int kRadioWidth = 300;
 constexpr int kRadioHeight = 25;
@@ -196,6 +199,10 @@ constexpr Row kRows[] = {
         .Key("O")
         .Tip("Feiertage, eigene Tage und was ein Tag zeigt, wählen"),
     Row(mw::kEnd, K::PushButton, "Ende", Button(550, 70)).Key("E").Tip("Das Programm beenden"),
+    Row(mw::kStatusLine, K::Status, {}, {10, kStatusY, 610, kStatusHeight})
+        .Tip("Was die letzten abgelegten Dateien gebracht haben, und welches Datum zweimal "
+             "steht")
+        .Name("Statuszeile"),
 };
 
 }  // namespace

@@ -23,6 +23,8 @@ inline constexpr int kYearField = 213;
 inline constexpr int kDayInfoField = 214;
 inline constexpr int kHeadingField = 215;
 inline constexpr int kBottomLineField = 216;
+// The line at the bottom: what a drop brought, dates written twice.
+inline constexpr int kStatusLine = 101;
 // The radio button of a kind is 350 + kind; kinds 6 and 7 have none.
 inline constexpr int kKindRadioBase = 350;
 }  // namespace main_window

@@ -5,6 +5,7 @@
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
 #include "print/planner_paper.h"
+#include "print/print_margin.h"
 #include "windows/binding_table.h"
 
 namespace orvalo {
@@ -19,9 +20,11 @@ using Row = Binding<Document>;
 // column starts from the left one (the edge cut it at 449, and touched it at 472); the window
 // keeps its place and every control its position.
 constexpr int kWidth = 488;
-// One row more below the buttons: paper and target.
-constexpr int kHeight = 315 + 45;
+// Two rows more below the buttons: paper and target, and the printer's margin with
+// "PDF öffnen" beside it.
+constexpr int kHeight = 315 + 45 + 32;
 constexpr int kChoiceRowY = 292;
+constexpr int kMarginRowY = kChoiceRowY + 32;
 constexpr int kChoiceHeight = 24;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
@@ -34,6 +37,8 @@ std::string_view PaperItem(PlannerPaper paper) {
             return ps::kPaperTwoOnA4;
         case PlannerPaper::TwoOnA4Duplex:
             return ps::kPaperTwoOnA4Duplex;
+        case PlannerPaper::Tablet:
+            return ps::kPaperTablet;
         case PlannerPaper::A5:
             break;
     }
@@ -43,6 +48,7 @@ std::string_view PaperItem(PlannerPaper paper) {
 PlannerPaper PaperOfItem(std::string_view item) {
     if (item == ps::kPaperTwoOnA4) return PlannerPaper::TwoOnA4;
     if (item == ps::kPaperTwoOnA4Duplex) return PlannerPaper::TwoOnA4Duplex;
+    if (item == ps::kPaperTablet) return PlannerPaper::Tablet;
     return PlannerPaper::A5;
 }
 
@@ -92,7 +98,7 @@ constexpr Value<Document> kVerticalShiftText = {
 
 std::string PaperItems() {
     return std::string(ps::kPaperA5) + "|" + std::string(ps::kPaperTwoOnA4) + "|" +
-           std::string(ps::kPaperTwoOnA4Duplex);
+           std::string(ps::kPaperTwoOnA4Duplex) + "|" + std::string(ps::kPaperTablet);
 }
 
 std::string TargetItems() {
@@ -112,6 +118,9 @@ constexpr std::string_view kOwnSizeTip = "Breite mal Höhe des eigenen Papierfor
 constexpr std::string_view kPhotoTip =
     "Fotos höchstens so fein drucken, in Punkten je Zoll; leer: die Fotos, wie sie sind";
 constexpr std::string_view kCopiesTip = "Wie oft der Kalender gedruckt wird";
+constexpr std::string_view kMarginTip =
+    "Der Rand in mm, den der Drucker nicht bedrucken kann: die Seiten werden so weit "
+    "verkleinert; leer: die Seiten, wie sie sind";
 constexpr std::string_view kBirthdayTip =
     "Der Geburtstag, für den der Biorhythmus gedruckt wird: Tag, Monat und Jahr";
 
@@ -158,7 +167,7 @@ constexpr Row kRows[] = {
         .Bind(EntryText<kPhotoPpiEntry>())
         .Name("Fotos bis dpi"),
     Row(ps::kDpiLabel, K::Static, "dpi", {451, 120, 24, 20}).Tip(kPhotoTip),
-    Row(ps::kStatus, K::Static, {}, {20, 150, 220, 30})
+    Row(ps::kStatus, K::Status, {}, {20, 150, 220, 30})
         .Tip("Wie weit der Druck ist, und wohin er ging")
         .Name("Druckstand"),
     Row(ps::kCopiesLabel, K::Static, "Seitenanzahl", {20, 190, 80, 30}).Tip(kCopiesTip),
@@ -216,6 +225,16 @@ constexpr Row kRows[] = {
         .Bind(kTarget)
         .Name("Ziel")
         .Items(TargetItems),
+    Row(ps::kMarginLabel, K::Static, "Druckrand", {20, kMarginRowY + 2, 75, 20}).Tip(kMarginTip),
+    Row(ps::kMargin, K::Edit, {}, {100, kMarginRowY + 2, 34, 20})
+        .Tip(kMarginTip)
+        .Bind(EntryText<kPrintMarginEntry>())
+        .Name("Druckrand"),
+    Row(ps::kMarginHint, K::Static, ps::kMarginHintText, {140, kMarginRowY + 2, 180, 20})
+        .Tip(kMarginTip),
+    Row(ps::kOpenPdf, K::PushButton, "PDF öffnen", {335, kMarginRowY, 110, kChoiceHeight})
+        .Key("P")
+        .Tip("Die PDF-Datei des letzten Drucks im Programm des Desktops dafür öffnen"),
 };
 
 }  // namespace
@@ -246,11 +265,13 @@ void FillPrinterSettings(WindowFields& fields, const Document& doc) {
 bool ReadPrinterSettings(const WindowFields& fields, Document& doc) {
     const std::string keptPaper = doc.holidayChoices.Entry(kPlannerPaperEntry);
     const std::string keptPpi = doc.holidayChoices.Entry(kPhotoPpiEntry);
+    const std::string keptMargin = doc.holidayChoices.Entry(kPrintMarginEntry);
     ReadInto<Document>(kRows, fields, doc);
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
     return keptPaper != doc.holidayChoices.Entry(kPlannerPaperEntry) ||
-           keptPpi != doc.holidayChoices.Entry(kPhotoPpiEntry);
+           keptPpi != doc.holidayChoices.Entry(kPhotoPpiEntry) ||
+           keptMargin != doc.holidayChoices.Entry(kPrintMarginEntry);
 }
 
 }  // namespace orvalo

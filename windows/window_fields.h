@@ -23,6 +23,7 @@ enum class ControlKind {
     RadioButton,    // auto radio; one group per window
     CheckBox,       // auto check box
     Static,         // left-aligned text, no border
+    Status,         // one line of changing text, shortened in the middle where it does not fit
     Edit,           // single line, scrolls horizontally
     EditRight,      // single line, right-aligned, text limited to the visible width
     EditMultiLine,  // border, vertical scroll bar, Ctrl+Return for a new line

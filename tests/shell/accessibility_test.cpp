@@ -72,6 +72,7 @@ std::string RoleOf(ControlKind kind) {
         case ControlKind::VScrollBar:
             return "scrollbar";
         case ControlKind::Static:
+        case ControlKind::Status:
             break;
     }
     return "label";

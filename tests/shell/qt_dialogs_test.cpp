@@ -46,6 +46,7 @@ const char* ClassFor(ControlKind kind) {
         case ControlKind::CheckBox:
             return "QCheckBox";
         case ControlKind::Static:
+        case ControlKind::Status:
             return "QLabel";
         case ControlKind::Edit:
         case ControlKind::EditRight:

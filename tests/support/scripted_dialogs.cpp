@@ -245,6 +245,31 @@ void ScriptedDialogs::Uncover(int window) {
     events_.push_back(e);
 }
 
+void ScriptedDialogs::Undo(int window, int id) {
+    Control* c = FindControl(window, id);
+    if (c == nullptr || c->undoTexts.empty()) return;
+    c->text = std::move(c->undoTexts.back());
+    c->undoTexts.pop_back();
+}
+
+void ScriptedDialogs::ReplaceFieldText(int window, int id, std::string_view text, int showLine) {
+    Control* c = FindControl(window, id);
+    if (c == nullptr) return;
+    c->undoTexts.push_back(c->text);
+    c->text = std::string(text);
+    c->shownLine = showLine;
+}
+
+void ScriptedDialogs::SetDrawingView(int window, const DrawingView& view) {
+    auto it = drawings_.find(window);
+    if (it != drawings_.end()) it->second.view = view;
+}
+
+bool ScriptedDialogs::OpenWithDesktop(std::string_view path) {
+    openedFiles.emplace_back(path);
+    return desktopOpens;
+}
+
 void ScriptedDialogs::OpenWindow(const WindowSpec& layout) {
     CloseWindow(layout.number);
     Window& w = windows_[layout.number];

@@ -21,6 +21,8 @@ class ScriptedDialogs final : public DialogServices {
         ControlSpec layout;
         std::string text;
         bool checked = false;
+        int shownLine = -1;                    // the line ReplaceFieldText last showed
+        std::vector<std::string> undoTexts{};  // before each ReplaceFieldText, for Undo
         int rangeMin = 0, rangeMax = 0, pos = 0;
     };
     struct Window {
@@ -55,6 +57,7 @@ class ScriptedDialogs final : public DialogServices {
         int redraws = 0;
         bool valid = false;
         bool drawing = false;  // between BeginRedraw and EndRedraw
+        DrawingView view;
         DeviceInfo device;
         // What the last redraw put on the surface; texts are a rough half cell per character
         // wide.
@@ -87,6 +90,10 @@ class ScriptedDialogs final : public DialogServices {
     void DropFiles(int window, int id, std::vector<std::string> paths);
     // The window was uncovered or resized.
     void Uncover(int window);
+    // An event as a window's own keys or wheel make it (the preview's zoom, for example).
+    void Inject(const Event& event) { events_.push_back(event); }
+    // Ctrl+Z in a field: takes back the last ReplaceFieldText (typing is not kept as steps).
+    void Undo(int window, int id);
 
     // --- answers and records ---
     std::deque<int> alertAnswers;         // empty: the default button; kEscapeAnswer: Escape
@@ -94,8 +101,10 @@ class ScriptedDialogs final : public DialogServices {
     std::vector<AlertRecord> alerts;
     std::function<void(const AlertRecord&)> onAlert;  // called as each alert is answered
     std::vector<FileRequest> fileRequests;
-    std::vector<int> shownWindows;        // every ShowWindow, in order
-    std::vector<std::string> spoolTexts;  // every spool band shown
+    std::vector<int> shownWindows;         // every ShowWindow, in order
+    std::vector<std::string> spoolTexts;   // every spool band shown
+    std::vector<std::string> openedFiles;  // every OpenWithDesktop
+    bool desktopOpens = true;              // what OpenWithDesktop answers
     bool spoolOpen = false;
     // The user presses "Druck abbrechen" before the cancelAtCheck-th look at it (0: never).
     int cancelAtCheck = 0;
@@ -121,6 +130,8 @@ class ScriptedDialogs final : public DialogServices {
     void SetScrollRange(int window, int id, int min, int max) override;
     void SetScrollPos(int window, int id, int pos) override;
     int ScrollPos(int window, int id) const override;
+    void ReplaceFieldText(int window, int id, std::string_view text, int showLine) override;
+    bool OpenWithDesktop(std::string_view path) override;
     ControlRef WindowFromPoint(ScreenPoint point) const override;
     // An alert covers the drawing windows: each asks for a repaint while it is open, as a
     // window system does.
@@ -135,6 +146,7 @@ class ScriptedDialogs final : public DialogServices {
     void SetDrawingScrollPos(int window, ScrollOrientation bar, int pos) override;
     int DrawingScrollPos(int window, ScrollOrientation bar) const override;
     std::unique_ptr<PageCanvas> BeginRedraw(int window) override;
+    void SetDrawingView(int window, const DrawingView& view) override;
     void EndRedraw(int window) override;
     void CloseDrawingWindow(int window) override;
     void ShowSpoolWindow(bool open, std::string_view text) override;

@@ -183,7 +183,8 @@ TEST_F(ProgramTest, EndQuestionDoesWhatEachButtonSays) {
                   "Programm beenden?|Die Änderungen am Kalender sind nicht gespeichert.");
         EXPECT_EQ(dialogs_.alerts[0].buttons, " Ende | Abbruch|Daten speichern");
         EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Exclamation);
-        EXPECT_EQ(dialogs_.alerts[0].defaultButton, 1);
+        // Edits would be lost: Return saves them.
+        EXPECT_EQ(dialogs_.alerts[0].defaultButton, 3);
         EXPECT_EQ(program().Ended(), c.ends);
         EXPECT_EQ(dialogs_.IsOpen(kMain), !c.ends);
         EXPECT_EQ(fs::exists("saved.kal"), c.saved);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/program_fixture.h"
+#include "windows/binding_table.h"
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
@@ -85,7 +86,7 @@ TEST(WindowKeys, EveryControlSaysWhatItDoesAndTheButtonsHaveTheirKeys) {
         SCOPED_TRACE(w.what);
         for (const ControlSpec& c : w.layout.controls) {
             EXPECT_FALSE(c.tooltip.empty()) << c.id << " " << c.text;
-            EXPECT_EQ(c.tabStop, c.kind != ControlKind::Static) << c.id << " " << c.text;
+            EXPECT_EQ(c.tabStop, !ShowsText(c.kind)) << c.id << " " << c.text;
             // A control without a text of its own has a name for screen readers.
             if (c.text.empty() && c.kind != ControlKind::Static &&
                 c.kind != ControlKind::ComboBox) {
