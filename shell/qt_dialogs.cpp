@@ -95,6 +95,10 @@ void QtDialogs::CloseWindow(int window) {
 
 bool QtDialogs::IsOpen(int window) const { return windows_.count(window) != 0; }
 
+void QtDialogs::SetCaption(int window, std::string_view caption) {
+    if (auto it = windows_.find(window); it != windows_.end()) it->second->SetCaption(caption);
+}
+
 WindowFields* QtDialogs::Fields(int window) {
     auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : it->second.get();

@@ -29,6 +29,7 @@ class QtDialogs final : public DialogServices {
     void ShowWindow(int window) override;
     void CloseWindow(int window) override;
     bool IsOpen(int window) const override;
+    void SetCaption(int window, std::string_view caption) override;
     WindowFields* Fields(int window) override;
     void SetScrollRange(int window, int id, int min, int max) override;
     void SetScrollPos(int window, int id, int pos) override;
@@ -67,10 +68,6 @@ class QtDialogs final : public DialogServices {
     void Post(const Event& event);
     // The next queued event without waiting for the window system; false when none.
     bool TakeQueued(Event& event);
-    // An alert covers and uncovers the drawing windows; that is no uncovering by the user, and
-    // what they show is still up to date. So from an alert on, exposures ask for no repaint
-    // until the user gives the program input again.
-    bool ExposuresMuted() const { return exposuresMuted_; }
 
   private:
     QtDrawingWindow* Drawing(int window) const;
@@ -84,6 +81,9 @@ class QtDialogs final : public DialogServices {
     int busyDepth_ = 0;
     std::unique_ptr<QObject> inputWatcher_;
     int alertDepth_ = 0;
+    // An alert covers and uncovers the drawing windows; that is no uncovering by the user, and
+    // what they show is still up to date. So from an alert on, exposures ask for no repaint
+    // until the user gives the program input again.
     bool exposuresMuted_ = false;
     bool printCancelPressed_ = false;
     bool spoolClosing_ = false;  // closed by the print, gone when the event loop runs

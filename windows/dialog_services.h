@@ -34,7 +34,8 @@ struct ControlRef {
 
 enum class FileSelectorPurpose { Open, Save };
 
-// FileDrop: files dropped onto a control (files holds their paths).
+// FileDrop: files dropped onto a control (files holds their paths). A Command names the
+// control: a button pressed, a choice made, or the text of a field changed by the user.
 enum class EventKind { Command, CloseRequest, Scroll, Repaint, FileDrop };
 enum class ScrollOrientation { Horizontal, Vertical };
 // Up also means left, down also right.
@@ -85,6 +86,8 @@ class DialogServices {
     virtual void ShowWindow(int window) = 0;
     virtual void CloseWindow(int window) = 0;
     virtual bool IsOpen(int window) const = 0;
+    // The caption of an open window, in its title bar and for the window system.
+    virtual void SetCaption(int window, std::string_view caption) = 0;
     // The controls of an open window; nullptr when the window is not open.
     virtual WindowFields* Fields(int window) = 0;
 

@@ -81,6 +81,7 @@ bool Program::Start(const std::string& startFile) {
     dialogs_.ShowWindow(window::kMain);
     FillMain();
     MarkSaved();
+    ShowCaption();
     ShowStatus();
     return true;
 }
@@ -139,11 +140,18 @@ bool Program::UnsavedEditsMayGo() {
 
 void Program::Dispatch(const Event& event) {
     if (ended_) return;
-    DispatchEvent(event);
-    if (!ended_) ShowStatus();
+    HandleEvent(event);
+    if (ended_) return;
+    ShowStatus();
+    // Whatever the user did may have made or undone an edit; the preview changes nothing.
+    if (event.window != window::kPreview) ShowCaption();
 }
 
-void Program::DispatchEvent(const Event& event) {
+void Program::ShowCaption() {
+    dialogs_.SetCaption(window::kMain, MainWindowCaption(doc_.CurrentFileName, HasUnsavedEdits()));
+}
+
+void Program::HandleEvent(const Event& event) {
     // A click on an alignment bar moves it, whatever else the event is.
     if (event.leftClick) {
         const ControlRef hit = dialogs_.WindowFromPoint(event.clickPoint);

@@ -70,7 +70,9 @@ class Program {
     ScreenSize screen() const { return screen_; }
 
   private:
-    void DispatchEvent(const Event& event);
+    void HandleEvent(const Event& event);
+    // The main window's caption names the calendar file and shows "*" while edits are unsaved.
+    void ShowCaption();
     void MainWindowCommand(int id);
     void ImportDroppedFiles(const std::vector<std::string>& files);
     // The main window's status line: what the last drop brought while the field still holds

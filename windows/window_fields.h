@@ -32,12 +32,20 @@ enum class ControlKind {
     VScrollBar,
 };
 
+inline bool IsField(ControlKind kind) {
+    return kind == ControlKind::Edit || kind == ControlKind::EditRight ||
+           kind == ControlKind::EditMultiLine;
+}
+
 struct ControlSpec {
     int id = 0;  // 0 for statics never addressed
     ControlKind kind = ControlKind::Static;
     std::string text;
     int x = 0, y = 0, width = 0, height = 0;
     bool tabStop = false;  // takes the focus with the tab key
+    std::string mnemonic;  // the letter (UTF-8) of the text that Alt presses; empty: none
+    std::string tooltip;
+    std::string name;  // for a control without a text of its own: what it is
 };
 
 struct WindowSpec {
@@ -47,6 +55,11 @@ struct WindowSpec {
     int fontHeight = 18;                      // "times new roman"
     int background[3] = {192, 192, 192};
     std::vector<ControlSpec> controls;  // creation order = tab order
+    // The buttons that Return (the preselected one), Escape, and the close box or a close
+    // request of the window system press; 0 for none.
+    int defaultId = 0;
+    int escapeId = 0;
+    int closeId = 0;
 };
 
 // The controls of one open window, by id; operations on a missing id do nothing and a

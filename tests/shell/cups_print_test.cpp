@@ -17,10 +17,10 @@
 #include "print/print_command.h"
 #include "support/file_text.h"
 #include "support/required_parts.h"
+#include "support/scripted_dialogs.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 #include "windows/window_job_services.h"
 
 namespace orvalo {

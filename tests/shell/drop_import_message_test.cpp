@@ -16,9 +16,9 @@
 #include "output/recording_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "support/render_process.h"
+#include "support/scripted_dialogs.h"
 #include "windows/main_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {

@@ -15,10 +15,10 @@
 #include "pdf/system_printer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/sheet_imposition.h"
+#include "support/scripted_dialogs.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {

@@ -15,7 +15,7 @@ TEST_F(ProgramTest, FreshPrinterSettingsShowNoShiftAndBarsInTheMiddle) {
     Run();
     ASSERT_TRUE(dialogs_.IsOpen(kSettings));
     const auto* w = dialogs_.FindWindow(kSettings);
-    EXPECT_EQ(w->focusId, 205);  // the first edit in the creation order
+    EXPECT_EQ(w->focusId, printer_settings::kHorizontalBar);  // the first control in reading order
     EXPECT_EQ(Text(kSettings, ps::kHorizontalShift), "0 mm");
     EXPECT_EQ(Text(kSettings, ps::kVerticalShift), "0 mm");
     EXPECT_EQ(dialogs_.ScrollPos(kSettings, ps::kHorizontalBar), 25);

@@ -30,6 +30,7 @@ class ScriptedDialogs final : public DialogServices {
         std::vector<Control> controls;  // creation order
         bool shown = false;
         int focusId = 0;
+        std::string caption;  // as last set; the record's until then
         Control* Find(int id);
         const Control* Find(int id) const;
     };
@@ -78,7 +79,13 @@ class ScriptedDialogs final : public DialogServices {
     void ClickScrollBar(int window, int id, ScrollAction action, int thumb = 0);
     // A left click on a scroll bar of a drawing window.
     void ScrollDrawing(int window, ScrollOrientation bar, ScrollAction action, int thumb = 0);
+    // The close box, or the window system's close request (Alt+F4): a dialog window's close
+    // box presses the button its record names for it.
     void RequestClose(int window);
+    // Return presses the window's preselected button, Escape its "Abbruch"; nothing when the
+    // window has none.
+    enum class Key { Return, Escape };
+    void PressKey(int window, Key key);
     // Files dragged from a file manager and dropped onto a control.
     void DropFiles(int window, int id, std::vector<std::string> paths);
     // The window was uncovered or resized.
@@ -118,6 +125,7 @@ class ScriptedDialogs final : public DialogServices {
     void ShowWindow(int window) override;
     void CloseWindow(int window) override;
     bool IsOpen(int window) const override;
+    void SetCaption(int window, std::string_view caption) override;
     WindowFields* Fields(int window) override;
     void SetScrollRange(int window, int id, int min, int max) override;
     void SetScrollPos(int window, int id, int pos) override;
@@ -149,6 +157,7 @@ class ScriptedDialogs final : public DialogServices {
 
   private:
     class RecordFields;
+    void PressButton(int window, int id);
     Control* FindControl(int window, int id);
     const Control* FindControl(int window, int id) const;
     std::vector<int> OpenWindows() const;
