@@ -14,8 +14,7 @@ namespace orvalo {
 namespace {
 
 constexpr int kPagesPerSpoolJob = 25;
-constexpr double kCentredAlignment = 25;   // alignment value without shift
-constexpr double kPreviewScrollStep = 30;  // device units per scroll unit
+constexpr double kCentredAlignment = 25;  // alignment value without shift
 constexpr double kStandardWidthMm = 210;
 constexpr double kStandardHeightMm = 297;         // A4 portrait
 constexpr double kStandardPlannerHeightMm = 148;  // A5 landscape of the planners
@@ -64,6 +63,42 @@ const DayRecord& PrintRun::DayOf(const CurrentDate& d) {
         days_ =
             std::make_unique<YearDays>(doc, Val(doc.table.Slot(slot::kYear)), feasts, job.birthday);
     return days_->Of(d, otherDay_);
+}
+
+CalendarSpan PrintRun::Span() const {
+    return CalendarSpan(TruncToInt(Val(doc.table.Slot(slot::kYear))), doc.StartMonth);
+}
+
+void PrintRun::GoToSpanMonth(int index) {
+    const CalendarSpan span = Span();
+    const CalendarSpan::Month m = span.At(index);
+    date.month = m.month;
+    // The year field's own value in the first year, so a calendar year draws as it always did.
+    date.year = Val(doc.table.Slot(slot::kYear)) + static_cast<double>(m.year - span.FirstYear());
+}
+
+std::string PrintRun::YearText() const { return PrintedYearText(doc); }
+
+std::string PrintedYearText(const Document& doc) {
+    const CalendarSpan span(TruncToInt(Val(doc.table.Slot(slot::kYear))), doc.StartMonth);
+    if (!span.CrossesNewYear()) return doc.table.Slot(slot::kYear);
+    return span.YearText();
+}
+
+CalendarSpan::IndexRange PrintedMonths(const Document& doc) {
+    const CalendarSpan span(0, doc.StartMonth);
+    CalendarSpan::IndexRange months{0, 11};
+    if (doc.FirstMonth > 12) return {12, 11};
+    if (doc.FirstMonth >= 1) months.first = span.IndexOf(TruncToInt(doc.FirstMonth));
+    if (doc.LastMonth >= 1 && doc.LastMonth <= 12) {
+        const int last = span.IndexOf(TruncToInt(doc.LastMonth));
+        if (last >= months.first) months.last = last;
+    }
+    return months;
+}
+
+bool Printed(const CalendarSpan::IndexRange& months, int index) {
+    return index >= months.first && index <= months.last;
 }
 
 int PrintRun::Copies() const {
@@ -264,8 +299,10 @@ void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobService
     run.feasts = ComputeFeastTable(run.date);
 
     if (!run.Printing()) {
-        doc.FirstMonth = 1;
-        doc.LastMonth = 12;
+        // The preview covers the whole span: January to December in a calendar year.
+        const CalendarSpan span = run.Span();
+        doc.FirstMonth = span.At(0).month;
+        doc.LastMonth = span.At(11).month;
     }
 
     try {
