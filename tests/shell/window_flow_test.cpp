@@ -39,7 +39,7 @@ wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 until_true 100 wm_up || { say "no window manager"; exit 0; }
 PATH="$PWD/fakebin:$PATH" QT_SCALE_FACTOR=$scale "$planer" "$PWD/Kalender/default.kal" > program.log 2>&1 &
 pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02$' | head -1)
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02( – .*)?$' | head -1)
 [ -n "$win" ] || { say "no main window"; exit 0; }
 # A point of a dialog window's client area, inside its 3-pixel border and 22-pixel caption.
 click() { xdotool mousemove --window "$1" $(( ($2 + 3) * scale )) $(( ($3 + 22) * scale )) click 1; }
