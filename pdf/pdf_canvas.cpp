@@ -3,7 +3,6 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -268,29 +267,43 @@ void PdfCanvas::SetFont(std::string_view face, int height, int weight, int angle
 void PdfCanvas::UseSystemFont() { font_ = CanvasFont{}; }
 
 int PdfCanvas::TextWidth(std::string_view text) {
-    FontFace* face = faces_.FaceOf(font_);
+    FontFace* face = faces_->FaceOf(font_);
     if (face == nullptr) return 0;
     return face->Width(text, FontFaces::CellHeightOf(font_, info_.logPixelsY));
 }
 
+namespace {
+
+const cairo_user_data_key_t kFacesKey{};
+
+void ReleaseFaces(void* faces) { delete static_cast<std::shared_ptr<FontFaces>*>(faces); }
+
+}  // namespace
+
 _cairo_font_face* PdfCanvas::CairoFaceFor(const FontFace& face) {
     for (const CairoFace& known : cairoFaces_)
         if (known.face == &face) return known.cairo;
-    // cairo opens the file itself, so its face lives as long as cairo needs it; glyph indexes
-    // are the file's, the same the measurer placed.
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(face.File().c_str()));
-    FcPatternAddInteger(pattern, FC_INDEX, face.Index());
-    FcPatternAddBool(pattern, FC_HINTING, FcFalse);
-    cairo_font_face_t* cairo = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
+    // cairo draws from the face the measurer opened through the checked reader, so it never
+    // opens a font file by its name (which might meanwhile be a FIFO); glyph indexes are the
+    // file's, the same the measurer placed. cairo may hold its font face after this canvas has
+    // gone: the face it draws from lives until cairo lets go of it.
+    cairo_font_face_t* cairo =
+        cairo_ft_font_face_create_for_ft_face(face.Handle(), FT_LOAD_NO_HINTING);
+    auto* holder = new std::shared_ptr<FontFaces>(faces_);
+    if (cairo_font_face_status(cairo) != CAIRO_STATUS_SUCCESS ||
+        cairo_font_face_set_user_data(cairo, &kFacesKey, holder, &ReleaseFaces) !=
+            CAIRO_STATUS_SUCCESS) {
+        ReleaseFaces(holder);
+        cairo_font_face_destroy(cairo);
+        return nullptr;
+    }
     cairoFaces_.push_back({&face, cairo});
     return cairo;
 }
 
 void PdfCanvas::PutText(int x, int y, std::string_view text) {
     if (text.empty()) return;
-    FontFace* face = faces_.FaceOf(font_);
+    FontFace* face = faces_->FaceOf(font_);
     if (face == nullptr) return;
     const double scale = face->ScaleFor(FontFaces::CellHeightOf(font_, info_.logPixelsY));
     if (!(scale > 0)) return;
@@ -321,7 +334,12 @@ void PdfCanvas::PutText(int x, int y, std::string_view text) {
     onPage.x0 = onPage.y0 = 0;
     cairo_matrix_t font;
     cairo_matrix_multiply(&font, &size, &onPage);
-    cairo_set_font_face(cr, CairoFaceFor(*face));
+    cairo_font_face_t* cairoFace = CairoFaceFor(*face);
+    if (cairoFace == nullptr) {
+        failed_ = true;
+        return;
+    }
+    cairo_set_font_face(cr, cairoFace);
     cairo_set_font_matrix(cr, &font);
     cairo_set_source_rgb(cr, Channel(red_), Channel(green_), Channel(blue_));
     cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
