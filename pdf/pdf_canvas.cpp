@@ -471,28 +471,25 @@ void PdfCanvas::DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
         cairo_surface_destroy(image);
         return;
     }
-    if (!DecodeDibInto(dib, decoded_) || decoded_.width <= 0 || decoded_.height <= 0) return;
+    const std::optional<DibLayout> layout = MeasureDib(dib);
+    if (!layout || layout->width <= 0 || layout->height <= 0) return;
     // The source rectangle starts at the picture's bottom left, as DIB rows count upwards.
-    const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, decoded_.width) : decoded_.width;
+    const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, layout->width) : layout->width;
     const int sh =
-        dib.sourceHeight > 0 ? std::min(dib.sourceHeight, decoded_.height) : decoded_.height;
+        dib.sourceHeight > 0 ? std::min(dib.sourceHeight, layout->height) : layout->height;
     cairo_t* cr = Ready();
     if (cr == nullptr) return;
-    // A surface of its own: cairo writes the picture when the page ends, after the decode
-    // buffer served the next one. Pictures are drawn opaque.
+    // A surface of its own: cairo writes the picture when the page ends, after the caller's
+    // pixels may have gone. Decoded straight into it, so a photo is not held twice. Pictures
+    // are drawn opaque.
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(image);
-        unsigned char* data = cairo_image_surface_get_data(image);
-        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(image));
-        const int firstRow = decoded_.height - sh;
-        for (int row = 0; row < sh; ++row) {
-            const std::uint32_t* from =
-                decoded_.pixels.data() +
-                static_cast<std::size_t>(firstRow + row) * static_cast<std::size_t>(decoded_.width);
-            std::memcpy(data + static_cast<std::size_t>(row) * stride, from,
-                        static_cast<std::size_t>(sw) * sizeof(std::uint32_t));
-        }
+        // cairo's rows are whole 32-bit pixels apart.
+        auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image));
+        const auto stride =
+            static_cast<std::size_t>(cairo_image_surface_get_stride(image)) / sizeof(std::uint32_t);
+        DecodeDibRows(dib, *layout, layout->height - sh, sh, sw, data, stride);
         cairo_surface_mark_dirty(image);
         // Named once its pixels are in: marking it changed drops any name given before.
         if (!name.empty() && !Name(image, name)) {

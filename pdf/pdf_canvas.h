@@ -158,7 +158,6 @@ class PdfCanvas final : public PageCanvas {
     };
     std::vector<Mark> marksPending_;
     std::vector<int> outline_;  // the open bookmark of each level
-    DecodedDib decoded_;
     // The page's picture surfaces: cairo copies a surface that is let go while its page still
     // refers to it, and reads one that is still held in place when the page ends.
     std::vector<_cairo_surface*> pagePictures_;
