@@ -17,6 +17,7 @@
 #include "output/device_units.h"
 #include "output/jpeg_header.h"
 #include "pdf/fast_deflate.h"
+#include "pdf/fast_numbers.h"
 
 namespace orvalo {
 
@@ -105,6 +106,7 @@ void PdfCanvas::Finish() {
     }
     if (surface_ != nullptr) {
         const FastDeflateScope fast;
+        const FastNumbersScope numbers;
         cairo_surface_finish(surface_);
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) failed_ = true;
         cairo_surface_destroy(surface_);
@@ -203,6 +205,7 @@ _cairo* PdfCanvas::Ready() {
     for (; pageBreaksPending_ > 0; --pageBreaksPending_) {
         // A page's pictures and drawing are compressed as it ends.
         const FastDeflateScope fast;
+        const FastNumbersScope numbers;
         cairo_show_page(cr_);
         ReleasePagePictures();
         ++pages_;
