@@ -6,13 +6,16 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <filesystem>
 #include <string>
 
 #include "document/calendar_file.h"
 #include "output/trace_writer.h"
+#include "platform_qt/qpainter_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/null_job_services.h"
+#include "print/virtual_page.h"
 #include "render/headless_run.h"
 #include "render_qt/preview_image.h"
 
@@ -74,6 +77,35 @@ void BM_Preview300(benchmark::State& state) {
     QtPictureDecoder decoder;
     for (auto _ : state) {
         PreviewOntoImage(doc, image, services, decoder, HeadlessPreview{kZoom300});
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    SetPeakMemory(state);
+}
+
+// The preview window's redraw of the wall calendar as the program draws it: upright as drawn
+// or turned as the sheet hangs (range 0 / 1), in the screen's device pixels at a desktop scale
+// of 1 or 2 (range 1).
+void BM_PreviewWindowWall300(benchmark::State& state) {
+    Document doc = Example();
+    doc.table.SetSlot(slot::kCalendarKind, "1");
+    const int ratio = static_cast<int>(state.range(1));
+    DeviceInfo surface = PreviewWindowSurface();
+    surface.widthPx *= ratio;
+    surface.heightPx *= ratio;
+    surface.logPixelsX *= ratio;
+    surface.logPixelsY *= ratio;
+    QImage image(surface.widthPx, surface.heightPx, QImage::Format_RGB32);
+    NullJobServices services;
+    QtPictureDecoder decoder;
+    // The hung sheet's top edge is the device page's right one: 210 mm at 300 %.
+    const double pageWidth = 2100 * PreviewScale(surface.widthPx, surface.widthMm, kZoom300);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainterCanvas canvas(image, surface);
+        if (state.range(0) != 0)
+            canvas.SetView(QTransform(0, -1, 1, 0, 0, static_cast<int>(pageWidth)));
+        PreviewHeadless(doc, canvas, services, decoder, HeadlessPreview{kZoom300});
+        canvas.Finish();
         benchmark::DoNotOptimize(image.constBits());
     }
     SetPeakMemory(state);
@@ -165,6 +197,13 @@ BENCHMARK(BM_Preview300)
     ->Arg(8)
     ->Arg(9)
     ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewWindowWall300)
+    ->ArgNames({"turned", "scale"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 2})
+    ->Args({1, 2})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintPdf)
     ->ArgName("kind")

@@ -57,7 +57,8 @@ inline constexpr auto kParameterEntries = std::to_array<ParameterEntry>({
      "further named days (Valentinstag, Muttertag, the clock changes ...) where no other stands, "
      "on only when exactly \"ja\"",
      "off"},
-    {34, "Papier", "the planners' paper: \"a4-2\", \"a4-2-duplex\"; anything else A5", "A5"},
+    {34, "Papier", "the planners' paper: \"a4-2\", \"a4-2-duplex\", \"tablet\"; anything else A5",
+     "A5"},
     {35, "Bilder füllen den Rahmen",
      "the pictures cover their frame, cut to it, on only when exactly \"ja\"",
      "off: a picture fits inside its frame"},

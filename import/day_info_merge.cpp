@@ -149,7 +149,9 @@ bool HoldsEntry(std::string_view note, std::string_view entry) {
 
 }  // namespace
 
-std::string MergeDayNotes(std::string_view text, const std::vector<DayNote>& notes) {
+std::string MergeDayNotes(std::string_view text, const std::vector<DayNote>& notes,
+                          std::vector<bool>* taken) {
+    if (taken != nullptr) taken->assign(notes.size(), false);
     std::vector<Line> lines = SplitLines(text);
     std::map<int, std::vector<std::size_t>> linesOfDate;
     std::map<int, std::set<std::string, std::less<>>> importedOfDate;
@@ -182,7 +184,8 @@ std::string MergeDayNotes(std::string_view text, const std::vector<DayNote>& not
 
     std::map<int, std::string> newLines;
     std::map<int, std::optional<std::size_t>> targets;
-    for (const DayNote& note : notes) {
+    for (std::size_t at = 0; at < notes.size(); ++at) {
+        const DayNote& note = notes[at];
         if (note.text.empty()) continue;
         const int key = DateKey(note.month, note.day);
         const std::vector<std::string_view>& typed = notesOfDate[key];
@@ -190,6 +193,7 @@ std::string MergeDayNotes(std::string_view text, const std::vector<DayNote>& not
                         [&](std::string_view n) { return HoldsEntry(n, note.text); }))
             continue;
         if (!importedOfDate[key].insert(note.text).second) continue;
+        if (taken != nullptr) (*taken)[at] = true;
         auto target = targets.find(key);
         if (target == targets.end())
             target = targets.emplace(key, targetLine(note.month, note.day)).first;

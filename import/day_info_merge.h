@@ -13,6 +13,8 @@ namespace orvalo {
 // that line after "; ", and the notes of a new date share one line "d.m. a; b"; new lines
 // follow the existing text in date order. A note already on a line of its date is not added
 // again, so merging the same notes twice changes nothing.
-std::string MergeDayNotes(std::string_view dayInfoText, const std::vector<DayNote>& notes);
+// With taken, it tells for each note (in the order given) whether it was added.
+std::string MergeDayNotes(std::string_view dayInfoText, const std::vector<DayNote>& notes,
+                          std::vector<bool>* taken = nullptr);
 
 }  // namespace orvalo

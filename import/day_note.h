@@ -13,6 +13,8 @@ struct DayNote {
     std::string text;
     // Orders the notes of one date: -1 for a whole day, else the minute of the day.
     int minuteOfDay = -1;
+    // Which of the files imported together brought it.
+    int source = 0;
 };
 
 // Date order, whole days before timed notes, otherwise as found.

@@ -99,6 +99,7 @@ ImportedFile ReadNoteBytes(std::string_view bytes, int year) {
     if (!kind) {
         file.outcome = ImportOutcome::NotCalendarData;
     } else if (*kind == ImportFileKind::VCard) {
+        file.kind = ImportFileKind::VCard;
         file.notes = BirthdayNotes(ReadVCards(bytes), year);
     } else if (year < kFirstEventYear || year > kLastEventYear) {
         file.outcome = ImportOutcome::NoYear;
@@ -115,7 +116,11 @@ ImportedFile ReadNoteBytes(std::string_view bytes, int year) {
 ImportedFile ReadNoteFile(const std::string& path, int year) {
     std::string bytes;
     const ImportOutcome outcome = ReadWhole(path, bytes);
-    if (outcome != ImportOutcome::Read) return {outcome, {}};
+    if (outcome != ImportOutcome::Read) {
+        ImportedFile refused;
+        refused.outcome = outcome;
+        return refused;
+    }
     return ReadNoteBytes(bytes, year);
 }
 
@@ -125,25 +130,40 @@ std::string OnOneLine(const ImportMessage& message) {
     return line;
 }
 
-std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
-                                           const std::vector<std::string>& paths) {
+ImportReport ImportNoteFilesReporting(ParameterTable& table,
+                                      const std::vector<std::string>& paths) {
     const int year = TruncToInt(Val(table.Slot(slot::kYear)));
-    std::vector<ImportMessage> messages;
+    ImportReport report;
     std::vector<DayNote> notes;
     for (const std::string& path : paths) {
         ImportedFile file = ReadNoteFile(path, year);
+        const int source = static_cast<int>(report.files.size());
+        ImportedFileYield& yield = report.files.emplace_back();
+        yield.path = path;
+        yield.outcome = file.outcome;
+        yield.read = static_cast<int>(file.notes.size());
+        yield.kind = file.kind;
         if (file.outcome != ImportOutcome::Read || file.notes.empty())
-            messages.push_back(
+            report.messages.push_back(
                 {file.outcome != ImportOutcome::Read, MessageText(path, file.outcome, year)});
         for (std::string& text : LeftOutTexts(path, file, year))
-            messages.push_back({false, std::move(text)});
+            report.messages.push_back({false, std::move(text)});
+        for (DayNote& note : file.notes) note.source = source;
         notes.insert(notes.end(), std::make_move_iterator(file.notes.begin()),
                      std::make_move_iterator(file.notes.end()));
     }
-    if (notes.empty()) return messages;
+    if (notes.empty()) return report;
     SortDayNotes(notes);
-    table.SetSlot(slot::kDayInfo, MergeDayNotes(table.Slot(slot::kDayInfo), notes));
-    return messages;
+    std::vector<bool> taken;
+    table.SetSlot(slot::kDayInfo, MergeDayNotes(table.Slot(slot::kDayInfo), notes, &taken));
+    for (std::size_t n = 0; n < notes.size(); ++n)
+        if (taken[n]) ++report.files[static_cast<std::size_t>(notes[n].source)].added;
+    return report;
+}
+
+std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
+                                           const std::vector<std::string>& paths) {
+    return ImportNoteFilesReporting(table, paths).messages;
 }
 
 }  // namespace orvalo

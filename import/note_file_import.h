@@ -24,6 +24,7 @@ enum class ImportOutcome {
 
 struct ImportedFile {
     ImportOutcome outcome = ImportOutcome::Read;
+    ImportFileKind kind = ImportFileKind::ICalendar;  // as its first line says
     std::vector<DayNote> notes;
     // What a read file left out: the notes kept are merged all the same.
     bool tooMuchWork = false;
@@ -52,5 +53,22 @@ std::string OnOneLine(const ImportMessage& message);
 // brought nothing, and one for each kind of thing a file left out.
 std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
                                            const std::vector<std::string>& paths);
+
+// What one file of an import brought: the notes read for the year and those of them that
+// were not in the text yet and so joined it.
+struct ImportedFileYield {
+    std::string path;
+    ImportOutcome outcome = ImportOutcome::Read;
+    ImportFileKind kind = ImportFileKind::ICalendar;
+    int read = 0;
+    int added = 0;
+};
+struct ImportReport {
+    std::vector<ImportMessage> messages;
+    std::vector<ImportedFileYield> files;  // in the order given
+};
+
+// ImportNoteFiles, telling besides what each file brought.
+ImportReport ImportNoteFilesReporting(ParameterTable& table, const std::vector<std::string>& paths);
 
 }  // namespace orvalo

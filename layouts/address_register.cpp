@@ -24,15 +24,22 @@ std::string LetterOfPage(int page) {
 
 }  // namespace
 
-void PrintAddressRegister(PrintRun& run) {
+void PrintAddressRegister(PrintRun& run, int copy) {
     const std::string& face = run.doc.FontName2;
     for (int page = 1; page <= kPageCount; ++page) {
         if (page == 1) run.MarkPage("Adressen");
+        const std::string view = planner_page::AddressView(copy, page);
+        run.NameView(view);
         run.Colour(colour::kBlack);
         run.Font(face, kTitleHeight, font_weight::kBold, planner_page::kAngle);
         planner_page::TextAt(run, kTitleX, kTitleY, "Adressenregister");
         run.Font(face, kLetterHeight, font_weight::kBold, planner_page::kAngle);
-        planner_page::TextEndingAt(run, kLetterX, kLetterEndY, LetterOfPage(page));
+        const std::string letter = LetterOfPage(page);
+        planner_page::TextEndingAt(run, kLetterX, kLetterEndY, letter);
+        // The letter's cell leads to its page.
+        const PageMapping& map = run.job.mapping;
+        run.LinkDevice(map.X(kLetterX - kLetterHeight), map.Y(kLetterEndY, -run.Width(letter)),
+                       map.X(kLetterX), map.Y(kLetterEndY), view);
         run.Colour(colour::kBlack);
         planner_page::DrawWritingLines(run, planner_page::LineGroup::kFour);
         planner_page::DrawCornerAndPunchMarks(run);

@@ -112,7 +112,16 @@ struct Planner {
     PrintRun& run;
     Pages pages;
     const std::string& face;  // FontName2: every text but the cover heading
+    // The copy being drawn (from 1), whose views the links lead to, and its months.
+    int copy = 1;
+    int first = 1;
+    int last = 12;
 };
+
+// The tap areas of the month register: 12 mm along the edge for each month, centred on its
+// initial and marker, from beside the ruled lines to the page's edge.
+constexpr double kRegisterLinkHalf = 59;
+constexpr double kRegisterLinkStartY = 1310;
 
 using planner_page::kRuledEndY;
 using planner_page::kRuledStartY;
@@ -165,6 +174,9 @@ void DrawDayInfoList(const Planner& p, int month) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string label = NumText(entries[i].day) + "." + NumText(month) + ".";
         TextAt(run, x, y, label);
+        // The entry's row leads to the page that holds its date.
+        run.LinkDevice(map.X(x - kInfoRowStep + 1), map.Y(y), map.X(x), map.Y(kRuledEndY),
+                       planner_page::DateView(p.copy, entries[i].day, month));
         // The note starts at its indent, or a small gap after a label that would come closer.
         const int textY = std::max(map.Y(y + kInfoTextIndentY), map.Y(y) + run.Width(label) + gap);
         // Its room ends at the next column, when there is one, or at the ruled width's end.
@@ -196,6 +208,7 @@ void DrawBottomTextAndLegend(const Planner& p) {
 void DrawMonthTitlePage(const Planner& p, int month) {
     PrintRun& run = p.run;
     run.MarkPage(MonthName(month));
+    run.NameView(planner_page::MonthView(p.copy, month));
     run.Font(p.face, kMonthNameHeight, font_weight::kBold, kAngle);
     run.Colour(colour::kBlue);
     TextCentredAt(run, kTitleMonthX, kTitleMiddleY, MonthName(month));
@@ -241,6 +254,14 @@ void DrawMonthRegister(const Planner& p, int month) {
         else
             TextEndingAt(run, x, kRegisterInitialEndY, initial);
     }
+    // Each month printed is a tab that leads to the month's first page.
+    for (int m = p.first; m <= p.last; ++m) {
+        const double middle = kMarkerTipX - kRegisterStep * m;
+        const double inner = planner_page::MirroredOnBack(run, kRegisterLinkStartY);
+        const double edge = planner_page::MirroredOnBack(run, planner_page::kPageHeight);
+        run.Link(middle - kRegisterLinkHalf, std::min(inner, edge), middle + kRegisterLinkHalf,
+                 std::max(inner, edge), planner_page::MonthView(p.copy, m));
+    }
 }
 
 // The thicker line closes a day block, also the one block of a day page.
@@ -261,6 +282,11 @@ void DrawDayPageHeader(const Planner& p, int month) {
     run.Colour(colour::kBlack);
     run.Font(p.face, kMonthNameHeight, font_weight::kBold, kAngle);
     TextAt(run, kHeaderMonthX, kHeaderMonthY, MonthName(month));
+    // The month's name leads to the month's first page.
+    const PageMapping& map = run.job.mapping;
+    run.LinkDevice(map.X(kHeaderMonthX - kMonthNameHeight), map.Y(kHeaderMonthY),
+                   map.X(kHeaderMonthX), map.Y(kHeaderMonthY, run.Width(MonthName(month))),
+                   planner_page::MonthView(p.copy, month));
     // The week of the page's first day.
     const std::string weekText =
         NumText(PrintedWeek(run.doc, run.Day(), run.job.WeekCounter)) + ". Woche";
@@ -388,6 +414,7 @@ void DrawMonthDays(const Planner& p, int month) {
                 run.MarkPage("Woche ab " + NumText(d) + "." + NumText(month) + ".", 1);
             DrawDayPageHeader(p, month);
         }
+        if (!weekday.empty()) run.NameView(planner_page::DateView(p.copy, d, month));
         if (!weekday.empty())
             DrawDayBlock(p, top, d, weekday,
                          newPage ? BlockPlace::kFirstOnPage : BlockPlace::kFurther);
@@ -409,7 +436,7 @@ Pages PagesOfKind(int kind) {
 
 void PrintAppointmentPlanner(PrintRun& run) {
     Document& doc = run.doc;
-    const Planner p{run, PagesOfKind(doc.CalendarKindValue()), doc.FontName2};
+    const Pages pages = PagesOfKind(doc.CalendarKindValue());
     // Asked once: the range is normalised below, and every copy is a whole planner with its
     // own cover.
     const bool withCover = run.Printing() && doc.FirstMonth == 0;
@@ -423,6 +450,7 @@ void PrintAppointmentPlanner(PrintRun& run) {
         if (doc.LastMonth < doc.FirstMonth || doc.LastMonth > 12) doc.LastMonth = 12;
         const int first = TruncToInt(doc.FirstMonth);
         const int last = TruncToInt(doc.LastMonth);
+        const Planner p{run, pages, doc.FontName2, copy, first, last};
         for (int m = first; m <= last; ++m) {
             run.Colour(colour::kBlack);
             if (!run.Printing() && m != 1) continue;
@@ -430,7 +458,7 @@ void PrintAppointmentPlanner(PrintRun& run) {
             DrawMonthDays(p, m);
             run.EndPrintedPage();
         }
-        if (run.Printing()) PrintAddressRegister(run);
+        if (run.Printing()) PrintAddressRegister(run, copy);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "layouts/biorhythm_legend.h"
 #include "layouts/day_cell.h"
 #include "layouts/day_marks.h"
+#include "layouts/sheet_marks.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -15,6 +16,7 @@ namespace {
 // Tenths of a millimetre on the portrait sheet. The sheet is folded at y = 1485; the lower
 // half carries January to June, the upper half July to December turned by 180 degrees, so
 // both faces of the tent read upright.
+constexpr double kFoldLine = 1485;
 constexpr double kLeft = 200;
 constexpr double kRight = 1900;
 constexpr double kColumnPitch = 283.33;
@@ -366,6 +368,7 @@ void PrintDeskHalfYearCalendar(PrintRun& run) {
         DrawHeadings(run);
         DrawHalf(run, Half::Lower);
         DrawHalf(run, Half::Upper);
+        DrawFoldMarks(run, kFoldLine);
         run.EndPrintedPage();
     }
     run.services.SetBusyCursor(false);

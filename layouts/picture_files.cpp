@@ -94,12 +94,18 @@ struct MonthFile {
     std::optional<std::string> file;
 };
 
-MonthFile FindMonthFile(const std::string& field) {
+// A relative path from the folder, when there is one.
+std::string FromFolder(const std::string& folder, const std::string& path) {
+    if (folder.empty() || path.empty() || path.front() == '/') return path;
+    return (std::filesystem::path(folder) / path).string();
+}
+
+MonthFile FindMonthFile(const std::string& field, const std::string& folder) {
     std::string path = field;
     if (!EndsWithBmp(path)) path += ".BMP";
-    MonthFile m{path, FindPictureFile(path)};
+    MonthFile m{path, FindPictureFile(FromFolder(folder, path))};
     if (!m.file && !field.empty() && field != path) {
-        if (std::optional<std::string> typed = FindPictureFile(field)) {
+        if (std::optional<std::string> typed = FindPictureFile(FromFolder(folder, field))) {
             m.path = field;
             m.file = std::move(typed);
         }
@@ -580,7 +586,7 @@ void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box, P
     const std::optional<int> ppi = SmallerPpi(run);
     for (int month = pictures.month + 1; month <= last && month <= pictures.month + ahead;
          ++month) {
-        const MonthFile found = FindMonthFile(run.doc.table.Slot(month));
+        const MonthFile found = FindMonthFile(run.doc.table.Slot(month), pictures.folder);
         if (!found.file) continue;
         const std::optional<PictureFileKey> key = PictureFileKeyOf(*found.file);
         if (!key || store.Pending(*key) ||
@@ -629,7 +635,7 @@ Drawn DrawFile(PrintRun& run, PictureState& pictures, const std::string& path, d
 void LoadMonthPicture(PrintRun& run, PictureState& pictures, int month) {
     pictures.ready = false;
     pictures.month = month;
-    const MonthFile found = FindMonthFile(run.doc.table.Slot(month));
+    const MonthFile found = FindMonthFile(run.doc.table.Slot(month), pictures.folder);
     const std::string& path = found.path;
     pictures.path = path;
     pictures.named = path;

@@ -26,6 +26,9 @@ struct PictureState {
 
     // Reads the pictures that are not BMP files; without one they are refused as unreadable.
     PictureDecoder* decoder = nullptr;
+    // The folder a month field's relative path is found from (alerts name the field as
+    // typed); empty: the current folder, which the program makes the calendar's own.
+    std::string folder;
     // What the loader found: a BMP file, or a picture for the decoder (then width and height
     // are its upright size).
     bool bmp = true;

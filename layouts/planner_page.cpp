@@ -68,6 +68,18 @@ void DrawHeaderRule(PrintRun& run) {
     run.Line(kHeaderRuleX, kLineStartY, kHeaderRuleX, kLineEndY);
 }
 
+std::string MonthView(int copy, int month) {
+    return "k" + std::to_string(copy) + ".m" + std::to_string(month);
+}
+
+std::string DateView(int copy, int day, int month) {
+    return "k" + std::to_string(copy) + ".d" + std::to_string(day) + "." + std::to_string(month);
+}
+
+std::string AddressView(int copy, int page) {
+    return "k" + std::to_string(copy) + ".a" + std::to_string(page);
+}
+
 void TextAt(PrintRun& run, double x, double y, std::string_view text) {
     if (!text.empty()) run.Text(x, y, text);
 }

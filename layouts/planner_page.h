@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "print/print_job.h"
 
 namespace orvalo {
@@ -38,6 +40,12 @@ void DrawCornerAndPunchMarks(PrintRun& run);
 DevicePoint MarkPoint(PrintRun& run, double x, double y);
 // The thick rule under the page header.
 void DrawHeaderRule(PrintRun& run);
+
+// The names of the planner's views, one set for each copy: the first page of a month, the
+// page that holds a date, an address page.
+std::string MonthView(int copy, int month);
+std::string DateView(int copy, int day, int month);
+std::string AddressView(int copy, int page);
 
 // Texts placed by their start, their end or their middle along page y (tenths of a mm).
 void TextAt(PrintRun& run, double x, double y, std::string_view text);

@@ -7,6 +7,7 @@
 #include "layouts/biorhythm_legend.h"
 #include "layouts/day_marks.h"
 #include "layouts/picture_day_cell.h"
+#include "layouts/sheet_marks.h"
 #include "layouts/text_fit.h"
 
 namespace orvalo {
@@ -165,8 +166,12 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMo
     if (doc.BiorhythmOn())
         DrawBiorhythmLegend(run, kBottomTextX + so, kLegendY, LegendDirection::Right);
 
-    // A sheet holds an odd month on the left and the following even month on the right.
-    if (month % 2 == 0 || month == lastMonth) run.EndPrintedPage();
+    // A sheet holds an odd month on the left and the following even month on the right, and
+    // marks where the two are cut apart.
+    if (month % 2 == 0 || month == lastMonth) {
+        DrawCutMarks(run, kEvenStripOffset);
+        run.EndPrintedPage();
+    }
 }
 
 }  // namespace

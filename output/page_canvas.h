@@ -122,6 +122,9 @@ class PageCanvas {
     // Places a JPEG upright into (x, y, w, h). A canvas that embeds JPEG files takes the bytes
     // as they stand and turns them by their orientation; this one draws the decoded pixels.
     virtual void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg);
+    // Whether DrawJpeg takes a JPEG that passes through whole, without its decoded pixels: a
+    // canvas that keeps a drawing for later then keeps no decoded copy for it.
+    virtual bool TakesJpegWhole() const { return false; }
     // Whether the document already holds the picture of that name, drawn before by DrawJpeg or
     // DrawNamedBitmap: then either draws it again from the name and sizes alone, without bytes.
     virtual bool HoldsPicture(std::string_view /*name*/) const { return false; }
@@ -139,6 +142,16 @@ class PageCanvas {
     virtual void MarkLaterPage(std::string_view title, int level, int pagesAhead) {
         if (pagesAhead == 0) MarkPage(title, level);
     }
+    // Names a rectangle (device units) of the page the next drawing lands on, so that links
+    // and bookmarks can lead to it; a name is given once. Only a document keeps it.
+    virtual void NameView(std::string_view /*name*/, int /*x1*/, int /*y1*/, int /*x2*/,
+                          int /*y2*/) {}
+    // A rectangle (device units) of the page the next drawing lands on that leads, when
+    // tapped, to the named view, on this page or on any other of the document, named before
+    // or later. It prints nothing.
+    virtual void Link(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, std::string_view /*view*/) {}
+    // A bookmark that leads to a named view.
+    virtual void MarkView(std::string_view /*title*/, int /*level*/, std::string_view /*view*/) {}
 
     virtual DeviceInfo Device() const = 0;
 };

@@ -27,6 +27,9 @@ class PrinterPort {
     // True once the current print can no longer be written at all (its file could not be
     // created), so a print of several runs stops instead of asking for the next sheet.
     virtual bool OutputLost() const { return false; }
+    // True when every run of the current print goes into one file: then no sheet is turned
+    // between the wall calendar's half-years, and nobody is asked to.
+    virtual bool CollectsRuns() const { return false; }
 };
 
 }  // namespace orvalo

@@ -164,6 +164,14 @@ void RecordingCanvas::EndPage() {
     Ops().reserve(drawn);
 }
 
+void RecordingCanvas::NameView(std::string_view name, int x1, int y1, int x2, int y2) {
+    Note(recording_, ViewNote{std::string(name), x1, y1, x2, y2});
+}
+
+void RecordingCanvas::Link(int x1, int y1, int x2, int y2, std::string_view view) {
+    Note(recording_, LinkNote{x1, y1, x2, y2, std::string(view)});
+}
+
 std::unique_ptr<SpoolJob> RecordingPrinter::BeginDocument(std::string_view jobName) {
     const std::size_t job = recording_.jobs.size();
     recording_.jobs.push_back(RecordedJob{std::string(jobName), device_, false});

@@ -137,7 +137,21 @@ struct JobEnd {
     bool operator==(const JobEnd&) const = default;
 };
 
-using RunEvent = std::variant<AlertNote, JobStart, JobEnd>;
+// A named view and a link: what a document keeps beside the drawing. They print nothing, so
+// the trace leaves them out.
+struct ViewNote {
+    std::string name;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const ViewNote&) const = default;
+};
+
+struct LinkNote {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string view;
+    bool operator==(const LinkNote&) const = default;
+};
+
+using RunEvent = std::variant<AlertNote, JobStart, JobEnd, ViewNote, LinkNote>;
 
 // An event and its place in the page's drawing: it happened before drawing.ops[at].
 struct PageEvent {
@@ -282,9 +296,12 @@ class RecordingCanvas final : public PageCanvas {
     void DrawPolygon(std::span<const DevicePoint> points) override;
     void DrawBitmap(int x, int y, int w, int h, const DibView& dib) override;
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
+    bool TakesJpegWhole() const override { return !recording_.keepsBitmapBytes; }
     void ClipTo(int x1, int y1, int x2, int y2) override;
     void Unclip() override;
     void EndPage() override;
+    void NameView(std::string_view name, int x1, int y1, int x2, int y2) override;
+    void Link(int x1, int y1, int x2, int y2, std::string_view view) override;
     DeviceInfo Device() const override { return device_; }
 
   private:

@@ -63,6 +63,8 @@ struct LineWriter {
         out += ' ' + NumText(job.device.widthMm) + ' ' + NumText(job.device.heightMm) + '\n';
     }
     void operator()(const JobEnd&) { out += "enddoc\n"; }
+    void operator()(const ViewNote&) {}
+    void operator()(const LinkNote&) {}
 
     void Line(const char* name, std::initializer_list<int> values) {
         out += name;

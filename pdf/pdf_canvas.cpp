@@ -76,6 +76,8 @@ struct PdfCanvasStream {
 // cairo hands over its output a few bytes at a time; gathered, they reach the file in blocks.
 bool PdfCanvas::Append(std::span<const unsigned char> bytes) {
     if (writeFailed_) return false;
+    written_ += bytes.size();
+    if (watchingTail_) WatchTail(bytes);
     if (pending_.size() + bytes.size() > kWriteBlock) Flush();
     if (bytes.size() >= kWriteBlock) {
         if (!writeFailed_ && (!hooks_.write || !hooks_.write(bytes))) writeFailed_ = true;
@@ -96,10 +98,36 @@ bool PdfCanvas::Failed() const {
     return surface_ != nullptr && cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS;
 }
 
+void PdfCanvas::WatchTail(std::span<const unsigned char> bytes) {
+    static constexpr std::string_view kStreamEnd = "endstream";
+    const std::size_t before = tail_.size();
+    tail_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Only the new bytes (and a marker cut between two pieces) are searched: cairo hands its
+    // tail over a few bytes at a time.
+    std::size_t last = std::string::npos;
+    for (std::size_t at = tail_.find(
+             kStreamEnd, before >= kStreamEnd.size() ? before - kStreamEnd.size() + 1 : 0);
+         at != std::string::npos; at = tail_.find(kStreamEnd, at + 1))
+        last = at;
+    if (last != std::string::npos) tail_.erase(0, last + kStreamEnd.size());
+}
+
+void PdfCanvas::AppendNamedViews() {
+    if (views_.empty() || writeFailed_) return;
+    const std::optional<std::string> update = NamedViewsUpdate(tail_, views_, written_);
+    tail_.clear();
+    watchingTail_ = false;
+    // A file cairo wrote otherwise than its 1.16 does keeps its pages; its links lead nowhere.
+    if (!update) return;
+    Append(std::span(reinterpret_cast<const unsigned char*>(update->data()), update->size()));
+}
+
 void PdfCanvas::Finish() {
     if (finished_) return;
     finished_ = true;
     if (cr_ != nullptr) {
+        // cairo 1.16 leaves a link's structure objects unwritten unless the document is tagged.
+        if (documentTagged_) cairo_tag_end(cr_, "Document");
         if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) failed_ = true;
         cairo_destroy(cr_);
         cr_ = nullptr;
@@ -111,6 +139,7 @@ void PdfCanvas::Finish() {
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) failed_ = true;
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
+        if (!failed_) AppendNamedViews();
     }
     ReleasePagePictures();
     Flush();
@@ -215,12 +244,16 @@ _cairo* PdfCanvas::Ready() {
         const int level = std::max(0, mark.level);
         outline_.resize(static_cast<std::size_t>(level));
         const int parent = outline_.empty() ? CAIRO_PDF_OUTLINE_ROOT : outline_.back();
-        // A later page is only named here; cairo finds it when the document is complete.
-        const std::string target = "page=" + std::to_string(pages_ + std::max(0, mark.pagesAhead));
+        // A later page, or a view, is only named here; cairo finds it when the document is
+        // complete, and the views are written after it.
+        const std::string target =
+            mark.view.empty() ? "page=" + std::to_string(pages_ + std::max(0, mark.pagesAhead))
+                              : "dest='" + mark.view + "'";
         outline_.push_back(cairo_pdf_surface_add_outline(
             surface_, parent, mark.title.c_str(), target.c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN));
     }
     marksPending_.clear();
+    PlaceViewsAndLinks(cr_);
     ApplyClip(cr_);
     drawnOnPage_ = true;
     return cr_;
@@ -625,11 +658,73 @@ void PdfCanvas::EndPage() {
 }
 
 void PdfCanvas::MarkPage(std::string_view title, int level) {
-    marksPending_.push_back({std::string(title), level});
+    marksPending_.push_back({std::string(title), level, 0, {}});
 }
 
 void PdfCanvas::MarkLaterPage(std::string_view title, int level, int pagesAhead) {
-    marksPending_.push_back({std::string(title), level, pagesAhead});
+    marksPending_.push_back({std::string(title), level, pagesAhead, {}});
+}
+
+void PdfCanvas::NameView(std::string_view name, int x1, int y1, int x2, int y2) {
+    if (!PlainViewName(name)) return;
+    watchingTail_ = true;
+    viewsPending_.push_back({std::string(name), x1, y1, x2, y2, false});
+}
+
+void PdfCanvas::Link(int x1, int y1, int x2, int y2, std::string_view view) {
+    if (!PlainViewName(view)) return;
+    watchingTail_ = true;
+    viewsPending_.push_back({std::string(view), x1, y1, x2, y2, true});
+}
+
+void PdfCanvas::MarkView(std::string_view title, int level, std::string_view view) {
+    if (!PlainViewName(view)) {
+        MarkPage(title, level);
+        return;
+    }
+    watchingTail_ = true;
+    marksPending_.push_back({std::string(title), level, 0, std::string(view)});
+}
+
+void PdfCanvas::PlaceViewsAndLinks(_cairo* cr) {
+    if (viewsPending_.empty()) return;
+    const double width = Points(info_.widthMm);
+    const double height = Points(info_.heightMm);
+    const bool turned = holding_ == PageHolding::Turned;
+    const double pageHeight = turned ? width : height;
+    for (const PendingView& v : viewsPending_) {
+        // Device pixels x1..x2 whole, as a filled box covers them.
+        double ax = std::min(v.x1, v.x2), ay = std::min(v.y1, v.y2);
+        double bx = std::max(v.x1, v.x2) + 1, by = std::max(v.y1, v.y2) + 1;
+        ToPage(ax, ay);
+        ToPage(bx, by);
+        const double left = std::min(ax, bx), right = std::max(ax, bx);
+        const double top = std::min(ay, by), bottom = std::max(ay, by);
+        if (v.link) {
+            if (!documentTagged_) {
+                cairo_tag_begin(cr, "Document", "");
+                documentTagged_ = true;
+            }
+            const std::string attributes = "rect=[" + PdfDecimal(left) + " " + PdfDecimal(top) +
+                                           " " + PdfDecimal(right - left) + " " +
+                                           PdfDecimal(bottom - top) + "] dest='" + v.name + "'";
+            cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
+            cairo_tag_end(cr, CAIRO_TAG_LINK);
+            continue;
+        }
+        PdfView view;
+        view.name = v.name;
+        view.page = pages_;
+        view.left = left;
+        view.right = right;
+        view.bottom = pageHeight - bottom;
+        view.top = pageHeight - top;
+        view.wholePage = std::min(v.x1, v.x2) <= 0 && std::min(v.y1, v.y2) <= 0 &&
+                         std::max(v.x1, v.x2) >= info_.widthPx - 1 &&
+                         std::max(v.y1, v.y2) >= info_.heightPx - 1;
+        views_.push_back(std::move(view));
+    }
+    viewsPending_.clear();
 }
 
 void PdfCanvas::EndJob() {

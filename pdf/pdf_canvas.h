@@ -14,6 +14,7 @@
 #include "fonts/font_faces.h"
 #include "output/dib_decoder.h"
 #include "output/page_canvas.h"
+#include "pdf/pdf_views.h"
 
 namespace orvalo {
 
@@ -69,6 +70,7 @@ class PdfCanvas final : public PageCanvas {
     // A grey or colour JPEG goes into the PDF byte for byte, turned upright by its
     // orientation; any other is drawn from its decoded pixels.
     void DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) override;
+    bool TakesJpegWhole() const override { return true; }
     // A named picture is written once: every later drawing of the name refers to it.
     bool HoldsPicture(std::string_view name) const override;
     void ClipTo(int x1, int y1, int x2, int y2) override;
@@ -76,6 +78,11 @@ class PdfCanvas final : public PageCanvas {
     void EndPage() override;
     void MarkPage(std::string_view title, int level) override;
     void MarkLaterPage(std::string_view title, int level, int pagesAhead) override;
+    // Views become rectangle views (/FitR) of their page, or the whole page; links and
+    // bookmarks lead to them by name, also to a view named on a later page.
+    void NameView(std::string_view name, int x1, int y1, int x2, int y2) override;
+    void Link(int x1, int y1, int x2, int y2, std::string_view view) override;
+    void MarkView(std::string_view title, int level, std::string_view view) override;
     DeviceInfo Device() const override { return info_; }
 
     // Ends the page of a job that ended without EndPage, so the next job starts on a new page.
@@ -155,9 +162,26 @@ class PdfCanvas final : public PageCanvas {
         std::string title;
         int level;
         int pagesAhead = 0;
+        std::string view;  // leads to this view instead of the page
     };
     std::vector<Mark> marksPending_;
     std::vector<int> outline_;  // the open bookmark of each level
+    // Views and links: named for the page the next drawing lands on; the views are written
+    // when the file is complete, from what cairo wrote after its last stream.
+    struct PendingView {
+        std::string name;
+        int x1, y1, x2, y2;
+        bool link;  // a link to the view named name
+    };
+    std::vector<PendingView> viewsPending_;
+    std::vector<PdfView> views_;
+    bool watchingTail_ = false;
+    std::string tail_;
+    std::size_t written_ = 0;  // bytes cairo handed over so far
+    bool documentTagged_ = false;
+    void PlaceViewsAndLinks(_cairo* cr);
+    void WatchTail(std::span<const unsigned char> bytes);
+    void AppendNamedViews();
     // The page's picture surfaces: cairo copies a surface that is let go while its page still
     // refers to it, and reads one that is still held in place when the page ends.
     std::vector<_cairo_surface*> pagePictures_;

@@ -53,7 +53,8 @@ std::string ProductName(int kind) {
 }
 
 PageHolding HoldingOf(int kind, PlannerPaper paper) {
-    if (IsPlannerKind(kind) && TwoOnA4(paper)) return PageHolding::AsDrawn;
+    if (IsPlannerKind(kind) && (TwoOnA4(paper) || paper == PlannerPaper::Tablet))
+        return PageHolding::AsDrawn;
     return kind == static_cast<int>(CalendarKind::WallHalfYear) || IsPlannerKind(kind)
                ? PageHolding::Turned
                : PageHolding::AsDrawn;

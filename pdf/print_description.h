@@ -15,7 +15,8 @@ std::string ProductName(int kind);
 
 // How the sheets of a product are held: the wall calendar and the planners (their covers,
 // month, day and register pages alike) draw a design turned a quarter against the device.
-// Planners two pages a side stand upright in the halves of sheets that read as drawn.
+// Planners two pages a side stand upright in the halves of sheets that read as drawn, and
+// so do the tablet's pages.
 PageHolding HoldingOf(int kind, PlannerPaper paper = PlannerPaper::A5);
 
 // Title = the heading, or the calendar file's base name when there is none; subject = product

@@ -164,6 +164,7 @@ void SystemPrinter::BeginPrint(int kind, std::string_view calendarFile, const Do
     style_.holding = HoldingOf(kind, paper_);
     jobTitle_ = PrintJobTitle(kind, calendarFile);
     intoChosenFile_ = !pdfFile.empty();
+    printerUsed_.clear();
     if (intoChosenFile_)
         fallback_.BeginPrintInto(pdfFile, FallbackPrinterPage(kind, paper_), style_);
     else
@@ -176,10 +177,15 @@ std::unique_ptr<SpoolJob> SystemPrinter::BeginDocument(std::string_view jobName)
     const std::string destination = defaultPrinter_ ? defaultPrinter_() : std::string();
     if (destination.empty()) return fallback_.BeginDocument(jobName);
     ++printerJobs_;
+    printerUsed_ = destination;
     return std::make_unique<CupsJob>(destination,
                                      jobTitle_.empty() ? std::string(jobName) : jobTitle_,
                                      VirtualPrinterPage(kind_, DestinationDpi(destination), paper_),
                                      style_, CupsOptionsFor(paper_));
+}
+
+bool SystemPrinter::CollectsRuns() const {
+    return intoChosenFile_ || !defaultPrinter_ || defaultPrinter_().empty();
 }
 
 PdfPrintOutcome SystemPrinter::EndPrint() {

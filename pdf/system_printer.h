@@ -37,6 +37,10 @@ class SystemPrinter final : public PrinterPort {
                     PlannerPaper paper = PlannerPaper::A5, const std::string& pdfFile = {});
     std::unique_ptr<SpoolJob> BeginDocument(std::string_view jobName) override;
     bool OutputLost() const override { return fallback_.OutputLost(); }
+    // A print into a chosen file, or without a printer into the stand-in's one PDF.
+    bool CollectsRuns() const override;
+    // The printer that took the current print's last job; empty when none did.
+    const std::string& PrinterUsed() const { return printerUsed_; }
     // Ends the print command: what became of its PDF; Empty when a printer took every job.
     PdfPrintOutcome EndPrint();
     // Stops the print command; its PDF, when one was begun, is removed.
@@ -56,6 +60,7 @@ class SystemPrinter final : public PrinterPort {
     PlannerPaper paper_ = PlannerPaper::A5;
     bool intoChosenFile_ = false;
     int printerJobs_ = 0;
+    std::string printerUsed_;
 };
 
 // The page the printers and the PDF stand-in print on, at 600 dpi: A4 portrait, the paper a

@@ -72,6 +72,7 @@ QPainter* QPainterCanvas::Ready() {
             failed_ = true;
             return nullptr;
         }
+        painter_->setTransform(view_);
         pages_ = 1;
         pageBreaksPending_ = 0;
         rawFont_ = nullptr;
@@ -161,9 +162,9 @@ void QPainterCanvas::PutText(int x, int y, std::string_view text) {
     // Angles count counter-clockwise on the page; y runs down, so Qt turns the other way.
     place.rotate(-font.Angle() / kTenthsPerDegree);
     place.scale(scale, scale);
-    p->setTransform(place);
+    p->setTransform(place * view_);
     p->drawGlyphRun(QPointF(0, font.Ascent() / scale), run);
-    p->resetTransform();
+    p->setTransform(view_);
 }
 
 QPainterCanvas::DrawingFont& QPainterCanvas::RawFontFor(const QFont& font) {

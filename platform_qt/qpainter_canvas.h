@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QString>
+#include <QTransform>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -57,6 +58,8 @@ class QPainterCanvas final : public PageCanvas {
     void EndPage() override;
     DeviceInfo Device() const override { return info_; }
 
+    // Where the device's pixels land on the paint device (a turned preview); before drawing.
+    void SetView(const QTransform& view) { view_ = view; }
     // Ends the page of a job that ended without EndPage, so the next job starts on a new page.
     void EndJob();
     // Ends painting (a PDF is complete after this). Drawing afterwards opens nothing.
@@ -108,6 +111,7 @@ class QPainterCanvas final : public PageCanvas {
     int penWidth_ = 1;
     int fill_ = -1;  // none chosen yet: the device's default white brush
     std::optional<QRect> clip_;
+    QTransform view_;
     bool clipApplied_ = false;  // the painter clips as clip_ says
 };
 

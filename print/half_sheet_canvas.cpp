@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "document/number_text.h"
+
 namespace orvalo {
 
 namespace {
 
 constexpr int kQuarterTurn = 900;  // tenths of a degree
+
+int RoundToInt(double v) { return FloorToInt(v + 0.5); }
 constexpr int kFullTurn = 3600;
 
 // An A5 page of the sheet's resolution; the turned one takes the sheet's vertical resolution
@@ -45,6 +49,13 @@ SheetHalves HalvesOf(const DeviceInfo& sheet) {
 }
 
 DevicePoint HalfSheetCanvas::Map(int x, int y) const {
+    if (place_.scale != 1) {
+        // About the page's centre, to the nearest pixel.
+        const double cx = place_.page.widthPx / 2.0;
+        const double cy = place_.page.heightPx / 2.0;
+        x = RoundToInt(cx + (x - cx) * place_.scale);
+        y = RoundToInt(cy + (y - cy) * place_.scale);
+    }
     // Turned counter-clockwise: the page's right edge becomes the top, its top the left edge;
     // pixel columns are mirrored so that the page's pixels stay within the half.
     if (place_.quarterTurn)
@@ -52,9 +63,36 @@ DevicePoint HalfSheetCanvas::Map(int x, int y) const {
     return {place_.offsetX + x, place_.offsetY + y};
 }
 
+int HalfSheetCanvas::Scaled(int size) const {
+    if (place_.scale == 1) return size;
+    return std::max(1, RoundToInt(size * place_.scale));
+}
+
+HalfSheetCanvas::Box HalfSheetCanvas::MapBox(int x1, int y1, int x2, int y2) const {
+    const DevicePoint a = Map(x1, y1);
+    const DevicePoint b = Map(x2, y2);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 void HalfSheetCanvas::SetFont(std::string_view face, int height, int weight, int angle) {
     const int turned = place_.quarterTurn ? (angle + kQuarterTurn) % kFullTurn : angle;
-    target_.SetFont(face, height, weight, turned);
+    target_.SetFont(face, Scaled(height), weight, turned);
+}
+
+int HalfSheetCanvas::TextWidth(std::string_view text) {
+    const int width = target_.TextWidth(text);
+    if (place_.scale == 1 || place_.scale <= 0) return width;
+    return RoundToInt(width / place_.scale);
+}
+
+void HalfSheetCanvas::NameView(std::string_view name, int x1, int y1, int x2, int y2) {
+    const Box b = MapBox(x1, y1, x2, y2);
+    target_.NameView(name, b.x1, b.y1, b.x2, b.y2);
+}
+
+void HalfSheetCanvas::Link(int x1, int y1, int x2, int y2, std::string_view view) {
+    const Box b = MapBox(x1, y1, x2, y2);
+    target_.Link(b.x1, b.y1, b.x2, b.y2, view);
 }
 
 void HalfSheetCanvas::PutText(int x, int y, std::string_view text) {
@@ -98,7 +136,8 @@ void HalfSheetCanvas::DrawPolygon(std::span<const DevicePoint> points) {
 HalfSheetCanvas::Rect HalfSheetCanvas::MapRect(int x, int y, int w, int h) const {
     if (!place_.quarterTurn) {
         const DevicePoint p = Map(x, y);
-        return {p.x, p.y, w, h};
+        if (place_.scale == 1) return {p.x, p.y, w, h};
+        return {p.x, p.y, RoundToInt(w * place_.scale), RoundToInt(h * place_.scale)};
     }
     const DevicePoint a = Map(x, y);
     const DevicePoint b = Map(x + w - 1, y + h - 1);
@@ -109,6 +148,12 @@ HalfSheetCanvas::Rect HalfSheetCanvas::MapRect(int x, int y, int w, int h) const
 void HalfSheetCanvas::DrawBitmap(int x, int y, int w, int h, const DibView& dib) {
     const Rect r = MapRect(x, y, w, h);
     target_.DrawBitmap(r.x, r.y, r.w, r.h, dib);
+}
+
+void HalfSheetCanvas::DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
+                                      std::string_view name) {
+    const Rect r = MapRect(x, y, w, h);
+    target_.DrawNamedBitmap(r.x, r.y, r.w, r.h, dib, name);
 }
 
 void HalfSheetCanvas::DrawJpeg(int x, int y, int w, int h, const JpegView& jpeg) {

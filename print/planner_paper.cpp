@@ -5,6 +5,7 @@ namespace orvalo {
 PlannerPaper PlannerPaperOf(std::string_view text) {
     if (text == kTwoOnA4Text) return PlannerPaper::TwoOnA4;
     if (text == kTwoOnA4DuplexText) return PlannerPaper::TwoOnA4Duplex;
+    if (text == kTabletText) return PlannerPaper::Tablet;
     return PlannerPaper::A5;
 }
 
@@ -14,6 +15,8 @@ std::string_view PlannerPaperEntryText(PlannerPaper paper) {
             return kTwoOnA4Text;
         case PlannerPaper::TwoOnA4Duplex:
             return kTwoOnA4DuplexText;
+        case PlannerPaper::Tablet:
+            return kTabletText;
         case PlannerPaper::A5:
             break;
     }
@@ -24,6 +27,7 @@ std::optional<PlannerPaper> PlannerPaperOfWord(std::string_view word) {
     if (word == kA5Text) return PlannerPaper::A5;
     if (word == kTwoOnA4Text) return PlannerPaper::TwoOnA4;
     if (word == kTwoOnA4DuplexText) return PlannerPaper::TwoOnA4Duplex;
+    if (word == kTabletText) return PlannerPaper::Tablet;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "print/print_command.h"
 
 #include "document/number_text.h"
+#include "output/null_canvas.h"
 
 namespace orvalo {
 
@@ -38,7 +39,9 @@ void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobSer
         job.SheetSide = 1;
         RunPrintJob(doc, job, targets, services, layout);
         job.SheetSide = 2;
-        if (goOn()) services.Alert(AlertKind::Exclamation, kSecondSheetPrompt, 1, " Ok ");
+        const bool bySheet = targets.printer == nullptr || !targets.printer->CollectsRuns();
+        if (goOn() && bySheet)
+            services.Alert(AlertKind::Exclamation, kSecondSheetPrompt, 1, " Ok ");
     }
     if (goOn()) {
         if (closePreview) closePreview();
@@ -48,10 +51,17 @@ void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobSer
 }
 
 void RunPreview(Document& doc, PrintJob& job, PageCanvas& canvas, JobServices& services,
-                const Layout& layout) {
-    if (IsWallCalendar(doc)) job.SheetSide = 1;
+                const Layout& layout, int sheetSide) {
     job.WeekCounter = 0;
     job.PrintMode = false;
+    if (IsWallCalendar(doc)) {
+        job.SheetSide = 1;
+        if (sheetSide == 2) {
+            NullCanvas firstSheet;
+            RunPrintJob(doc, job, OutputTargets{nullptr, &firstSheet}, services, layout);
+            job.SheetSide = 2;
+        }
+    }
     RunPrintJob(doc, job, OutputTargets{nullptr, &canvas}, services, layout);
 }
 

@@ -20,15 +20,18 @@ bool YearAccepted(std::string_view text);
 inline constexpr std::string_view kYearRefused = "Bitte eine gültige Jahreszahl eingeben.";
 
 // The print command: prints the document's product once, the wall calendar as two runs (its
-// two half-years) with the prompt for the second sheet side between them. closePreview is
+// two half-years) with the prompt for the second sheet side between them, unless both go
+// into one file. closePreview is
 // called before the last run (an open preview must not stay the current output); the caller
 // has read its windows back into the document and checked the copy count and year before. A
 // print the user cancels ends at once, without the prompt or the second run.
 void RunPrintCommand(Document& doc, PrintJob& job, OutputTargets targets, JobServices& services,
                      const Layout& layout, const std::function<void()>& closePreview);
 
-// One redraw of the preview onto canvas with the scales and scroll positions held in job.
+// One redraw of the preview onto canvas with the scales and scroll positions held in job. The
+// wall calendar shows the half-year of sheetSide; its second sheet's weeks go on from the first
+// as on paper.
 void RunPreview(Document& doc, PrintJob& job, PageCanvas& canvas, JobServices& services,
-                const Layout& layout);
+                const Layout& layout, int sheetSide = 1);
 
 }  // namespace orvalo

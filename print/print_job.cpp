@@ -5,6 +5,8 @@
 #include <string>
 
 #include "output/null_canvas.h"
+#include "print/placed_page_printer.h"
+#include "print/print_margin.h"
 #include "print/two_up_printer.h"
 
 namespace orvalo {
@@ -12,8 +14,7 @@ namespace orvalo {
 namespace {
 
 constexpr int kPagesPerSpoolJob = 25;
-constexpr double kCentredAlignment = 25;   // alignment value without shift
-constexpr double kPreviewScrollStep = 30;  // device units per scroll unit
+constexpr double kCentredAlignment = 25;  // alignment value without shift
 constexpr double kStandardWidthMm = 210;
 constexpr double kStandardHeightMm = 297;         // A4 portrait
 constexpr double kStandardPlannerHeightMm = 148;  // A5 landscape of the planners
@@ -76,6 +77,28 @@ void PrintRun::EndPage() {
 
 void PrintRun::MarkPage(std::string_view title, int level) {
     if (Printing()) Canvas().MarkPage(title, level);
+}
+
+void PrintRun::NameView(std::string_view name) {
+    if (!Printing()) return;
+    PageCanvas& canvas = Canvas();
+    const DeviceInfo page = canvas.Device();
+    canvas.NameView(name, 0, 0, page.widthPx - 1, page.heightPx - 1);
+}
+
+void PrintRun::Link(double x1, double y1, double x2, double y2, std::string_view view) {
+    const PageMapping& m = job.mapping;
+    LinkDevice(m.X(x1), m.Y(y1), m.X(x2), m.Y(y2), view);
+}
+
+void PrintRun::LinkDevice(int x1, int y1, int x2, int y2, std::string_view view) {
+    if (!Printing()) return;
+    PageCanvas& canvas = Canvas();
+    const DeviceInfo page = canvas.Device();
+    // A link that reaches over the page's edge is cut there: no link leads from beside it.
+    const auto inX = [&](int x) { return std::clamp(x, 0, std::max(0, page.widthPx - 1)); };
+    const auto inY = [&](int y) { return std::clamp(y, 0, std::max(0, page.heightPx - 1)); };
+    canvas.Link(inX(x1), inY(y1), inX(x2), inY(y2), view);
 }
 
 void PrintRun::EndPrintedPage() {
@@ -166,7 +189,7 @@ void PrintRun::OpenSpool() {
     m.hOffset = (doc.HorizontalAlignment - kCentredAlignment) * m.hScale * 10;
     m.vOffset = (doc.VerticalAlignment - kCentredAlignment) * m.vScale * 10;
     // Pages two a side: the printer moves the whole sheet by the alignment.
-    if (twoUp_ != nullptr) m.hOffset = m.vOffset = 0;
+    if (twoUp_ != nullptr || withoutAlignment_) m.hOffset = m.vOffset = 0;
 }
 
 void PrintRun::CloseSpool() {
@@ -193,15 +216,26 @@ void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobService
                  const Layout& layout) {
     // Declared before the run, which may still hold one of its spool jobs when it ends.
     std::optional<TwoUpPrinter> twoUp;
+    std::optional<PlacedPagePrinter> placed;
     const PlannerPaper paper = PrintedPaper(doc);
-    if (job.PrintMode && TwoOnA4(paper) && targets.printer != nullptr) {
-        // The alignment moves the sheet on the paper, not the pages within it.
-        twoUp.emplace(*targets.printer, paper, doc.HorizontalAlignment - kCentredAlignment,
-                      doc.VerticalAlignment - kCentredAlignment);
-        targets.printer = &*twoUp;
+    const double margin = PrintMarginMm(doc);
+    if (job.PrintMode && targets.printer != nullptr) {
+        if (TwoOnA4(paper)) {
+            // The alignment moves the sheet on the paper, not the pages within it.
+            twoUp.emplace(*targets.printer, paper, doc.HorizontalAlignment - kCentredAlignment,
+                          doc.VerticalAlignment - kCentredAlignment, margin);
+            targets.printer = &*twoUp;
+        } else if (paper == PlannerPaper::Tablet) {
+            placed.emplace(*targets.printer, PagePlace::TabletPage, margin);
+            targets.printer = &*placed;
+        } else if (margin > 0) {
+            placed.emplace(*targets.printer, PagePlace::AsDrawn, margin);
+            targets.printer = &*placed;
+        }
     }
     PrintRun run(doc, job, targets, services);
     if (twoUp) run.PrintTwoUp(&*twoUp);
+    if (paper == PlannerPaper::Tablet) run.PrintWithoutAlignment();
     job.PageCounter = 0;
     run.PageTurn();
 

@@ -26,6 +26,9 @@ class TwoUpPrinter;
 // differences of any two of them: an alignment of "-1e8" must not overflow anything.
 inline constexpr int kDeviceCoordinateLimit = 1 << 22;
 
+// The preview moves its drawing by this many device units per step of a scroll bar.
+inline constexpr double kPreviewScrollStep = 30;
+
 // Tenths of a millimetre to device units, point by point.
 struct PageMapping {
     double hScale = 1;  // device units per tenth of a millimetre
@@ -113,6 +116,16 @@ class PrintRun {
     bool BackPage() const;
     // Set by RunPrintJob when the pages go two on a side of A4 sheets.
     void PrintTwoUp(TwoUpPrinter* printer) { twoUp_ = printer; }
+    // Set by RunPrintJob when the pages are placed on paper that no alignment moves (a
+    // tablet's pages).
+    void PrintWithoutAlignment() { withoutAlignment_ = true; }
+    // Names the page about to be drawn, whole, as a view that links lead to; and a link from
+    // the rectangle x1..x2, y1..y2 (tenths of a millimetre) of that page to a named view.
+    // Nothing in the preview.
+    void NameView(std::string_view name);
+    void Link(double x1, double y1, double x2, double y2, std::string_view view);
+    // The same in device units, held within the page.
+    void LinkDevice(int x1, int y1, int x2, int y2, std::string_view view);
     // Sets ProgressPercent and, while printing, the progress text
     // "<page>. Seite wird gedruckt - <percent> %".
     void ShowProgress(int percent);
@@ -149,6 +162,7 @@ class PrintRun {
     std::unique_ptr<YearDays> days_;
     DayRecord otherDay_;
     TwoUpPrinter* twoUp_ = nullptr;  // the pages go two on a side of this printer's sheets
+    bool withoutAlignment_ = false;
     std::unique_ptr<SpoolJob> spool_;
     std::unique_ptr<PageCanvas> nowhere_;  // the output while there is none
 };

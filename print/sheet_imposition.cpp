@@ -42,6 +42,7 @@ std::vector<ImposedSide> ImposeSides(int pages, PlannerPaper paper) {
         case PlannerPaper::TwoOnA4Duplex:
             return ShortEdgeDuplex(pages);
         case PlannerPaper::A5:
+        case PlannerPaper::Tablet:
             break;
     }
     return {};

@@ -25,7 +25,7 @@ struct ImposedSide {
 //   the first pile holds leaves 1..S, the second leaves S+1..2S; a leaf's front is an odd page
 //   (counted from 1), its back the next one; on a back side the halves are swapped, so each
 //   back lands behind its front. A last back side without a page is left out.
-// A5 puts no pages on sheets: empty.
+// A5 and the tablet put no pages on sheets: empty.
 std::vector<ImposedSide> ImposeSides(int pages, PlannerPaper paper);
 
 }  // namespace orvalo

@@ -11,6 +11,7 @@
 #include "output/printer_port.h"
 #include "output/text_measurer.h"
 #include "print/half_sheet_canvas.h"
+#include "print/page_tape.h"
 #include "print/planner_paper.h"
 
 namespace orvalo {
@@ -25,8 +26,10 @@ class TwoUpPrinter final : public PrinterPort {
   public:
     // The sheet's drawing is moved by the printer alignment, in millimetres to the right and
     // down, whichever way its pages are turned.
+    // With a margin, each page's drawing is scaled about its centre just enough to keep that
+    // many millimetres off the sheet's edges and the cut line, and the cut marks start there.
     TwoUpPrinter(PrinterPort& sheets, PlannerPaper paper, double shiftRightMm = 0,
-                 double shiftDownMm = 0);
+                 double shiftDownMm = 0, double marginMm = 0);
     ~TwoUpPrinter() override;
     TwoUpPrinter(const TwoUpPrinter&) = delete;
     TwoUpPrinter& operator=(const TwoUpPrinter&) = delete;
@@ -44,28 +47,11 @@ class TwoUpPrinter final : public PrinterPort {
     // its set counted from 1).
     bool DrawingBackPage() const;
 
-    // A drawing operation of a kept page, replayed onto a half of a sheet.
-    using Step = std::function<void(PageCanvas&)>;
-    // The canvas state a page starts in; unset where nothing was chosen yet.
-    struct State {
-        std::optional<CanvasFont> font;
-        std::optional<Rgb> colour;
-        std::optional<int> pen;
-        std::optional<int> fill;
-    };
-    // A bookmark of a kept page.
-    struct KeptMark {
-        std::string title;
-        int level = 0;
-    };
-    struct KeptPage {
-        State start;
-        std::vector<Step> steps;
-        std::vector<KeptMark> marks;
-    };
+    using KeptPage = PageTape::KeptPage;
+    using KeptMark = PageTape::KeptMark;
+    using Step = PageTape::Step;
 
   private:
-    class Tape;
     class TapeJob;
 
     PrinterPort& sheets_;
@@ -76,15 +62,22 @@ class TwoUpPrinter final : public PrinterPort {
     // half, which draws on the sheets' job.
     std::unique_ptr<SpoolJob> sheetJob_;
     std::unique_ptr<HalfSheetCanvas> measure_;
-    std::unique_ptr<Tape> tape_;
+    std::unique_ptr<PageTape> tape_;
     SheetHalves halves_;
     int cutShift_ = 0;  // device units the halves' border moved across
+    double marginMm_ = 0;
+    int views_ = 0;  // the halves named for bookmarks so far
     bool aborted_ = false;
     bool finished_ = false;
 };
 
 // The cut line and cut marks between the halves of a sheet, moved across by shift device
-// units with the sheet's drawing; leaves pen 1 and black.
-void DrawCutLine(PageCanvas& sheet, int shift = 0);
+// units with the sheet's drawing, the marks marginMm from the sheet's edges; leaves pen 1 and
+// black.
+void DrawCutLine(PageCanvas& sheet, int shift = 0, double marginMm = 0);
+
+// The scale about a page's centre that keeps its drawing marginMm off the page's edges; 1
+// without a margin or when nothing comes closer.
+double MarginScale(const PageExtent& extent, const DeviceInfo& page, double marginMm);
 
 }  // namespace orvalo

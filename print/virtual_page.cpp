@@ -23,8 +23,13 @@ int Pixels(double mm, int dpi) { return FloorToInt(mm / kMmPerInch * dpi + 0.5);
 DeviceInfo VirtualPrinterPage(int kind, int dpi, PlannerPaper paper) {
     const bool planner = IsPlannerKind(kind);
     const bool sheets = planner && TwoOnA4(paper);
-    const double widthMm = sheets ? kA4HeightMm : kPageWidthMm;
-    const double heightMm = sheets ? kPageWidthMm : planner ? kA5LandscapeHeightMm : kA4HeightMm;
+    const bool tablet = planner && paper == PlannerPaper::Tablet;
+    double widthMm = sheets ? kA4HeightMm : kPageWidthMm;
+    double heightMm = sheets ? kPageWidthMm : planner ? kA5LandscapeHeightMm : kA4HeightMm;
+    if (tablet) {
+        widthMm = kTabletWidthMm;
+        heightMm = kTabletHeightMm;
+    }
     DeviceInfo d;
     d.widthMm = widthMm;
     d.heightMm = heightMm;

@@ -7,7 +7,8 @@ namespace orvalo {
 
 // The page of the virtual printer that orvalo-render and the tests print on: A4 portrait
 // (210 x 297 mm) for the kinds up to 7, A5 landscape (210 x 148 mm) for the planners, and A4
-// landscape (297 x 210 mm) for planners printed two pages a side; the whole page printable,
+// landscape (297 x 210 mm) for planners printed two pages a side, the tablet's upright page
+// (157.8 x 210.4 mm) for planners on a tablet; the whole page printable,
 // px = round(mm / 25.4 x dpi).
 DeviceInfo VirtualPrinterPage(int kind, int dpi, PlannerPaper paper = PlannerPaper::A5);
 

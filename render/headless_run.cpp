@@ -25,6 +25,7 @@ void PrintHeadless(Document& doc, PrinterPort& printer, JobServices& services,
     }
     PictureState pictures;
     pictures.decoder = &decoder;
+    pictures.folder = print.pictureFolder;
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
     RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures),
@@ -41,6 +42,7 @@ void PreviewHeadless(Document& doc, PageCanvas& canvas, JobServices& services,
     job.PreviewScrollY = preview.scrollY;
     PictureState pictures;
     pictures.decoder = &decoder;
+    pictures.folder = preview.pictureFolder;
     RunPreview(doc, job, canvas, services, LayoutForKind(pictures));
 }
 

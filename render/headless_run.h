@@ -18,6 +18,9 @@ namespace orvalo {
 struct HeadlessPrint {
     int dpi = 600;
     bool testCorner = false;
+    // Where relative picture paths are found from, as the program finds them with the
+    // calendar's folder current; empty: the current folder.
+    std::string pictureFolder = {};
 };
 
 // A preview redraw without a window: onto the preview window's surface (540 x 748 pixels of a
@@ -26,6 +29,7 @@ struct HeadlessPreview {
     int zoom = 2;
     double scrollX = 0;
     double scrollY = 0;
+    std::string pictureFolder = {};  // as for a print
 };
 
 // The virtual printer's page for the document's product; the test page is A4 whatever the

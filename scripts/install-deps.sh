@@ -17,6 +17,7 @@ packages=(
   dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info man-db
   librsvg2-bin
   openbox x11-utils
+  at-spi2-core python3-pyatspi
   libimage-exiftool-perl imagemagick img2pdf hyperfine pcal ghostscript
   libcups2-dev
 )

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,34 @@ namespace orvalo {
 namespace {
 
 constexpr int kStartError = 2;
+
+constexpr const char* kNoDisplay =
+    "orvalo-planer: Es ist keine Anzeige da, auf der sich die Fenster öffnen könnten.\n"
+    "Ohne Anzeige startet scripts/start.sh das Programm auf einer virtuellen Anzeige;\n"
+    "orvalo-render druckt Kalender ganz ohne Anzeige (orvalo-render --help).\n";
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Neither an X server nor a Wayland compositor is named, and no platform is chosen: Qt would
+// abort with a text about reinstalling.
+bool NoDisplayAtAll() {
+    return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM");
+}
+
+// A display named but not reachable ends in Qt's fatal message while the application object is
+// made: said the same way, with the same exit status, instead of an abort.
+void StartUpMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return;
+    }
+    std::fputs(kNoDisplay, stderr);
+    std::fflush(stderr);
+    std::_Exit(kStartError);
+}
 
 PrintFileReport ReportOf(const PdfPrintOutcome& outcome) {
     PrintFileReport report;
@@ -55,7 +84,13 @@ int RunApplication(const char* programName, const std::string& startFile) {
     int qtArgc = 1;
     std::string name(programName);
     char* qtArgv[] = {name.data(), nullptr};
+    if (NoDisplayAtAll()) {
+        std::fputs(kNoDisplay, stderr);
+        return kStartError;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(&StartUpMessages);
     QApplication app(qtArgc, qtArgv);
+    qInstallMessageHandler(previous);
     QApplication::setQuitOnLastWindowClosed(false);
 
     // "kalender.par", pictures with relative names and the PDF stand-in work beside the file,
@@ -86,7 +121,11 @@ int RunApplication(const char* programName, const std::string& startFile) {
         printer.BeginPrint(kind, calendarFile, doc, choice.paper, choice.pdfFile);
         choice = PrintChoice{};
     };
-    hookup.printEnded = [&printer] { return ReportOf(printer.EndPrint()); };
+    hookup.printEnded = [&printer] {
+        PrintFileReport report = ReportOf(printer.EndPrint());
+        report.printer = printer.PrinterUsed();
+        return report;
+    };
     QtPictureDecoder pictureDecoder;
     Program program(dialogs, hookup, pictureDecoder);
     if (!program.Start(start)) return 0;

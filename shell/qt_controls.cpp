@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 
 #include "platform_qt/qt_text.h"
 #include "shell/qt_file_drop.h"
+#include "shell/qt_status_line.h"
 
 namespace orvalo {
 
@@ -105,9 +108,58 @@ ScrollAction MapAction(int action) {
     }
 }
 
+namespace {
+
+QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
+    auto* w = dynamic_cast<EventWindow*>(object);
+    if (w == nullptr) return nullptr;
+    return new QAccessibleWidget(w, w->IsDialog() ? QAccessible::Dialog : QAccessible::Window);
+}
+
+}  // namespace
+
+EventWindow::EventWindow(std::function<void()> onClose, std::function<bool(QKeyEvent*)> onKey,
+                         bool dialog)
+    : onClose_(std::move(onClose)), onKey_(std::move(onKey)), dialog_(dialog) {
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
 void EventWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (onClose_) onClose_();
+}
+
+void EventWindow::keyPressEvent(QKeyEvent* event) {
+    if (onKey_ && onKey_(event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString WithMnemonic(const QString& text, const QString& letter) {
+    QString marked = text;
+    marked.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (letter.isEmpty()) return marked;
+    // The letter as written, else the first in the other case.
+    qsizetype at = marked.indexOf(letter, 0, Qt::CaseSensitive);
+    if (at < 0) at = marked.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at >= 0) marked.insert(at, QLatin1Char('&'));
+    return marked;
+}
+
+QString WithoutMnemonic(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        plain += text[i];
+    }
+    return plain;
 }
 
 int LabelRoom(const QWidget& control) {
@@ -117,7 +169,7 @@ int LabelRoom(const QWidget& control) {
     if (b == nullptr) return -1;
     QStyleOptionButton option;
     option.initFrom(b);
-    option.text = b->text();
+    option.text = WithoutMnemonic(b->text());
     QStyle::SubElement contents = QStyle::SE_PushButtonContents;
     if (qobject_cast<const QCheckBox*>(b) != nullptr) contents = QStyle::SE_CheckBoxContents;
     if (qobject_cast<const QRadioButton*>(b) != nullptr) contents = QStyle::SE_RadioButtonContents;
@@ -129,13 +181,15 @@ int LabelTextWidth(const QWidget& control) {
     if (const auto* l = qobject_cast<const QLabel*>(&control))
         text = l->text();
     else if (const auto* b = qobject_cast<const QAbstractButton*>(&control))
-        text = b->text();
+        text = WithoutMnemonic(b->text());
     else
         return -1;
     return control.fontMetrics().horizontalAdvance(text);
 }
 
-QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const PostEvent& post) {
+namespace {
+
+QWidget* MakeWidget(const ControlSpec& c, QWidget* parent, int number, const PostEvent& post) {
     const int id = c.id;
     auto notify = [post, number, id](QWidget* w) {
         Event e;
@@ -148,20 +202,22 @@ QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const Po
     };
     switch (c.kind) {
         case ControlKind::PushButton: {
-            auto* b = new QPushButton(ToQString(c.text), parent);
+            auto* b =
+                new QPushButton(WithMnemonic(ToQString(c.text), ToQString(c.mnemonic)), parent);
             b->setAutoDefault(false);
             b->setFocusPolicy(Qt::ClickFocus);
             QObject::connect(b, &QPushButton::clicked, b, [b, notify] { notify(b); });
             return b;
         }
         case ControlKind::RadioButton: {
-            auto* b = new QRadioButton(ToQString(c.text), parent);
+            auto* b =
+                new QRadioButton(WithMnemonic(ToQString(c.text), ToQString(c.mnemonic)), parent);
             b->setFocusPolicy(Qt::ClickFocus);
             QObject::connect(b, &QRadioButton::clicked, b, [b, notify] { notify(b); });
             return b;
         }
         case ControlKind::CheckBox: {
-            auto* b = new QCheckBox(ToQString(c.text), parent);
+            auto* b = new QCheckBox(WithMnemonic(ToQString(c.text), ToQString(c.mnemonic)), parent);
             b->setFocusPolicy(Qt::ClickFocus);
             QObject::connect(b, &QCheckBox::clicked, b, [b, notify] { notify(b); });
             return b;
@@ -175,10 +231,19 @@ QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const Po
             l->setWordWrap(false);
             return l;
         }
+        case ControlKind::Status:
+            return MakeStatusLine(ToQString(c.text), parent);
         case ControlKind::Edit:
         case ControlKind::EditRight: {
             auto* e = new QLineEdit(parent);
             e->setFrame(false);
+            QObject::connect(e, &QLineEdit::textEdited, e, [post, number, id] {
+                Event edit;
+                edit.kind = EventKind::Command;
+                edit.window = number;
+                edit.controlId = id;
+                post(edit);
+            });
             if (c.kind == ControlKind::EditRight) {
                 e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 e->setValidator(new VisibleWidthValidator(*e));
@@ -192,6 +257,15 @@ QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const Po
             m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m->setTabChangesFocus(true);
             m->installEventFilter(new ReturnFilter(*m));
+            // The status line follows what the field holds (a date written twice, a drop
+            // taken back with Ctrl+Z): every change is told.
+            QObject::connect(m, &QPlainTextEdit::textChanged, m, [post, number, id] {
+                Event e;
+                e.kind = EventKind::Command;
+                e.window = number;
+                e.controlId = id;
+                post(e);
+            });
             AcceptFileDrops(*m, [post, number, id](std::vector<std::string> files) {
                 Event e;
                 e.kind = EventKind::FileDrop;
@@ -214,7 +288,10 @@ QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const Po
         case ControlKind::VScrollBar: {
             const bool horizontal = c.kind == ControlKind::HScrollBar;
             auto* bar = new QScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical, parent);
-            bar->setFocusPolicy(Qt::NoFocus);
+            bar->setFocusPolicy(Qt::ClickFocus);
+            // Qt's scroll bars turn their keys round for the wheel's sake; the horizontal one
+            // would take the right arrow key for a step to the left.
+            if (horizontal) bar->setInvertedControls(false);
             bar->setContextMenuPolicy(Qt::PreventContextMenu);
             bar->setSingleStep(1);
             bar->setPageStep(kBarPageStep);
@@ -234,17 +311,33 @@ QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const Po
                 e.clickPoint = PointOn(*bar);
                 post(e);
             };
-            QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [postScroll](int action) {
-                const ScrollAction a = MapAction(action);
-                if (a == ScrollAction::Other) return;
-                postScroll(a, (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0);
-            });
+            // The arrow and page keys on a focused bar do what clicks on its arrows and its
+            // page area do.
+            QObject::connect(
+                bar, &QAbstractSlider::actionTriggered, bar, [postScroll, bar](int action) {
+                    const ScrollAction a = MapAction(action);
+                    if (a == ScrollAction::Other) return;
+                    postScroll(a, (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0 ||
+                                      bar->hasFocus());
+                });
             QObject::connect(bar, &QAbstractSlider::sliderReleased, bar,
                              [postScroll] { postScroll(ScrollAction::ThumbPosition, true); });
             return bar;
         }
     }
     return new QWidget(parent);
+}
+
+}  // namespace
+
+QWidget* MakeControl(const ControlSpec& c, QWidget* parent, int number, const PostEvent& post) {
+    QWidget* w = MakeWidget(c, parent, number, post);
+    // What it does, as a tooltip and for screen readers; a control without a text of its own
+    // is named for them.
+    w->setToolTip(ToQString(c.tooltip));
+    w->setAccessibleDescription(ToQString(c.tooltip));
+    if (!c.name.empty()) w->setAccessibleName(ToQString(c.name));
+    return w;
 }
 
 }  // namespace orvalo

@@ -7,6 +7,7 @@
 #include "windows/dialog_services.h"
 
 class QCloseEvent;
+class QKeyEvent;
 
 namespace orvalo {
 
@@ -33,17 +34,29 @@ ScreenPoint PointOn(const QWidget& w);
 // A scroll bar's action as the program knows it; Other for thumb tracking.
 ScrollAction MapAction(int action);
 
-// A top-level window whose close requests become events instead of closing it.
+// A top-level window whose close requests become events instead of closing it. Keys that no
+// control of it took (Return, Escape, Alt+F4) go to onKey, which tells whether it used them.
+// Screen readers see it as a window of the program (a frame; a dialog where it is one).
 class EventWindow : public QWidget {
   public:
-    explicit EventWindow(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
+    explicit EventWindow(std::function<void()> onClose,
+                         std::function<bool(QKeyEvent*)> onKey = nullptr, bool dialog = false);
+    bool IsDialog() const { return dialog_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     std::function<void()> onClose_;
+    std::function<bool(QKeyEvent*)> onKey_;
+    bool dialog_ = false;
 };
+
+// A button's text with its mnemonic letter marked for Qt ("&" before it; a "&" of the text
+// doubled), and the shown text back without the mark.
+QString WithMnemonic(const QString& text, const QString& letter);
+QString WithoutMnemonic(const QString& text);
 
 // How wide a text the control can show in its label at its current size, and how wide its
 // label's text is in its font; -1 for controls without a label of their own.

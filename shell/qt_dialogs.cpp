@@ -2,18 +2,22 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrl>
 #include <functional>
 
 #include "platform_qt/qt_text.h"
 #include "shell/qt_alert.h"
 #include "shell/qt_drawing_window.h"
+#include "shell/qt_file_drop.h"
 #include "shell/qt_file_selector.h"
 #include "shell/qt_spool_band.h"
 #include "shell/qt_window.h"
@@ -91,6 +95,10 @@ void QtDialogs::CloseWindow(int window) {
 
 bool QtDialogs::IsOpen(int window) const { return windows_.count(window) != 0; }
 
+void QtDialogs::SetCaption(int window, std::string_view caption) {
+    if (auto it = windows_.find(window); it != windows_.end()) it->second->SetCaption(caption);
+}
+
 WindowFields* QtDialogs::Fields(int window) {
     auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : it->second.get();
@@ -124,6 +132,15 @@ void QtDialogs::SetScrollPos(int window, int id, int pos) {
 int QtDialogs::ScrollPos(int window, int id) const {
     auto* bar = qobject_cast<QScrollBar*>(ControlWidget(window, id));
     return bar ? bar->value() : 0;
+}
+
+void QtDialogs::ReplaceFieldText(int window, int id, std::string_view text, int showLine) {
+    if (auto* field = qobject_cast<QPlainTextEdit*>(ControlWidget(window, id)))
+        ReplaceUndoably(*field, ToQString(text), showLine);
+}
+
+bool QtDialogs::OpenWithDesktop(std::string_view path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
 }
 
 ControlRef QtDialogs::WindowFromPoint(ScreenPoint point) const {
@@ -205,6 +222,10 @@ int QtDialogs::DrawingScrollPos(int window, ScrollOrientation bar) const {
 std::unique_ptr<PageCanvas> QtDialogs::BeginRedraw(int window) {
     QtDrawingWindow* d = Drawing(window);
     return d == nullptr ? nullptr : d->BeginRedraw();
+}
+
+void QtDialogs::SetDrawingView(int window, const DrawingView& view) {
+    if (QtDrawingWindow* d = Drawing(window)) d->SetView(view);
 }
 
 void QtDialogs::EndRedraw(int window) {

@@ -29,10 +29,13 @@ class QtDialogs final : public DialogServices {
     void ShowWindow(int window) override;
     void CloseWindow(int window) override;
     bool IsOpen(int window) const override;
+    void SetCaption(int window, std::string_view caption) override;
     WindowFields* Fields(int window) override;
     void SetScrollRange(int window, int id, int min, int max) override;
     void SetScrollPos(int window, int id, int pos) override;
     int ScrollPos(int window, int id) const override;
+    void ReplaceFieldText(int window, int id, std::string_view text, int showLine) override;
+    bool OpenWithDesktop(std::string_view path) override;
     ControlRef WindowFromPoint(ScreenPoint point) const override;
     int Alert(AlertKind kind, std::string_view text, int defaultButton,
               std::string_view buttons) override;
@@ -45,6 +48,7 @@ class QtDialogs final : public DialogServices {
     void SetDrawingScrollPos(int window, ScrollOrientation bar, int pos) override;
     int DrawingScrollPos(int window, ScrollOrientation bar) const override;
     std::unique_ptr<PageCanvas> BeginRedraw(int window) override;
+    void SetDrawingView(int window, const DrawingView& view) override;
     void EndRedraw(int window) override;
     void CloseDrawingWindow(int window) override;
     void ShowSpoolWindow(bool open, std::string_view text) override;
@@ -64,10 +68,6 @@ class QtDialogs final : public DialogServices {
     void Post(const Event& event);
     // The next queued event without waiting for the window system; false when none.
     bool TakeQueued(Event& event);
-    // An alert covers and uncovers the drawing windows; that is no uncovering by the user, and
-    // what they show is still up to date. So from an alert on, exposures ask for no repaint
-    // until the user gives the program input again.
-    bool ExposuresMuted() const { return exposuresMuted_; }
 
   private:
     QtDrawingWindow* Drawing(int window) const;
@@ -81,6 +81,9 @@ class QtDialogs final : public DialogServices {
     int busyDepth_ = 0;
     std::unique_ptr<QObject> inputWatcher_;
     int alertDepth_ = 0;
+    // An alert covers and uncovers the drawing windows; that is no uncovering by the user, and
+    // what they show is still up to date. So from an alert on, exposures ask for no repaint
+    // until the user gives the program input again.
     bool exposuresMuted_ = false;
     bool printCancelPressed_ = false;
     bool spoolClosing_ = false;  // closed by the print, gone when the event loop runs

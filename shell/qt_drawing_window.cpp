@@ -2,25 +2,36 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "document/number_text.h"
 #include "output/device_units.h"
 #include "platform_qt/qpainter_canvas.h"
 #include "platform_qt/qt_text.h"
+#include "windows/preview.h"
 
 namespace orvalo {
 
 // The drawing surface: shows the last complete picture; any paint it did not ask for itself
-// (uncovered, resized, restored) becomes a repaint request.
+// (uncovered, resized, restored) becomes a repaint request. The keys and the wheel scroll
+// and zoom it.
 class DrawingSurface final : public QWidget {
   public:
-    explicit DrawingSurface(std::function<void()> onRepaintNeeded)
-        : onRepaintNeeded_(std::move(onRepaintNeeded)) {
+    DrawingSurface(std::function<void()> onRepaintNeeded, std::function<bool(QKeyEvent&)> onKey,
+                   std::function<bool(QWheelEvent&)> onWheel)
+        : onRepaintNeeded_(std::move(onRepaintNeeded)),
+          onKey_(std::move(onKey)),
+          onWheel_(std::move(onWheel)) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
     }
     void Present(QImage image) {
         shown_ = std::move(image);
@@ -40,9 +51,17 @@ class DrawingSurface final : public QWidget {
             onRepaintNeeded_();
     }
     void resizeEvent(QResizeEvent*) override { selfPaint_ = false; }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!onKey_(*event)) QWidget::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        if (!onWheel_(*event)) QWidget::wheelEvent(event);
+    }
 
   private:
     std::function<void()> onRepaintNeeded_;
+    std::function<bool(QKeyEvent&)> onKey_;
+    std::function<bool(QWheelEvent&)> onWheel_;
     QImage shown_;
     bool selfPaint_ = false;
 };
@@ -99,9 +118,87 @@ QtDrawingWindow::QtDrawingWindow(const DrawingWindowSpec& layout, const PostEven
         e.window = number_;
         post(e);
     };
-    surface_ = new DrawingSurface(requestRepaint);
     hbar_ = new QScrollBar(Qt::Horizontal, &w);
     vbar_ = new QScrollBar(Qt::Vertical, &w);
+    auto postPlain = [post, number](EventKind kind, int command) {
+        Event e;
+        e.kind = kind;
+        e.window = number;
+        e.controlId = command;
+        post(e);
+    };
+    auto postKeyScroll = [post, number](ScrollOrientation o, ScrollAction a, int thumb) {
+        Event e;
+        e.kind = EventKind::Scroll;
+        e.window = number;
+        e.orientation = o;
+        e.action = a;
+        e.thumbPosition = thumb;
+        post(e);
+    };
+    auto onKey = [this, postPlain, postKeyScroll](QKeyEvent& key) {
+        using O = ScrollOrientation;
+        using A = ScrollAction;
+        const bool ctrl = (key.modifiers() & Qt::ControlModifier) != 0;
+        switch (key.key()) {
+            case Qt::Key_Escape:
+                postPlain(EventKind::CloseRequest, 0);
+                return true;
+            case Qt::Key_Plus:
+            case Qt::Key_Equal:
+                if (!ctrl) return false;
+                postPlain(EventKind::Command, preview::kZoomIn);
+                return true;
+            case Qt::Key_Minus:
+                if (!ctrl) return false;
+                postPlain(EventKind::Command, preview::kZoomOut);
+                return true;
+            case Qt::Key_Up:
+                postKeyScroll(O::Vertical, A::LineUp, 0);
+                return true;
+            case Qt::Key_Down:
+                postKeyScroll(O::Vertical, A::LineDown, 0);
+                return true;
+            case Qt::Key_Left:
+                postKeyScroll(O::Horizontal, A::LineUp, 0);
+                return true;
+            case Qt::Key_Right:
+                postKeyScroll(O::Horizontal, A::LineDown, 0);
+                return true;
+            case Qt::Key_PageUp:
+                postKeyScroll(O::Vertical, A::PageUp, 0);
+                return true;
+            case Qt::Key_PageDown:
+                postKeyScroll(O::Vertical, A::PageDown, 0);
+                return true;
+            case Qt::Key_Home:
+                postKeyScroll(O::Vertical, A::ThumbPosition, vbar_->minimum());
+                if (ctrl) postKeyScroll(O::Horizontal, A::ThumbPosition, hbar_->minimum());
+                return true;
+            case Qt::Key_End:
+                postKeyScroll(O::Vertical, A::ThumbPosition, vbar_->maximum());
+                return true;
+            default:
+                return false;
+        }
+    };
+    // The wheel turns the vertical bar (with Shift, or tilted, the horizontal one) as it does
+    // over the bar itself; with Ctrl it zooms, a step per notch.
+    auto onWheel = [this, postPlain](QWheelEvent& wheel) {
+        if ((wheel.modifiers() & Qt::ControlModifier) != 0) {
+            wheelZoom_ += wheel.angleDelta().y();
+            for (; wheelZoom_ >= kWheelNotch; wheelZoom_ -= kWheelNotch)
+                postPlain(EventKind::Command, preview::kZoomIn);
+            for (; wheelZoom_ <= -kWheelNotch; wheelZoom_ += kWheelNotch)
+                postPlain(EventKind::Command, preview::kZoomOut);
+            return true;
+        }
+        const bool across = (wheel.modifiers() & Qt::ShiftModifier) != 0 ||
+                            std::abs(wheel.angleDelta().x()) > std::abs(wheel.angleDelta().y());
+        QCoreApplication::sendEvent(across ? hbar_ : vbar_, &wheel);
+        return true;
+    };
+    surface_ = new DrawingSurface(requestRepaint, onKey, onWheel);
     grid->addWidget(surface_, 0, 0);
     grid->addWidget(vbar_, 0, 1);
     grid->addWidget(hbar_, 1, 0);
@@ -136,6 +233,7 @@ QtDrawingWindow::QtDrawingWindow(const DrawingWindowSpec& layout, const PostEven
     }
     w.resize(layout.width - kSizeableFrameWidth, layout.height - kSizeableFrameHeight);
     w.move(layout.x, layout.y);
+    w.setFocusProxy(surface_);
     (void)w.winId();  // the window handle must be watched before its first exposure
     if (QWindow* handle = w.windowHandle())
         handle->installEventFilter(new ExposeWatcher(&w, [requestRepaint, exposuresMuted] {
@@ -144,26 +242,35 @@ QtDrawingWindow::QtDrawingWindow(const DrawingWindowSpec& layout, const PostEven
     w.show();
 }
 
+// Drawn in the screen's device pixels, so the picture is as sharp at a desktop scale of 2 as
+// at 1: the scale follows the pixels per millimetre, the picture is shown 1:1.
 std::unique_ptr<PageCanvas> QtDrawingWindow::BeginRedraw() {
     const QSize size = surface_->size().expandedTo(QSize(1, 1));
     const QScreen* screen = window_->screen();
     const double dpiX = screen ? screen->logicalDotsPerInchX() : kScreenDpi;
     const double dpiY = screen ? screen->logicalDotsPerInchY() : kScreenDpi;
-    next_ = QImage(size, QImage::Format_RGB32);
+    nextRatio_ = std::max(1.0, window_->devicePixelRatioF());
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * nextRatio_)),
+                       static_cast<int>(std::ceil(size.height() * nextRatio_)));
+    next_ = QImage(pixels, QImage::Format_RGB32);
     next_.fill(Qt::white);
-    next_.setDotsPerMeterX(TruncToInt(dpiX / kMmPerInch * 1000));
-    next_.setDotsPerMeterY(TruncToInt(dpiY / kMmPerInch * 1000));
+    next_.setDotsPerMeterX(TruncToInt(dpiX * nextRatio_ / kMmPerInch * 1000));
+    next_.setDotsPerMeterY(TruncToInt(dpiY * nextRatio_ / kMmPerInch * 1000));
     DeviceInfo info;
-    info.widthPx = size.width();
-    info.heightPx = size.height();
+    info.widthPx = pixels.width();
+    info.heightPx = pixels.height();
     info.widthMm = size.width() * kMmPerInch / dpiX;
     info.heightMm = size.height() * kMmPerInch / dpiY;
-    info.logPixelsX = TruncToInt(dpiX);
-    info.logPixelsY = TruncToInt(dpiY);
-    return std::make_unique<QPainterCanvas>(next_, info);
+    info.logPixelsX = TruncToInt(dpiX * nextRatio_);
+    info.logPixelsY = TruncToInt(dpiY * nextRatio_);
+    auto canvas = std::make_unique<QPainterCanvas>(next_, info);
+    // (x, y) to (y + originX, originY - x): the sheet turned a quarter counter-clockwise.
+    if (view_.turned) canvas->SetView(QTransform(0, -1, 1, 0, view_.originX, view_.originY));
+    return canvas;
 }
 
 void QtDrawingWindow::EndRedraw() {
+    next_.setDevicePixelRatio(nextRatio_);
     surface_->Present(std::move(next_));
     repaintPending = false;
 }

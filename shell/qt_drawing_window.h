@@ -30,6 +30,7 @@ class QtDrawingWindow final {
     std::unique_ptr<PageCanvas> BeginRedraw();
     // Shows the picture drawn since BeginRedraw.
     void EndRedraw();
+    void SetView(const DrawingView& view) { view_ = view; }
 
     bool repaintPending = false;
 
@@ -40,6 +41,10 @@ class QtDrawingWindow final {
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QImage next_;
+    DrawingView view_;
+    double nextRatio_ = 1;
+    int wheelZoom_ = 0;  // Ctrl+wheel turned since the last zoom step, in eighths of a degree
+    static constexpr int kWheelNotch = 120;
 };
 
 }  // namespace orvalo

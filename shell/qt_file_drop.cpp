@@ -4,6 +4,9 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 
 #include "platform_qt/qt_text.h"
@@ -43,6 +46,34 @@ class FileDropFilter final : public QObject {
 };
 
 }  // namespace
+
+void ReplaceUndoably(QPlainTextEdit& field, const QString& wanted, int showLine) {
+    QString text = wanted;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString old = field.toPlainText();
+    // Only what differs is replaced, so the undo step holds the drop and nothing else.
+    qsizetype head = 0;
+    const qsizetype shorter = std::min(old.size(), text.size());
+    while (head < shorter && old[head] == text[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    if (head != old.size() || head != text.size()) {
+        QTextCursor edit(field.document());
+        edit.beginEditBlock();
+        edit.setPosition(static_cast<int>(head));
+        edit.setPosition(static_cast<int>(old.size() - tail), QTextCursor::KeepAnchor);
+        edit.insertText(text.mid(head, text.size() - head - tail));
+        edit.endEditBlock();
+    }
+    const QTextBlock line = field.document()->findBlockByNumber(std::max(showLine, 0));
+    if (line.isValid()) {
+        QTextCursor at(line);
+        field.setTextCursor(at);
+        field.ensureCursorVisible();
+    }
+}
 
 void AcceptFileDrops(QAbstractScrollArea& field,
                      std::function<void(std::vector<std::string>)> onDrop) {

@@ -31,7 +31,8 @@ std::string RunFileSelector(std::string_view mask, std::string_view proposedName
     CalendarFileDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Fileselect"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Saving replaces the chosen file without a question, as the program always did.
+    // The program asks itself before it replaces a file, in its own words and with
+    // "Abbrechen" preselected; Qt's question would come on top of it.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);  // names that do not exist may be typed
     dialog.setAcceptMode(purpose == FileSelectorPurpose::Save ? QFileDialog::AcceptSave

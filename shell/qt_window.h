@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLabel>
+#include <QString>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -9,6 +11,8 @@
 
 #include "shell/qt_controls.h"
 #include "windows/window_fields.h"
+
+class QKeyEvent;
 
 namespace orvalo {
 
@@ -30,6 +34,8 @@ class QtWindow final : public WindowFields {
     const std::map<int, QWidget*>& controls() const { return controls_; }
 
     void FocusFirst();
+    // The caption shown in the window's own title bar and to the window system.
+    void SetCaption(std::string_view caption);
 
     bool Has(int id) const override { return Control(id) != nullptr; }
     std::string Text(int id) const override;
@@ -38,11 +44,22 @@ class QtWindow final : public WindowFields {
     void SetChecked(int id, bool checked) override;
 
   private:
+    // The close box and the window system's close request: the button the record names for
+    // it, else a close request for the program.
+    void Close();
+    void MoveFocus(bool forward);
+    void Press(int id);
+    bool Key(QKeyEvent* key);
+
     WindowSpec spec_;
+    PostEvent post_;
     std::unique_ptr<QWidget> widget_;
+    QLabel* caption_ = nullptr;
+    std::map<int, QString> mnemonics_;
     QWidget* client_ = nullptr;  // the client area, holding the controls
     std::map<int, QWidget*> controls_;
-    std::vector<QWidget*> all_;  // creation order
+    std::vector<QWidget*> all_;       // creation order
+    std::vector<QWidget*> tabStops_;  // in the order Tab visits them
 };
 
 }  // namespace orvalo

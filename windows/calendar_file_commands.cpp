@@ -37,6 +37,14 @@ std::string EnterFolderOf(const std::string& path) {
     return error ? path : whole.string();
 }
 
+// Saving over the file the document came from is what "Speichern" is for; any other file
+// is asked about first.
+bool IsOwnFile(const std::string& path, std::string_view ownFile) {
+    if (ownFile.empty()) return false;
+    std::error_code error;
+    return std::filesystem::equivalent(path, std::filesystem::path(ownFile), error);
+}
+
 bool WrongExtensionEnds(DialogServices& dialogs) {
     return dialogs.Alert(AlertKind::Exclamation, kWrongExtension, 1, kWrongExtensionButtons) ==
            kEndProgramButton;
@@ -57,6 +65,22 @@ std::string WithCalendarExtension(std::string_view path) {
     std::string named(path);
     if (!HasCalendarExtension(named)) named += ".kal";
     return named;
+}
+
+bool ReplaceConfirmed(DialogServices& dialogs, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(path, error);
+    if (!fs::exists(own)) return true;
+    // A folder, device or FIFO is never replaced: the writer refuses it with its own message.
+    // A link that leads nowhere would be replaced, so it is asked about.
+    const fs::file_status target = fs::status(path, error);
+    if (fs::exists(target) && !fs::is_regular_file(target)) return true;
+    constexpr int kReplace = 1;
+    constexpr int kKeep = 2;
+    return dialogs.Alert(AlertKind::Question,
+                         std::string(FileNamePart(path)) + std::string(kReplaceQuestionEnd), kKeep,
+                         kReplaceButtons) == kReplace;
 }
 
 LoadOutcome LoadCalendarCommand(Document& doc, DialogServices& dialogs, LoadSource source,
@@ -118,11 +142,16 @@ SaveOutcome SaveCalendarCommand(Document& doc, DialogServices& dialogs) {
     for (;;) {
         chosen = dialogs.FileSelector(kCalendarMask, proposed, FileSelectorPurpose::Save);
         if (chosen.empty()) return SaveOutcome::Cancelled;
-        if (!HoldsWildcard(chosen)) break;
-        proposed.clear();
+        if (HoldsWildcard(chosen)) {
+            proposed.clear();
+            continue;
+        }
+        // "Laden" takes only names ending in ".kal", so every saved file gets that ending.
+        chosen = WithCalendarExtension(chosen);
+        if (IsOwnFile(chosen, doc.CurrentFileName) || ReplaceConfirmed(dialogs, chosen)) break;
+        proposed = chosen;  // back in the selector, on the name given up
     }
-    // "Laden" takes only names ending in ".kal", so every saved file gets that ending.
-    const std::string path = WithCalendarExtension(chosen);
+    const std::string path = chosen;
     doc.CurrentFileName = path;
     if (SaveCalendarFile(doc, path) != FileResult::Ok) {
         dialogs.Alert(AlertKind::Stop,

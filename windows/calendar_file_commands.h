@@ -31,8 +31,15 @@ LoadOutcome LoadStartDocument(Document& doc, DialogServices& dialogs, std::strin
 
 // Asks for a name (proposing the file the document came from) and writes the document; a
 // failed write is told to the user and leaves the old file whole. A name without ".kal" gets
-// it; a name holding a wildcard is asked for again.
+// it; a name holding a wildcard is asked for again, and so is a name of another existing file
+// the user does not want replaced.
 SaveOutcome SaveCalendarCommand(Document& doc, DialogServices& dialogs);
+
+// Whether a file may be written at path: nothing is there yet, or the user agreed to replace
+// it ("Abbrechen" is preselected, so a hasty Return keeps the file).
+bool ReplaceConfirmed(DialogServices& dialogs, const std::string& path);
+inline constexpr std::string_view kReplaceQuestionEnd = " gibt es schon. Ersetzen?";
+inline constexpr std::string_view kReplaceButtons = "Ersetzen|Abbrechen";
 
 // Whether the last four characters are ".kal", regardless of case.
 bool HasCalendarExtension(std::string_view path);

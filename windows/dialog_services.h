@@ -34,7 +34,8 @@ struct ControlRef {
 
 enum class FileSelectorPurpose { Open, Save };
 
-// FileDrop: files dropped onto a control (files holds their paths).
+// FileDrop: files dropped onto a control (files holds their paths). A Command names the
+// control: a button pressed, a choice made, or the text of a field changed by the user.
 enum class EventKind { Command, CloseRequest, Scroll, Repaint, FileDrop };
 enum class ScrollOrientation { Horizontal, Vertical };
 // Up also means left, down also right.
@@ -51,6 +52,16 @@ struct Event {
     bool leftClick = false;
     ScreenPoint clickPoint;
     std::vector<std::string> files;
+};
+
+// How the device coordinates of a redraw lie on the drawing window's surface (in its device
+// pixels): as drawn, or turned a quarter counter-clockwise for a sheet that is held across,
+// where the device point (x, y) lands at (y + originX, originY - x).
+struct DrawingView {
+    bool turned = false;
+    int originX = 0;
+    int originY = 0;
+    bool operator==(const DrawingView&) const = default;
 };
 
 struct DrawingWindowSpec {
@@ -75,6 +86,8 @@ class DialogServices {
     virtual void ShowWindow(int window) = 0;
     virtual void CloseWindow(int window) = 0;
     virtual bool IsOpen(int window) const = 0;
+    // The caption of an open window, in its title bar and for the window system.
+    virtual void SetCaption(int window, std::string_view caption) = 0;
     // The controls of an open window; nullptr when the window is not open.
     virtual WindowFields* Fields(int window) = 0;
 
@@ -82,6 +95,13 @@ class DialogServices {
     virtual void SetScrollRange(int window, int id, int min, int max) = 0;
     virtual void SetScrollPos(int window, int id, int pos) = 0;
     virtual int ScrollPos(int window, int id) const = 0;
+
+    // Puts text into a multi-line field as one step that Ctrl+Z in the field takes back, and
+    // shows line showLine (counted from 0) there with the cursor at its start.
+    virtual void ReplaceFieldText(int window, int id, std::string_view text, int showLine) = 0;
+    // Opens the file in the desktop's program for it (a PDF in its viewer); false when none
+    // could be started.
+    virtual bool OpenWithDesktop(std::string_view path) = 0;
 
     // Which window and control lie under a screen point.
     virtual ControlRef WindowFromPoint(ScreenPoint point) const = 0;
@@ -107,6 +127,8 @@ class DialogServices {
     // is gone): repaint requests made before it (for example while an alert of the redraw
     // was open) are dropped, as the new picture answers them.
     virtual std::unique_ptr<PageCanvas> BeginRedraw(int window) = 0;
+    // The view of the redraws from the next BeginRedraw on.
+    virtual void SetDrawingView(int window, const DrawingView& view) = 0;
     virtual void EndRedraw(int window) = 0;
     virtual void CloseDrawingWindow(int window) = 0;
 

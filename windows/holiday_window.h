@@ -15,8 +15,19 @@ inline constexpr int kOk = 301;
 inline constexpr int kCancel = 302;
 // Holiday k (1..19) has check box 350 + k.
 inline constexpr int kHolidayBoxBase = 350;
+// The two user days: the switch, the name, the day and the month of each.
 inline constexpr int kFirstOwnDayBox = 391;
+inline constexpr int kFirstOwnDayName = 201;
+inline constexpr int kFirstOwnDayDayLabel = 123;
+inline constexpr int kFirstOwnDayDay = 202;
+inline constexpr int kFirstOwnDayMonthLabel = 124;
+inline constexpr int kFirstOwnDayMonth = 203;
 inline constexpr int kSecondOwnDayBox = 395;
+inline constexpr int kSecondOwnDayName = 204;
+inline constexpr int kSecondOwnDayDayLabel = 127;
+inline constexpr int kSecondOwnDayDay = 205;
+inline constexpr int kSecondOwnDayMonthLabel = 129;
+inline constexpr int kSecondOwnDayMonth = 206;
 // Picking a state in this list sets the holiday boxes to its public holidays.
 inline constexpr int kStateChoice = 380;
 inline constexpr int kStateLabel = 125;

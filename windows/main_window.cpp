@@ -1,128 +1,244 @@
 #include "windows/main_window.h"
 
-#include <array>
+#include <filesystem>
 #include <string>
 
 #include "document/number_text.h"
+#include "windows/binding_table.h"
 
 namespace orvalo {
 
 namespace {
 
+namespace mw = main_window;
+using K = ControlKind;
+using Row = Binding<ParameterTable>;
+
+constexpr std::string_view kCaption = "Orvalo Planer Version 1.02";
 constexpr int kWidth = 638;
-constexpr int kHeight = 479;
+// One line more below the buttons, for the status line.
+constexpr int kStatusY = 446;
+constexpr int kStatusHeight = 22;
+constexpr int kHeight = 479 + kStatusHeight + 4;
 constexpr int kFontHeight = 18;
 constexpr int kRadioWidth = 300;
 constexpr int kRadioHeight = 25;
 constexpr int kButtonY = 410;
 constexpr int kButtonHeight = 30;
-constexpr int kPictureFieldWidth = 100;
-constexpr int kPictureFieldHeight = 20;
 constexpr int kPictureRowTop = 220;
 constexpr int kPictureRowStep = 30;
-constexpr int kFirstHalfLabelX = 330;
-constexpr int kFirstHalfFieldX = 365;
-constexpr int kSecondHalfLabelX = 485;
-constexpr int kSecondHalfFieldX = 520;
-constexpr int kMonthLabelWidth = 35;
-constexpr int kMonthLabelHeight = 25;
-constexpr int kFirstSlot = 1;
-constexpr int kLastSlot = 16;
-constexpr int kFirstKind = 1;
-constexpr int kLastKind = 10;
 
-constexpr std::array<const char*, 12> kMonthLabels = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
-                                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+// Month m (0..11) of the picture files: its label and its field.
+constexpr Place MonthLabel(int m) {
+    return {m < 6 ? 330 : 485, kPictureRowTop + (m % 6) * kPictureRowStep, 35, 25};
+}
+constexpr Place MonthField(int m) {
+    return {m < 6 ? 365 : 520, kPictureRowTop + (m % 6) * kPictureRowStep, 100, 20};
+}
+constexpr Place LeftRadio(int row) { return {10, 40 + row * 30, kRadioWidth, kRadioHeight}; }
+constexpr Place RightRadio(int row) { return {340, 40 + row * 30, kRadioWidth, kRadioHeight}; }
+constexpr Place Button(int x, int width) { return {x, kButtonY, width, kButtonHeight}; }
 
-ControlSpec Static(std::string text, int x, int y, int w, int h) {
-    return {0, ControlKind::Static, std::move(text), x, y, w, h, false};
+template <int N>
+constexpr Value<ParameterTable> SlotText() {
+    return {[](const ParameterTable& t) { return t.Slot(N); },
+            [](ParameterTable& t, const std::string& text) { t.SetSlot(N, text); }};
 }
 
-ControlSpec Radio(int kind, std::string text, int x, int y) {
-    return {main_window::kKindRadioBase + kind,
-            ControlKind::RadioButton,
-            std::move(text),
-            x,
-            y,
-            kRadioWidth,
-            kRadioHeight,
-            false};
+constexpr Value<ParameterTable> kKindSlot = SlotText<slot::kCalendarKind>();
+
+// The radio button of a kind: checked when slot 20 holds its number, and read back as it.
+constexpr Switch KindSwitch(std::string_view kind) {
+    return {Switch::Test::IsNumber, kind, kind, {}};
 }
 
-ControlSpec Button(int id, std::string text, int x, int w) {
-    return {id, ControlKind::PushButton, std::move(text), x, kButtonY, w, kButtonHeight, false};
-}
+constexpr std::string_view kPictureTip =
+    "Bilddatei des Monats für die Bildkalender: jedes Bild geht (BMP, JPEG, PNG, GIF, TIFF, "
+    "WebP)";
+constexpr std::string_view kPicturesTip =
+    "Die Bilder der Bildkalender, eines je Monat: jede Bilddatei geht (BMP, JPEG, PNG, GIF, "
+    "TIFF, WebP), nicht nur BMP";
+constexpr std::string_view kYearTip = "Das Jahr, für das der Kalender gedruckt wird";
+constexpr std::string_view kHeadingTip = "Die Überschrift über dem Kalender";
+constexpr std::string_view kBottomTip = "Der Text am unteren Rand des Kalenders";
+constexpr std::string_view kDayInfoTip =
+    "Eine Zeile je Datum: „tag. monat info“, z. B. „24.12. Bescherung bei Oma“; eine neue "
+    "Zeile mit Strg+Return. Termine (.ics) und Geburtstage (.vcf) kommen hinein, wenn man ihre "
+    "Dateien hierher zieht.";
 
-ControlSpec Field(int id, ControlKind kind, int x, int y, int w, int h) {
-    return {id, kind, "", x, y, w, h, true};
-}
+// In reading order, which is the tab order: the top row, the products, the texts, the
+// pictures, the buttons.
+constexpr Row kRows[] = {
+    Row(0, K::Static, "Kalenderjahr:", {10, 10, 100, 20}).Tip(kYearTip),
+    Row(mw::kYearField, K::EditRight, {}, {120, 10, 40, 20})
+        .Tip(kYearTip)
+        .Bind(SlotText<slot::kYear>())
+        .Name("Kalenderjahr"),
+    Row(0, K::Static, "Überschrift:", {240, 10, 90, 20}).Tip(kHeadingTip),
+    Row(mw::kHeadingField, K::Edit, {}, {340, 10, 240, 20})
+        .Tip(kHeadingTip)
+        .Bind(SlotText<slot::kHeading>())
+        .Name("Überschrift"),
+    Row(351, K::RadioButton, "Wandhalbjahreskalender A4 - 2 Seiten", LeftRadio(0))
+        .Key("W")
+        .Tip("Zwei A4-Blätter für die Wand: Januar bis Juni und Juli bis Dezember")
+        .Bind(kKindSlot, KindSwitch("1")),
+    Row(352, K::RadioButton, "Tischhalbjahreskalender A5 - klappbar", LeftRadio(1))
+        .Key("T")
+        .Tip("Ein A4-Blatt, zu einem stehenden Zelt mit zwei A5-Seiten gefaltet")
+        .Bind(kKindSlot, KindSwitch("2")),
+    Row(353, K::RadioButton, "Taschenkalender ohne Tagesinfos", LeftRadio(2))
+        .Key("c")
+        .Tip("Fünf Jahreskarten je Seite, zum Ausschneiden")
+        .Bind(kKindSlot, KindSwitch("3")),
+    Row(354, K::RadioButton, "Monatskalender mit Bildern 12 Seiten", LeftRadio(3))
+        .Key("M")
+        .Tip("Ein A4-Blatt je Monat mit dem Bild des Monats")
+        .Bind(kKindSlot, KindSwitch("4")),
+    Row(358, K::RadioButton, "Terminplaner - Woche/Seite", RightRadio(0))
+        .Key("h")
+        .Tip("Terminplaner mit einer Woche je A5-Seite und Adressverzeichnis")
+        .Bind(kKindSlot, KindSwitch("8")),
+    Row(359, K::RadioButton, "Terminplaner - 4 Tage/Seite", RightRadio(1))
+        .Key("4")
+        .Tip("Terminplaner mit vier Tagen je A5-Seite und Adressverzeichnis")
+        .Bind(kKindSlot, KindSwitch("9")),
+    Row(360, K::RadioButton, "Terminplaner - 1 Tag/Seite", RightRadio(2))
+        .Key("1")
+        .Tip("Terminplaner mit einem Tag je A5-Seite und Adressverzeichnis")
+        .Bind(kKindSlot, KindSwitch("10")),
+    Row(355, K::RadioButton, "Zweimonatskalender mit Bildern", RightRadio(3))
+        .Key("Z")
+        .Tip("Ein A4-Blatt je zwei Monate, jeder Monat mit seinem Bild")
+        .Bind(kKindSlot, KindSwitch("5")),
+    Row(0, K::Static, "Text unten", {10, 190, 90, 20}).Tip(kBottomTip),
+    Row(mw::kBottomLineField, K::Edit, {}, {110, 190, 200, 20})
+        .Tip(kBottomTip)
+        .Bind(SlotText<slot::kBottomLine>())
+        .Name("Text unten"),
+    Row(0, K::Static, "Tagesinfo: tag. monat info  (Strg Return)", {10, 220, 310, 25})
+        .Tip(kDayInfoTip),
+    Row(mw::kDayInfoField, K::EditMultiLine, {}, {10, 250, 310, 140})
+        .Tip(kDayInfoTip)
+        .Bind(SlotText<slot::kDayInfo>())
+        .Name("Tagesinfo"),
+    Row(0, K::Static, "BMP-Bildpfade für Monatskalender:", {330, 190, 360, 20}).Tip(kPicturesTip),
+    Row(0, K::Static, "Jan", MonthLabel(0)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 1, K::Edit, {}, MonthField(0))
+        .Tip(kPictureTip)
+        .Bind(SlotText<1>())
+        .Name("Bild Januar"),
+    Row(0, K::Static, "Feb", MonthLabel(1)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 2, K::Edit, {}, MonthField(1))
+        .Tip(kPictureTip)
+        .Bind(SlotText<2>())
+        .Name("Bild Februar"),
+    Row(0, K::Static, "Mär", MonthLabel(2)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 3, K::Edit, {}, MonthField(2))
+        .Tip(kPictureTip)
+        .Bind(SlotText<3>())
+        .Name("Bild März"),
+    Row(0, K::Static, "Apr", MonthLabel(3)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 4, K::Edit, {}, MonthField(3))
+        .Tip(kPictureTip)
+        .Bind(SlotText<4>())
+        .Name("Bild April"),
+    Row(0, K::Static, "Mai", MonthLabel(4)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 5, K::Edit, {}, MonthField(4))
+        .Tip(kPictureTip)
+        .Bind(SlotText<5>())
+        .Name("Bild Mai"),
+    Row(0, K::Static, "Jun", MonthLabel(5)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 6, K::Edit, {}, MonthField(5))
+        .Tip(kPictureTip)
+        .Bind(SlotText<6>())
+        .Name("Bild Juni"),
+    Row(0, K::Static, "Jul", MonthLabel(6)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 7, K::Edit, {}, MonthField(6))
+        .Tip(kPictureTip)
+        .Bind(SlotText<7>())
+        .Name("Bild Juli"),
+    Row(0, K::Static, "Aug", MonthLabel(7)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 8, K::Edit, {}, MonthField(7))
+        .Tip(kPictureTip)
+        .Bind(SlotText<8>())
+        .Name("Bild August"),
+    Row(0, K::Static, "Sep", MonthLabel(8)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 9, K::Edit, {}, MonthField(8))
+        .Tip(kPictureTip)
+        .Bind(SlotText<9>())
+        .Name("Bild September"),
+    Row(0, K::Static, "Okt", MonthLabel(9)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 10, K::Edit, {}, MonthField(9))
+        .Tip(kPictureTip)
+        .Bind(SlotText<10>())
+        .Name("Bild Oktober"),
+    Row(0, K::Static, "Nov", MonthLabel(10)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 11, K::Edit, {}, MonthField(10))
+        .Tip(kPictureTip)
+        .Bind(SlotText<11>())
+        .Name("Bild November"),
+    Row(0, K::Static, "Dez", MonthLabel(11)).Tip(kPictureTip),
+    Row(mw::kPictureFieldBase + 12, K::Edit, {}, MonthField(11))
+        .Tip(kPictureTip)
+        .Bind(SlotText<12>())
+        .Name("Bild Dezember"),
+    Row(mw::kLoad, K::PushButton, "Laden", Button(10, 87))
+        .Key("L")
+        .Tip("Eine Kalenderdatei (.kal) öffnen"),
+    Row(mw::kSave, K::PushButton, "Speichern", Button(100, 87))
+        .Key("S")
+        .Tip("Den Kalender in eine Kalenderdatei (.kal) speichern"),
+    Row(mw::kPrint, K::PushButton, "Drucken", Button(190, 87))
+        .Key("D")
+        .Tip("Die Druckereinstellung öffnen, von dort wird gedruckt"),
+    Row(mw::kPreview, K::PushButton, "Anzeige", Button(370, 87))
+        .Key("A")
+        .Tip("Den Kalender am Bildschirm ansehen"),
+    Row(mw::kOptions, K::PushButton, "Optionen", Button(460, 87))
+        .Key("O")
+        .Tip("Feiertage, eigene Tage und was ein Tag zeigt, wählen"),
+    Row(mw::kEnd, K::PushButton, "Ende", Button(550, 70)).Key("E").Tip("Das Programm beenden"),
+    Row(mw::kStatusLine, K::Status, {}, {10, kStatusY, 610, kStatusHeight})
+        .Tip("Was die letzten abgelegten Dateien gebracht haben, und welches Datum zweimal "
+             "steht")
+        .Name("Statuszeile"),
+};
 
 }  // namespace
+
+std::string MainWindowCaption(std::string_view calendarFile, bool unsaved) {
+    std::string caption(kCaption);
+    const std::string name = std::filesystem::path(calendarFile).filename().string();
+    if (!name.empty()) caption += " – " + name;
+    if (unsaved) caption += name.empty() ? " – *" : "*";
+    return caption;
+}
 
 WindowSpec MainWindowSpec(ScreenSize screen) {
     WindowSpec layout;
     layout.number = window::kMain;
-    layout.caption = "Orvalo Planer Version 1.02";
+    layout.caption = std::string(kCaption);
     layout.x = screen.width / 2 - 319;
     layout.y = screen.height / 2 - 239;
     layout.width = kWidth;
     layout.height = kHeight;
     layout.fontHeight = kFontHeight;
-
-    // Creation order is the tab order of the fields: 201..212, 215, 216, 214, 213.
-    auto& c = layout.controls;
-    c.push_back(Static("BMP-Bildpfade für Monatskalender:", 330, 190, 360, 20));
-    c.push_back(Radio(1, "Wandhalbjahreskalender A4 - 2 Seiten", 10, 40));
-    c.push_back(Radio(2, "Tischhalbjahreskalender A5 - klappbar", 10, 70));
-    c.push_back(Radio(3, "Taschenkalender ohne Tagesinfos", 10, 100));
-    c.push_back(Radio(4, "Monatskalender mit Bildern 12 Seiten", 10, 130));
-    c.push_back(Radio(8, "Terminplaner - Woche/Seite", 340, 40));
-    c.push_back(Radio(9, "Terminplaner - 4 Tage/Seite", 340, 70));
-    c.push_back(Radio(10, "Terminplaner - 1 Tag/Seite", 340, 100));
-    c.push_back(Button(main_window::kLoad, "Laden", 10, 87));
-    c.push_back(Button(main_window::kSave, "Speichern", 100, 87));
-    c.push_back(Button(main_window::kPrint, "Drucken", 190, 87));
-    c.push_back(Button(main_window::kPreview, "Anzeige", 370, 87));
-    c.push_back(Button(main_window::kOptions, "Optionen", 460, 87));
-    c.push_back(Button(main_window::kEnd, "Ende", 550, 70));
-    c.push_back(Static("Kalenderjahr:", 10, 10, 100, 20));
-    for (int m = 0; m < 12; ++m) {
-        const int x = m < 6 ? kFirstHalfLabelX : kSecondHalfLabelX;
-        const int y = kPictureRowTop + (m % 6) * kPictureRowStep;
-        c.push_back(Static(kMonthLabels[static_cast<std::size_t>(m)], x, y, kMonthLabelWidth,
-                           kMonthLabelHeight));
-    }
-    for (int m = 0; m < 12; ++m) {
-        const int x = m < 6 ? kFirstHalfFieldX : kSecondHalfFieldX;
-        const int y = kPictureRowTop + (m % 6) * kPictureRowStep;
-        c.push_back(
-            Field(201 + m, ControlKind::Edit, x, y, kPictureFieldWidth, kPictureFieldHeight));
-    }
-    c.push_back(Field(main_window::kHeadingField, ControlKind::Edit, 340, 10, 240, 20));
-    c.push_back(Static("Text unten", 10, 190, 90, 20));
-    c.push_back(Field(main_window::kBottomLineField, ControlKind::Edit, 110, 190, 200, 20));
-    c.push_back(Static("Überschrift:", 240, 10, 90, 20));
-    c.push_back(Static("Tagesinfo: tag. monat info  (Strg Return)", 10, 220, 310, 25));
-    c.push_back(Field(main_window::kDayInfoField, ControlKind::EditMultiLine, 10, 250, 310, 140));
-    c.push_back(Field(main_window::kYearField, ControlKind::EditRight, 120, 10, 40, 20));
+    AddControls<ParameterTable>(layout, kRows);
+    // No button is preselected and Escape ends nothing; the close box asks "Programm
+    // beenden?" as "Ende" does.
+    layout.closeId = mw::kEnd;
     return layout;
 }
 
 void FillMainWindow(WindowFields& fields, const ParameterTable& table) {
-    for (int n = kFirstSlot; n <= kLastSlot; ++n) fields.SetText(200 + n, table.Slot(n));
-    const double kind = Val(table.Slot(slot::kCalendarKind));
-    for (int k = kFirstKind; k <= kLastKind; ++k)
-        fields.SetChecked(main_window::kKindRadioBase + k, kind == k);
+    FillFrom<ParameterTable>(kRows, fields, table);
     if (table.Slot(slot::kCalendarKind).empty())
-        fields.SetChecked(main_window::kKindRadioBase + 1, true);
+        fields.SetChecked(mw::kKindRadioBase + static_cast<int>(CalendarKind::WallHalfYear), true);
 }
 
 void ReadMainWindow(const WindowFields& fields, ParameterTable& table) {
-    for (int n = kFirstSlot; n <= kLastSlot; ++n) table.SetSlot(n, fields.Text(200 + n));
-    for (int k = kFirstKind; k <= kLastKind; ++k) {
-        const int id = main_window::kKindRadioBase + k;
-        if (fields.Has(id) && fields.Checked(id)) table.SetSlot(slot::kCalendarKind, NumText(k));
-    }
+    ReadInto<ParameterTable>(kRows, fields, table);
 }
 
 }  // namespace orvalo

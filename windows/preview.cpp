@@ -1,6 +1,7 @@
 #include "windows/preview.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/number_text.h"
 #include "print/print_command.h"
@@ -15,6 +16,20 @@ constexpr int kWindowY = 10;
 constexpr int kWindowWidth = 540;
 constexpr int kScrollStep = 1;
 constexpr int kScrollPage = 10;
+constexpr int kLeastZoom = 1;
+constexpr int kMostZoom = 3;
+constexpr double kTenthsPerMm = 10;
+constexpr int kAnyDpi = 96;  // of the virtual page, whose millimetres alone are read
+
+bool IsWallCalendar(const Document& doc) {
+    return doc.CalendarKindValue() == static_cast<int>(CalendarKind::WallHalfYear);
+}
+
+// Products that draw a design turned a quarter against their sheet, which is held across: the
+// wall calendar hangs so, the planners' pages are read so.
+bool HeldAcross(int kind) {
+    return kind == static_cast<int>(CalendarKind::WallHalfYear) || IsPlannerKind(kind);
+}
 
 double Stepped(double value, ScrollAction action, int thumb) {
     switch (action) {
@@ -67,6 +82,7 @@ void Preview::OpenOrRefresh(ScreenSize screen) {
                                    preview::kMaxScrollX);
     job_.PreviewScrollX = 0;
     job_.PreviewScrollY = 0;
+    sheet_ = 1;
     dialogs_.SetDrawingScrollPos(window::kPreview, ScrollOrientation::Horizontal, 0);
     dialogs_.SetDrawingScrollPos(window::kPreview, ScrollOrientation::Vertical, 0);
 
@@ -89,7 +105,7 @@ void Preview::Handle(const Event& event) {
             Close();
             break;
         case EventKind::Scroll:
-            Scroll(event);
+            if (!TurnedSheet(event)) Scroll(event);
             Redraw();
             break;
         case EventKind::Repaint:
@@ -98,6 +114,9 @@ void Preview::Handle(const Event& event) {
             Redraw();
             break;
         case EventKind::Command:
+            if (event.controlId == preview::kZoomIn) Zoom(+1);
+            if (event.controlId == preview::kZoomOut) Zoom(-1);
+            break;
         case EventKind::FileDrop:
             break;
     }
@@ -116,11 +135,75 @@ void Preview::Scroll(const Event& event) {
                                  TruncToInt(job_.PreviewScrollY));
 }
 
+void Preview::Zoom(int step) {
+    const int zoom = std::clamp(zoom_ + step, kLeastZoom, kMostZoom);
+    if (zoom == zoom_) return;
+    // The scales are linear in the zoom; the scroll positions follow, so the same part of the
+    // page stays at the top left.
+    const double factor = static_cast<double>(zoom) / zoom_;
+    zoom_ = zoom;
+    job_.previewHScale *= factor;
+    job_.previewVScale *= factor;
+    job_.PreviewScrollX =
+        std::clamp(std::round(job_.PreviewScrollX * factor), 0.0, double{preview::kMaxScrollX});
+    job_.PreviewScrollY =
+        std::clamp(std::round(job_.PreviewScrollY * factor), 0.0, double{preview::kMaxScrollY});
+    dialogs_.SetDrawingScrollPos(window::kPreview, ScrollOrientation::Horizontal,
+                                 TruncToInt(job_.PreviewScrollX));
+    dialogs_.SetDrawingScrollPos(window::kPreview, ScrollOrientation::Vertical,
+                                 TruncToInt(job_.PreviewScrollY));
+    Redraw();
+}
+
+int Preview::SheetEndY() const {
+    const DeviceInfo page = VirtualPrinterPage(doc_.CalendarKindValue(), kAnyDpi);
+    const bool across = HeldAcross(doc_.CalendarKindValue());
+    // How tall the sheet stands on the screen, in the surface's pixels.
+    const double tall = across ? page.widthMm * kTenthsPerMm * job_.previewHScale
+                               : page.heightMm * kTenthsPerMm * job_.previewVScale;
+    const double hidden = tall - surface_.heightPx;
+    if (hidden <= 0) return 0;
+    return std::min(TruncToInt(std::ceil(hidden / kPreviewScrollStep)), preview::kMaxScrollY);
+}
+
+bool Preview::TurnedSheet(const Event& event) {
+    if (!IsWallCalendar(doc_) || event.orientation != ScrollOrientation::Vertical) return false;
+    const int y = TruncToInt(job_.PreviewScrollY);
+    if (event.action == ScrollAction::PageDown && sheet_ == 1 && y >= SheetEndY()) {
+        sheet_ = 2;
+        job_.PreviewScrollY = 0;
+    } else if (event.action == ScrollAction::PageUp && sheet_ == 2 && y == 0) {
+        sheet_ = 1;
+        job_.PreviewScrollY = SheetEndY();
+    } else {
+        return false;
+    }
+    dialogs_.SetDrawingScrollPos(window::kPreview, ScrollOrientation::Vertical,
+                                 TruncToInt(job_.PreviewScrollY));
+    return true;
+}
+
+// The job shifts its drawing by the scroll positions in the device's directions; a sheet held
+// across turns those with it, so the view puts them back where the bars point.
+DrawingView Preview::View() const {
+    if (!HeldAcross(doc_.CalendarKindValue())) return {};
+    const DeviceInfo page = VirtualPrinterPage(doc_.CalendarKindValue(), kAnyDpi);
+    const double x = kPreviewScrollStep * job_.PreviewScrollX;
+    const double y = kPreviewScrollStep * job_.PreviewScrollY;
+    DrawingView view;
+    view.turned = true;
+    view.originX = TruncToInt(y - x);
+    view.originY = TruncToInt(page.widthMm * kTenthsPerMm * job_.previewHScale - x - y);
+    return view;
+}
+
 void Preview::Redraw() {
+    dialogs_.SetDrawingView(window::kPreview, View());
     std::unique_ptr<PageCanvas> canvas = dialogs_.BeginRedraw(window::kPreview);
     if (canvas == nullptr) return;
+    surface_ = canvas->Device();
     // A year that cannot be drawn leaves the page white, once told.
-    if (!YearRefused()) RunPreview(doc_, job_, *canvas, onceTold_, layout_);
+    if (!YearRefused()) RunPreview(doc_, job_, *canvas, onceTold_, layout_, sheet_);
     canvas.reset();  // the picture is complete once the canvas is gone
     dialogs_.EndRedraw(window::kPreview);
 }

@@ -14,6 +14,10 @@ namespace preview {
 inline constexpr int kMaxScrollX = 640;
 inline constexpr int kMaxScrollY = 400;
 inline constexpr std::string_view kCaption = "Orvalo Planer 1.02";
+// Commands of the preview window itself (Ctrl+wheel, Ctrl++ and Ctrl+−): the next zoom up or
+// down, without asking.
+inline constexpr int kZoomIn = 1;
+inline constexpr int kZoomOut = 2;
 }  // namespace preview
 
 // The product on the screen: the print job run without printing into the drawing window,
@@ -40,9 +44,19 @@ class Preview {
 
     bool PreviewOpen() const { return open_; }
     int PreviewZoom() const { return zoom_; }
+    // The wall calendar's sheet on show: 1 (January to June) or 2.
+    int Sheet() const { return sheet_; }
 
   private:
     void Scroll(const Event& event);
+    // The next zoom up (+1) or down (-1), keeping the part of the page at the top left.
+    void Zoom(int step);
+    // Page Down past the end of the wall calendar's first sheet shows the second one, Page Up
+    // above the top of the second the first again; true when it changed sheets.
+    bool TurnedSheet(const Event& event);
+    // The last scroll position at which more of the sheet comes into view.
+    int SheetEndY() const;
+    DrawingView View() const;
     // One complete redraw; the repaint requests its alerts cause are answered by it.
     void Redraw();
     // Tells the user when the year cannot be drawn.
@@ -78,6 +92,8 @@ class Preview {
     std::function<void()> readMainWindow_;
     bool open_ = false;
     int zoom_ = 2;
+    int sheet_ = 1;
+    DeviceInfo surface_;  // of the last redraw
 };
 
 }  // namespace orvalo

@@ -5,36 +5,40 @@
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
 #include "print/planner_paper.h"
+#include "print/print_margin.h"
+#include "windows/binding_table.h"
 
 namespace orvalo {
 
 namespace {
 
+namespace ps = printer_settings;
+using K = ControlKind;
+using Row = Binding<Document>;
+
 // Wide enough that "Biorhythmus einbinden" ends as far from the right border as the first
 // column starts from the left one (the edge cut it at 449, and touched it at 472); the window
 // keeps its place and every control its position.
 constexpr int kWidth = 488;
-// One row more below the buttons: paper and target.
-constexpr int kHeight = 315 + 45;
+// Two rows more below the buttons: paper and target, and the printer's margin with
+// "PDF öffnen" beside it.
+constexpr int kHeight = 315 + 45 + 32;
 constexpr int kChoiceRowY = 292;
+constexpr int kMarginRowY = kChoiceRowY + 32;
 constexpr int kChoiceHeight = 24;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
-
-ControlSpec Make(int id, ControlKind kind, std::string text, int x, int y, int w, int h) {
-    const bool tab = kind == ControlKind::Edit;  // only the edits take the focus with Tab
-    return {id, kind, std::move(text), x, y, w, h, tab};
-}
-
-std::string OnOff(bool on) { return std::string(on ? kOn : kOff); }
+// The rows shown for the planners only.
+constexpr unsigned kPlannerRows = 1;
 
 std::string_view PaperItem(PlannerPaper paper) {
-    namespace ps = printer_settings;
     switch (paper) {
         case PlannerPaper::TwoOnA4:
             return ps::kPaperTwoOnA4;
         case PlannerPaper::TwoOnA4Duplex:
             return ps::kPaperTwoOnA4Duplex;
+        case PlannerPaper::Tablet:
+            return ps::kPaperTablet;
         case PlannerPaper::A5:
             break;
     }
@@ -42,19 +46,200 @@ std::string_view PaperItem(PlannerPaper paper) {
 }
 
 PlannerPaper PaperOfItem(std::string_view item) {
-    namespace ps = printer_settings;
     if (item == ps::kPaperTwoOnA4) return PlannerPaper::TwoOnA4;
     if (item == ps::kPaperTwoOnA4Duplex) return PlannerPaper::TwoOnA4Duplex;
+    if (item == ps::kPaperTablet) return PlannerPaper::Tablet;
     return PlannerPaper::A5;
 }
 
 std::string ShiftText(double alignment) { return NumText(alignment - 25) + " mm"; }
 
+template <std::string Document::*Member>
+constexpr Value<Document> Text() {
+    return {[](const Document& d) { return d.*Member; },
+            [](Document& d, const std::string& text) { d.*Member = text; }};
+}
+
+template <int N>
+constexpr Value<Document> SlotText() {
+    return {[](const Document& d) { return d.table.Slot(N); },
+            [](Document& d, const std::string& text) { d.table.SetSlot(N, text); }};
+}
+
+template <int E>
+constexpr Value<Document> EntryText() {
+    return {[](const Document& d) { return d.holidayChoices.Entry(E); },
+            [](Document& d, const std::string& text) { d.holidayChoices.SetEntry(E, text); }};
+}
+
+constexpr Value<Document> kPaper = {
+    [](const Document& d) {
+        return std::string(PaperItem(PlannerPaperOf(d.holidayChoices.Entry(kPlannerPaperEntry))));
+    },
+    [](Document& d, const std::string& item) {
+        d.holidayChoices.SetEntry(kPlannerPaperEntry,
+                                  std::string(PlannerPaperEntryText(PaperOfItem(item))));
+    }};
+
+constexpr Value<Document> kTarget = {
+    [](const Document& d) {
+        return std::string(d.PrintTarget == ps::kTargetPdfFile ? ps::kTargetPdfFile
+                                                               : ps::kTargetPrinter);
+    },
+    [](Document& d, const std::string& item) {
+        d.PrintTarget =
+            item == ps::kTargetPdfFile ? std::string(ps::kTargetPdfFile) : std::string();
+    }};
+
+constexpr Value<Document> kHorizontalShiftText = {
+    [](const Document& d) { return ShiftText(d.HorizontalAlignment); }, nullptr};
+constexpr Value<Document> kVerticalShiftText = {
+    [](const Document& d) { return ShiftText(d.VerticalAlignment); }, nullptr};
+
+std::string PaperItems() {
+    return std::string(ps::kPaperA5) + "|" + std::string(ps::kPaperTwoOnA4) + "|" +
+           std::string(ps::kPaperTwoOnA4Duplex) + "|" + std::string(ps::kPaperTablet);
+}
+
+std::string TargetItems() {
+    return std::string(ps::kTargetPrinter) + "|" + std::string(ps::kTargetPdfFile);
+}
+
+constexpr Switch kOnOff = {Switch::Test::Is, kOn, kOn, kOff};
+constexpr std::string_view kOwnFormatWord = "eigen";
+
+constexpr std::string_view kHorizontalTip =
+    "Den Ausdruck waagerecht verschieben, um 1 mm je Schritt, wenn der Drucker ihn nicht "
+    "gerade auf das Blatt bringt";
+constexpr std::string_view kVerticalTip =
+    "Den Ausdruck senkrecht verschieben, um 1 mm je Schritt, wenn der Drucker ihn nicht "
+    "gerade auf das Blatt bringt";
+constexpr std::string_view kOwnSizeTip = "Breite mal Höhe des eigenen Papierformats in mm";
+constexpr std::string_view kPhotoTip =
+    "Fotos höchstens so fein drucken, in Punkten je Zoll; leer: die Fotos, wie sie sind";
+constexpr std::string_view kCopiesTip = "Wie oft der Kalender gedruckt wird";
+constexpr std::string_view kMarginTip =
+    "Der Rand in mm, den der Drucker nicht bedrucken kann: die Seiten werden so weit "
+    "verkleinert; leer: die Seiten, wie sie sind";
+constexpr std::string_view kBirthdayTip =
+    "Der Geburtstag, für den der Biorhythmus gedruckt wird: Tag, Monat und Jahr";
+
+constexpr Row kRows[] = {
+    Row(ps::kHorizontalLabel, K::Static, "Horizontale Ausrichtung", {80, 20, 170, 30})
+        .Tip(kHorizontalTip),
+    Row(ps::kHorizontalBar, K::HScrollBar, {}, {250, 20, 100, 20})
+        .Tip(kHorizontalTip)
+        .Name("Horizontale Ausrichtung"),
+    Row(ps::kHorizontalShift, K::Static, "10 mm", {365, 20, 50, 20})
+        .Tip("Um so viel wird der Ausdruck waagerecht verschoben")
+        .Bind(kHorizontalShiftText),
+    Row(ps::kVerticalLabel, K::Static, "Vertikale Ausrichtung", {180, 50, 170, 30})
+        .Tip(kVerticalTip),
+    Row(ps::kVerticalBar, K::VScrollBar, {}, {330, 40, 20, 90})
+        .Tip(kVerticalTip)
+        .Name("Vertikale Ausrichtung"),
+    Row(ps::kVerticalShift, K::Static, "10 mm", {365, 80, 50, 20})
+        .Tip("Um so viel wird der Ausdruck senkrecht verschoben")
+        .Bind(kVerticalShiftText),
+    Row(ps::kStandardFormat, K::RadioButton, "Format DIN A4", {20, 90, 300, 25})
+        .Key("D")
+        .Tip("Das Papier des Kalenders: A4, bei den Terminplanern A5")
+        .Bind(SlotText<slot::kPageFormat>(), {Switch::Test::IsNot, kOwnFormatWord, kOn, {}}),
+    Row(ps::kOwnFormat, K::RadioButton, "eigenes Format", {20, 120, 125, 25})
+        .Key("e")
+        .Tip("Ein eigenes Papierformat, in den Feldern daneben Breite und Höhe in mm")
+        .Bind(SlotText<slot::kPageFormat>(),
+              {Switch::Test::Is, kOwnFormatWord, kOwnFormatWord, {}}),
+    Row(ps::kOwnWidth, K::Edit, {}, {150, 120, 30, 20})
+        .Tip(kOwnSizeTip)
+        .Bind(SlotText<slot::kOwnWidth>())
+        .Name("Breite des eigenen Formats"),
+    Row(ps::kTimesLabel, K::Static, "*", {190, 120, 12, 20}).Tip(kOwnSizeTip),
+    Row(ps::kOwnHeight, K::Edit, {}, {210, 120, 30, 20})
+        .Tip(kOwnSizeTip)
+        .Bind(SlotText<slot::kOwnHeight>())
+        .Name("Höhe des eigenen Formats"),
+    Row(ps::kMillimetreLabel, K::Static, "mm", {250, 120, 50, 20}).Tip(kOwnSizeTip),
+    // Right of the vertical bar, below the vertical shift: the bar reaches down to 130.
+    Row(ps::kPhotoLabel, K::Static, "Fotos bis", {353, 120, 60, 20}).Tip(kPhotoTip),
+    Row(ps::kPhotoPpi, K::Edit, {}, {414, 120, 34, 20})
+        .Tip(kPhotoTip)
+        .Bind(EntryText<kPhotoPpiEntry>())
+        .Name("Fotos bis dpi"),
+    Row(ps::kDpiLabel, K::Static, "dpi", {451, 120, 24, 20}).Tip(kPhotoTip),
+    Row(ps::kStatus, K::Status, {}, {20, 150, 220, 30})
+        .Tip("Wie weit der Druck ist, und wohin er ging")
+        .Name("Druckstand"),
+    Row(ps::kCopiesLabel, K::Static, "Seitenanzahl", {20, 190, 80, 30}).Tip(kCopiesTip),
+    Row(ps::kCopies, K::Edit, {}, {100, 190, 60, 20})
+        .Tip(kCopiesTip)
+        .Bind(Text<&Document::CopyCount>())
+        .Name("Seitenanzahl"),
+    Row(ps::kBirthdayLabel, K::Static, "Geburtstag", {20, 220, 70, 30}).Tip(kBirthdayTip),
+    Row(ps::kBirthDay, K::Edit, {}, {100, 220, 20, 20})
+        .Tip(kBirthdayTip)
+        .Bind(SlotText<slot::kBirthDay>())
+        .Name("Geburtstag Tag"),
+    Row(ps::kBirthMonthLabel, K::Static, "Monat", {130, 220, 40, 30}).Tip(kBirthdayTip),
+    Row(ps::kBirthMonth, K::Edit, {}, {180, 220, 20, 20})
+        .Tip(kBirthdayTip)
+        .Bind(SlotText<slot::kBirthMonth>())
+        .Name("Geburtstag Monat"),
+    Row(ps::kBirthYearLabel, K::Static, "Jahr", {210, 220, 35, 30}).Tip(kBirthdayTip),
+    Row(ps::kBirthYear, K::Edit, {}, {242, 220, 35, 20})
+        .Tip(kBirthdayTip)
+        .Bind(SlotText<slot::kBirthYear>())
+        .Name("Geburtstag Jahr"),
+    Row(ps::kColour, K::CheckBox, "Farbdruck", {290, 160, 180, 20})
+        .Key("F")
+        .Tip("In Farbe drucken: Sonn- und Feiertage rot")
+        .Bind(Text<&Document::ColourPrinting>(), kOnOff),
+    Row(ps::kHolidays, K::CheckBox, "Feiertage drucken", {290, 190, 180, 20})
+        .Key("g")
+        .Tip("Die Namen der Feiertage und Gedenktage in den Kalender drucken")
+        .Bind(Text<&Document::PrintHolidays>(), kOnOff),
+    Row(ps::kBiorhythm, K::CheckBox, "Biorhythmus einbinden", {290, 220, 180, 20})
+        .Key("B")
+        .Tip("Biorhythmus-Balken für den Geburtstag links unten in jeden Tag drucken")
+        .Bind(SlotText<slot::kBiorhythm>(), kOnOff),
+    Row(ps::kTestCorner, K::PushButton, "Testeck 2*2cm", {20, 250, 110, 30})
+        .Key("T")
+        .Tip("Eine Testseite mit einer 2 cm großen Ecke drucken, um die Ausrichtung zu prüfen"),
+    Row(ps::kCancel, K::PushButton, "Abbruch", {160, 250, 110, 30})
+        .Key("A")
+        .Tip("Schließen, ohne zu drucken; das Eingegebene bleibt erhalten"),
+    Row(ps::kOk, K::PushButton, "Ok", {300, 250, 110, 30}).Key("O").Tip("Den Kalender drucken"),
+    Row(ps::kPaperLabel, K::Static, "Papier", {20, kChoiceRowY + 2, 55, 20})
+        .Tip("Die Terminplaner auf A5 drucken, oder zwei A5-Seiten auf ein A4-Blatt")
+        .When(kPlannerRows),
+    Row(ps::kPaperChoice, K::ComboBox, {}, {75, kChoiceRowY, 200, kChoiceHeight})
+        .Tip("Die Terminplaner auf A5 drucken, oder zwei A5-Seiten auf ein A4-Blatt")
+        .Bind(kPaper)
+        .Name("Papier")
+        .Items(PaperItems)
+        .When(kPlannerRows),
+    Row(ps::kTargetLabel, K::Static, "Ziel", {290, kChoiceRowY + 2, 35, 20})
+        .Tip("Auf den Drucker drucken oder in eine PDF-Datei"),
+    Row(ps::kTargetChoice, K::ComboBox, {}, {325, kChoiceRowY, 120, kChoiceHeight})
+        .Tip("Auf den Drucker drucken oder in eine PDF-Datei")
+        .Bind(kTarget)
+        .Name("Ziel")
+        .Items(TargetItems),
+    Row(ps::kMarginLabel, K::Static, "Druckrand", {20, kMarginRowY + 2, 75, 20}).Tip(kMarginTip),
+    Row(ps::kMargin, K::Edit, {}, {100, kMarginRowY + 2, 34, 20})
+        .Tip(kMarginTip)
+        .Bind(EntryText<kPrintMarginEntry>())
+        .Name("Druckrand"),
+    Row(ps::kMarginHint, K::Static, ps::kMarginHintText, {140, kMarginRowY + 2, 180, 20})
+        .Tip(kMarginTip),
+    Row(ps::kOpenPdf, K::PushButton, "PDF öffnen", {335, kMarginRowY, 110, kChoiceHeight})
+        .Key("P")
+        .Tip("Die PDF-Datei des letzten Drucks im Programm des Desktops dafür öffnen"),
+};
+
 }  // namespace
 
 WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool planner) {
-    using K = ControlKind;
-    namespace ps = printer_settings;
     WindowSpec layout;
     layout.number = ps::kWindowNumber;
     layout.caption = "Druckereinstellung";
@@ -63,113 +248,30 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
     layout.width = kWidth;
     layout.height = kHeight;
     layout.fontHeight = kFontHeight;
-    layout.controls = {
-        Make(ps::kHorizontalBar, K::HScrollBar, "", 250, 20, 100, 20),
-        Make(101, K::Static, "Horizontale Ausrichtung", 80, 20, 170, 30),
-        Make(102, K::Static, "Vertikale Ausrichtung", 180, 50, 170, 30),
-        Make(ps::kVerticalBar, K::VScrollBar, "", 330, 40, 20, 90),
-        Make(ps::kHorizontalShift, K::Static, "10 mm", 365, 20, 50, 20),
-        Make(ps::kVerticalShift, K::Static, "10 mm", 365, 80, 50, 20),
-        Make(ps::kStandardFormat, K::RadioButton, "Format DIN A4", 20, 90, 300, 25),
-        Make(ps::kOwnFormat, K::RadioButton, "eigenes Format", 20, 120, 125, 25),
-        Make(205, K::Edit, "", 150, 120, 30, 20),
-        Make(114, K::Static, "*", 190, 120, 12, 20),
-        Make(206, K::Edit, "", 210, 120, 30, 20),
-        Make(115, K::Static, "mm", 250, 120, 50, 20),
-        // Right of the vertical bar, below the vertical shift: the bar reaches down to 130.
-        Make(116, K::Static, "Fotos bis", 353, 120, 60, 20),
-        Make(ps::kPhotoPpi, K::Edit, "", 414, 120, 34, 20),
-        Make(117, K::Static, "dpi", 451, 120, 24, 20),
-        Make(ps::kStatus, K::Static, "", 20, 150, 220, 30),
-        Make(109, K::Static, "Seitenanzahl", 20, 190, 80, 30),
-        Make(ps::kCopies, K::Edit, "", 100, 190, 60, 20),
-        Make(ps::kColour, K::CheckBox, "Farbdruck", 290, 160, 180, 20),
-        Make(ps::kHolidays, K::CheckBox, "Feiertage drucken", 290, 190, 180, 20),
-        Make(ps::kBiorhythm, K::CheckBox, "Biorhythmus einbinden", 290, 220, 180, 20),
-        Make(110, K::Static, "Geburtstag", 20, 220, 70, 30),
-        Make(202, K::Edit, "", 100, 220, 20, 20),
-        Make(111, K::Static, "Monat", 130, 220, 40, 30),
-        Make(203, K::Edit, "", 180, 220, 20, 20),
-        Make(112, K::Static, "Jahr", 210, 220, 35, 30),
-        Make(204, K::Edit, "", 242, 220, 35, 20),
-        Make(ps::kTestCorner, K::PushButton, "Testeck 2*2cm", 20, 250, 110, 30),
-        Make(ps::kCancel, K::PushButton, "Abbruch", 160, 250, 110, 30),
-        Make(ps::kOk, K::PushButton, "Ok", 300, 250, 110, 30),
-    };
-    if (planner) {
-        layout.controls.push_back(
-            Make(ps::kPaperLabel, K::Static, "Papier", 20, kChoiceRowY + 2, 55, 20));
-        layout.controls.push_back(Make(ps::kPaperChoice, K::ComboBox,
-                                       std::string(ps::kPaperA5) + "|" +
-                                           std::string(ps::kPaperTwoOnA4) + "|" +
-                                           std::string(ps::kPaperTwoOnA4Duplex),
-                                       75, kChoiceRowY, 200, kChoiceHeight));
-    }
-    layout.controls.push_back(
-        Make(ps::kTargetLabel, K::Static, "Ziel", 290, kChoiceRowY + 2, 35, 20));
-    layout.controls.push_back(
-        Make(ps::kTargetChoice, K::ComboBox,
-             std::string(ps::kTargetPrinter) + "|" + std::string(ps::kTargetPdfFile), 325,
-             kChoiceRowY, 120, kChoiceHeight));
+    AddControls<Document>(layout, kRows, planner ? kPlannerRows : 0);
+    layout.defaultId = ps::kOk;
+    layout.escapeId = ps::kCancel;
+    layout.closeId = ps::kCancel;
     return layout;
 }
 
 void FillPrinterSettings(WindowFields& fields, const Document& doc) {
-    namespace ps = printer_settings;
-    const ParameterTable& t = doc.table;
-    fields.SetText(ps::kCopies, doc.CopyCount);
-    fields.SetText(ps::kHorizontalShift, ShiftText(doc.HorizontalAlignment));
-    fields.SetText(ps::kVerticalShift, ShiftText(doc.VerticalAlignment));
-    fields.SetChecked(ps::kColour, doc.ColourOn());
-    fields.SetChecked(ps::kHolidays, doc.HolidaysOn());
-    fields.SetChecked(ps::kBiorhythm, doc.BiorhythmOn());
-    const bool own = t.Slot(slot::kPageFormat) == "eigen";
-    fields.SetChecked(ps::kStandardFormat, !own);
-    fields.SetChecked(ps::kOwnFormat, own);
-    fields.SetText(202, t.Slot(slot::kBirthDay));
-    fields.SetText(203, t.Slot(slot::kBirthMonth));
-    fields.SetText(204, t.Slot(slot::kBirthYear));
-    fields.SetText(205, t.Slot(slot::kOwnWidth));
-    fields.SetText(206, t.Slot(slot::kOwnHeight));
-    fields.SetText(ps::kPhotoPpi, doc.holidayChoices.Entry(kPhotoPpiEntry));
-    fields.SetText(ps::kPaperChoice,
-                   PaperItem(PlannerPaperOf(doc.holidayChoices.Entry(kPlannerPaperEntry))));
-    fields.SetText(ps::kTargetChoice,
-                   doc.PrintTarget == ps::kTargetPdfFile ? ps::kTargetPdfFile : ps::kTargetPrinter);
-    fields.SetText(ps::kStandardFormat, Val(t.Slot(slot::kCalendarKind)) > kKindsWithA5
+    FillFrom<Document>(kRows, fields, doc);
+    fields.SetText(ps::kStandardFormat, Val(doc.table.Slot(slot::kCalendarKind)) > kKindsWithA5
                                             ? "Format DIN A5"
                                             : "Format DIN A4");
 }
 
 bool ReadPrinterSettings(const WindowFields& fields, Document& doc) {
-    namespace ps = printer_settings;
-    ParameterTable& t = doc.table;
-    doc.CopyCount = fields.Text(ps::kCopies);
-    doc.ColourPrinting = OnOff(fields.Checked(ps::kColour));
-    doc.PrintHolidays = OnOff(fields.Checked(ps::kHolidays));
-    t.SetSlot(slot::kBiorhythm, OnOff(fields.Checked(ps::kBiorhythm)));
-    t.SetSlot(slot::kPageFormat, fields.Checked(ps::kOwnFormat) ? "eigen" : "an");
-    t.SetSlot(slot::kBirthDay, fields.Text(202));
-    t.SetSlot(slot::kBirthMonth, fields.Text(203));
-    t.SetSlot(slot::kBirthYear, fields.Text(204));
-    t.SetSlot(slot::kOwnWidth, fields.Text(205));
-    t.SetSlot(slot::kOwnHeight, fields.Text(206));
-    bool keptChanged = false;
-    if (fields.Has(ps::kPaperChoice)) {
-        const std::string paper(PlannerPaperEntryText(PaperOfItem(fields.Text(ps::kPaperChoice))));
-        keptChanged = paper != doc.holidayChoices.Entry(kPlannerPaperEntry);
-        doc.holidayChoices.SetEntry(kPlannerPaperEntry, paper);
-    }
-    doc.PrintTarget = fields.Text(ps::kTargetChoice) == ps::kTargetPdfFile
-                          ? std::string(ps::kTargetPdfFile)
-                          : std::string();
+    const std::string keptPaper = doc.holidayChoices.Entry(kPlannerPaperEntry);
+    const std::string keptPpi = doc.holidayChoices.Entry(kPhotoPpiEntry);
+    const std::string keptMargin = doc.holidayChoices.Entry(kPrintMarginEntry);
+    ReadInto<Document>(kRows, fields, doc);
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
-    // Kept as typed; a text that names no resolution leaves the photos as they are.
-    const std::string ppi = fields.Text(ps::kPhotoPpi);
-    if (ppi == doc.holidayChoices.Entry(kPhotoPpiEntry)) return keptChanged;
-    doc.holidayChoices.SetEntry(kPhotoPpiEntry, ppi);
-    return true;
+    return keptPaper != doc.holidayChoices.Entry(kPlannerPaperEntry) ||
+           keptPpi != doc.holidayChoices.Entry(kPhotoPpiEntry) ||
+           keptMargin != doc.holidayChoices.Entry(kPrintMarginEntry);
 }
 
 }  // namespace orvalo

@@ -13,6 +13,7 @@
 #include "layouts/layout_for_kind.h"
 #include "print/print_command.h"
 #include "windows/calendar_file_commands.h"
+#include "windows/day_info_report.h"
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
 #include "windows/print_file_proposal.h"
@@ -38,6 +39,7 @@ constexpr std::string_view kNoPrinter = "Es ist kein Drucker eingerichtet.|";
 constexpr std::string_view kNothingPrinted = "Nichts gedruckt";
 constexpr std::string_view kPdfMask = "*.pdf";
 constexpr std::string_view kPrintedInto = "Gedruckt in ";
+constexpr std::string_view kNoPdfYet = "Noch keine PDF-Datei gedruckt";
 constexpr std::string_view kParameterFileUnwritten =
     "Die Datei kalender.par konnte nicht geschrieben werden.|Die Auswahl gilt nur bis zum "
     "Programmende.";
@@ -78,6 +80,8 @@ bool Program::Start(const std::string& startFile) {
     dialogs_.ShowWindow(window::kMain);
     FillMain();
     MarkSaved();
+    ShowCaption();
+    ShowStatus();
     return true;
 }
 
@@ -126,6 +130,18 @@ bool Program::UnsavedEditsMayGo() {
 
 void Program::Dispatch(const Event& event) {
     if (ended_) return;
+    HandleEvent(event);
+    if (ended_) return;
+    ShowStatus();
+    // Whatever the user did may have made or undone an edit; the preview changes nothing.
+    if (event.window != window::kPreview) ShowCaption();
+}
+
+void Program::ShowCaption() {
+    dialogs_.SetCaption(window::kMain, MainWindowCaption(doc_.CurrentFileName, HasUnsavedEdits()));
+}
+
+void Program::HandleEvent(const Event& event) {
     // A click on an alignment bar moves it, whatever else the event is.
     if (event.leftClick) {
         const ControlRef hit = dialogs_.WindowFromPoint(event.clickPoint);
@@ -156,6 +172,23 @@ void Program::Dispatch(const Event& event) {
     }
     if (event.window == window::kPreview) preview_.Handle(event);
     // Everything else, the close requests of the other windows included, is ignored.
+}
+
+void Program::ShowStatus() {
+    WindowFields* f = dialogs_.Fields(window::kMain);
+    if (f == nullptr) return;
+    const std::string dayInfo = f->Text(main_window::kDayInfoField);
+    // Taken back (Ctrl+Z) or edited since: the drop is no news any more. The field may give
+    // its line breaks otherwise than the merge wrote them.
+    const auto withoutCr = [](std::string text) {
+        std::erase(text, '\r');
+        return text;
+    };
+    if (!dropNote_.empty() && withoutCr(dayInfo) != withoutCr(droppedText_)) dropNote_.clear();
+    std::string line = dropNote_;
+    const std::string doubled = DoubledDateLine(dayInfo);
+    if (!doubled.empty()) line += (line.empty() ? "" : "; ") + doubled;
+    if (f->Text(main_window::kStatusLine) != line) f->SetText(main_window::kStatusLine, line);
 }
 
 void Program::MainWindowCommand(int id) {
@@ -197,13 +230,20 @@ void Program::MainWindowCommand(int id) {
 }
 
 // Birthdays and events of .vcf and .ics files join the day-info notes for the year typed in
-// the window; the field shows the result at once.
+// the window. The field shows the first line the drop changed at once, Ctrl+Z there takes the
+// whole drop back, and the status line says what came in.
 void Program::ImportDroppedFiles(const std::vector<std::string>& files) {
     ReadMain();
-    const std::vector<ImportMessage> messages = ImportNoteFiles(doc_.table, files);
-    if (WindowFields* f = dialogs_.Fields(window::kMain))
-        f->SetText(main_window::kDayInfoField, doc_.table.Slot(slot::kDayInfo));
-    for (const ImportMessage& m : messages)
+    const std::string before = doc_.table.Slot(slot::kDayInfo);
+    const ImportReport report = ImportNoteFilesReporting(doc_.table, files);
+    const std::string& after = doc_.table.Slot(slot::kDayInfo);
+    if (after != before)
+        dialogs_.ReplaceFieldText(window::kMain, main_window::kDayInfoField, after,
+                                  FirstChangedLine(before, after));
+    droppedText_ = after;
+    dropNote_ = DropReportLine(report, TruncToInt(Val(doc_.table.Slot(slot::kYear))));
+    ShowStatus();
+    for (const ImportMessage& m : report.messages)
         dialogs_.Alert(m.refused ? AlertKind::Stop : AlertKind::Information, m.text, 1, " Ok ");
 }
 
@@ -246,6 +286,9 @@ void Program::PrinterSettingsCommand(int id) {
             break;
         case ps::kOk:
             PrintCommand();
+            break;
+        case ps::kOpenPdf:
+            OpenLastPdf();
             break;
         default:
             break;
@@ -321,10 +364,19 @@ void Program::StartPrint(int kind, const PrintChoice& choice) {
 }
 
 std::string Program::PickPdfFile() {
-    std::string path = dialogs_.FileSelector(kPdfMask, PdfFileProposal(doc_.CurrentFileName),
-                                             FileSelectorPurpose::Save);
-    if (!path.empty() && !HasPdfExtension(path)) path += ".pdf";
-    return path;
+    std::string proposed = PdfFileProposal(doc_.CurrentFileName, doc_.CalendarKindValue());
+    for (;;) {
+        std::string path = dialogs_.FileSelector(kPdfMask, proposed, FileSelectorPurpose::Save);
+        if (path.empty()) return path;
+        if (!HasPdfExtension(path)) path += ".pdf";
+        if (ReplaceConfirmed(dialogs_, path)) return path;
+        proposed = path;  // back in the selector, on the name given up
+    }
+}
+
+void Program::SetPrintStatus(const std::string& text) {
+    if (WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
+        f->SetText(printer_settings::kStatus, text);
 }
 
 void Program::EndPrint() {
@@ -332,18 +384,22 @@ void Program::EndPrint() {
     const PrintFileReport report = printer_.printEnded();
     const bool chosen = intoChosenFile_;
     intoChosenFile_ = false;
+    namespace ps = printer_settings;
     // A file the user picked is no stand-in for a missing printer: the status says where it
     // went.
     std::string text(chosen ? std::string_view() : kNoPrinter);
     switch (report.outcome) {
         case PrintFileOutcome::None:
+            // The pages went to a printer: the status names it after the page count.
+            if (!report.printer.empty())
+                if (WindowFields* f = dialogs_.Fields(ps::kWindowNumber))
+                    f->SetText(ps::kStatus,
+                               f->Text(ps::kStatus) + " – Drucker „" + report.printer + "“");
             return;
         case PrintFileOutcome::Written:
-            if (chosen) {
-                if (WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
-                    f->SetText(printer_settings::kStatus, std::string(kPrintedInto) + report.path);
-                return;
-            }
+            lastPdf_ = report.path;
+            SetPrintStatus(std::string(kPrintedInto) + report.path);
+            if (chosen) return;
             dialogs_.Alert(AlertKind::Information, text + "Die Seiten stehen in:|" + report.path, 1,
                            " Ok ");
             return;
@@ -360,9 +416,26 @@ void Program::EndPrint() {
             break;
     }
     // The status field must not go on saying the pages were printed.
-    if (WindowFields* f = dialogs_.Fields(printer_settings::kWindowNumber))
-        f->SetText(printer_settings::kStatus, kNothingPrinted);
+    SetPrintStatus(std::string(kNothingPrinted));
     dialogs_.Alert(AlertKind::Stop, text, 1, " Ok ");
+}
+
+// In the desktop's viewer; a file removed since is told, not handed on. The button is always
+// there, so the keyboard finds it: before any PDF it says there is none yet.
+void Program::OpenLastPdf() {
+    if (lastPdf_.empty()) {
+        SetPrintStatus(std::string(kNoPdfYet));
+        return;
+    }
+    if (!FileExists(lastPdf_)) {
+        dialogs_.Alert(AlertKind::Stop, "Die PDF-Datei ist nicht mehr da:|" + lastPdf_, 1, " Ok ");
+        return;
+    }
+    if (!dialogs_.OpenWithDesktop(lastPdf_))
+        dialogs_.Alert(AlertKind::Stop,
+                       "Die PDF-Datei konnte nicht geöffnet werden:|" + lastPdf_ +
+                           "|Es ist kein Programm zum Anzeigen von PDF-Dateien eingerichtet.",
+                       1, " Ok ");
 }
 
 void Program::AdjustAlignment(int bar, const Event& event) {
@@ -403,9 +476,12 @@ void Program::AdjustAlignment(int bar, const Event& event) {
 
 void Program::AskEnd() {
     std::string question(kEndQuestion);
-    if (HasUnsavedEdits()) question += kUnsavedLine;
+    // With edits that would be lost a hasty Return saves them instead of ending.
+    const bool unsaved = HasUnsavedEdits();
+    if (unsaved) question += kUnsavedLine;
     const int answer =
-        dialogs_.Alert(AlertKind::Exclamation, question, 1, " Ende | Abbruch|Daten speichern");
+        dialogs_.Alert(AlertKind::Exclamation, question, unsaved ? kSaveAndEndButton : kEndButton,
+                       " Ende | Abbruch|Daten speichern");
     if (answer == kEndButton) {
         Exit();
     } else if (answer == kSaveAndEndButton) {

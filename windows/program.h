@@ -20,7 +20,8 @@ namespace orvalo {
 enum class PrintFileOutcome { None, Written, CannotCreate, NoFreeName, Incomplete };
 struct PrintFileReport {
     PrintFileOutcome outcome = PrintFileOutcome::None;
-    std::string path;  // the file written, or the one that could not be written
+    std::string path;       // the file written, or the one that could not be written
+    std::string printer{};  // the printer that took the print's jobs; empty when none did
 };
 
 // What the printer settings window chose for one print command: the planners' paper, and a
@@ -69,8 +70,14 @@ class Program {
     ScreenSize screen() const { return screen_; }
 
   private:
+    void HandleEvent(const Event& event);
+    // The main window's caption names the calendar file and shows "*" while edits are unsaved.
+    void ShowCaption();
     void MainWindowCommand(int id);
     void ImportDroppedFiles(const std::vector<std::string>& files);
+    // The main window's status line: what the last drop brought while the field still holds
+    // it, and a date the field holds twice.
+    void ShowStatus();
     void PrinterSettingsCommand(int id);
     void HolidayWindowCommand(int id);
     void OpenPrinterSettings();
@@ -88,6 +95,9 @@ class Program {
     // The PDF file the user picks for a print into a file; empty when taken back.
     std::string PickPdfFile();
     void EndPrint();
+    // The status field of the printer settings window, when it is open.
+    void SetPrintStatus(const std::string& text);
+    void OpenLastPdf();
     void ReadMain();
     void FillMain();
     // The document as the calendar file would hold it is what was last loaded or saved.
@@ -109,6 +119,9 @@ class Program {
     ScreenSize screen_;
     std::string savedFile_;        // the calendar file's bytes of the last load or save
     bool intoChosenFile_ = false;  // the print under way goes into a file the user picked
+    std::string dropNote_;         // what the last drop brought
+    std::string droppedText_;      // the day-info text right after it
+    std::string lastPdf_;          // the PDF the last print wrote, for "PDF öffnen"
     bool ended_ = false;
 };
 

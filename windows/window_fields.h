@@ -23,6 +23,7 @@ enum class ControlKind {
     RadioButton,    // auto radio; one group per window
     CheckBox,       // auto check box
     Static,         // left-aligned text, no border
+    Status,         // one line of changing text, shortened in the middle where it does not fit
     Edit,           // single line, scrolls horizontally
     EditRight,      // single line, right-aligned, text limited to the visible width
     EditMultiLine,  // border, vertical scroll bar, Ctrl+Return for a new line
@@ -31,12 +32,20 @@ enum class ControlKind {
     VScrollBar,
 };
 
+inline bool IsField(ControlKind kind) {
+    return kind == ControlKind::Edit || kind == ControlKind::EditRight ||
+           kind == ControlKind::EditMultiLine;
+}
+
 struct ControlSpec {
     int id = 0;  // 0 for statics never addressed
     ControlKind kind = ControlKind::Static;
     std::string text;
     int x = 0, y = 0, width = 0, height = 0;
     bool tabStop = false;  // takes the focus with the tab key
+    std::string mnemonic;  // the letter (UTF-8) of the text that Alt presses; empty: none
+    std::string tooltip;
+    std::string name;  // for a control without a text of its own: what it is
 };
 
 struct WindowSpec {
@@ -46,6 +55,11 @@ struct WindowSpec {
     int fontHeight = 18;                      // "times new roman"
     int background[3] = {192, 192, 192};
     std::vector<ControlSpec> controls;  // creation order = tab order
+    // The buttons that Return (the preselected one), Escape, and the close box or a close
+    // request of the window system press; 0 for none.
+    int defaultId = 0;
+    int escapeId = 0;
+    int closeId = 0;
 };
 
 // The controls of one open window, by id; operations on a missing id do nothing and a

@@ -14,11 +14,13 @@
 #include "complain.h"
 #include "day_lines.h"
 #include "document/calendar_file.h"
+#include "document/number_text.h"
 #include "fonts/font_match_cache.h"
 #include "import_module.h"
 #include "layouts/photo_resolution.h"
 #include "lazy_picture_decoder.h"
 #include "module_loader.h"
+#include "print/print_margin.h"
 #include "private_runtime_dir.h"
 #include "qt_module.h"
 #include "render_options.h"
@@ -32,6 +34,7 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kInputError = 2;
 constexpr int kOutputError = 2;
+constexpr int kPictureTold = 1;  // everything written, but a picture was missing or refused
 
 // The imports come first, so every output shows them; a refused file stops the run before
 // anything is written.
@@ -83,7 +86,7 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
         ApplyStatePreset(*preset, doc.holidayChoices);
     // Two pages a side are for the planners' A5 pages; the other products have sheets of
     // their own.
-    if (TwoOnA4(o.paper) && !IsPlannerKind(doc.CalendarKindValue())) {
+    if (o.paper != PlannerPaper::A5 && !IsPlannerKind(doc.CalendarKindValue())) {
         Complain("--paper " + std::string(PlannerPaperEntryText(o.paper)) +
                  " is only for the planners (kinds 8, 9 and 10); this calendar is kind " +
                  std::to_string(doc.CalendarKindValue()));
@@ -93,6 +96,7 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
     doc.CopyCount = o.copies;
     // For this run only, as --state; kalender.par stays as it is.
     if (!o.photoPpi.empty()) doc.holidayChoices.SetEntry(kPhotoPpiEntry, o.photoPpi);
+    if (!o.margin.empty()) doc.holidayChoices.SetEntry(kPrintMarginEntry, NumText(Val(o.margin)));
     if (!ImportNotes(doc, o)) return kInputError;
     if (StopSignal() != 0) return StoppedExitStatus(StopSignal());
 
@@ -109,13 +113,15 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
                      : "cannot write " + o.save + "; an old file of that name is left whole");
         ok = false;
     }
+    bool pictureTold = false;
     if (o.preview) {
-        ok = WritePreviewOutputs(doc, o, decoder) && ok;
+        ok = WritePreviewOutputs(doc, o, decoder, pictureTold) && ok;
     } else {
-        ok = WritePrintOutputs(doc, o, decoder) && ok;
+        ok = WritePrintOutputs(doc, o, decoder, pictureTold) && ok;
     }
     if (StopSignal() != 0) return StoppedExitStatus(StopSignal());
-    return ok && !ModuleFailed() ? 0 : kOutputError;
+    if (!ok || ModuleFailed()) return kOutputError;
+    return pictureTold ? kPictureTold : 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
 #include "print/print_command.h"
+#include "print/print_margin.h"
 
 namespace orvalo {
 
@@ -53,10 +54,15 @@ const char* const kRenderUsage =
     "  --state XX           die gesetzlichen Feiertage eines Bundeslandes für diesen\n"
     "                       Lauf markieren (BW, BY, ... oder eine Region: BY-EV,\n"
     "                       BY-A, SN-SORB, TH-EIC)\n"
-    "  --paper a5|a4-2|a4-2-duplex\n"
+    "  --paper a5|a4-2|a4-2-duplex|tablet\n"
     "                       die Planer auf eigenen A5-Seiten (Vorgabe) oder zu zweit\n"
     "                       je Seite auf A4, zum Schneiden und Stapeln oder für\n"
-    "                       beidseitigen Druck über die kurze Kante\n"
+    "                       beidseitigen Druck über die kurze Kante, oder je eine\n"
+    "                       Seite auf einem 10,3-Zoll-Tablet (157,8 x 210,4 mm)\n"
+    "  --margin MM          jede Seite um ihre Mitte gerade so weit verkleinern,\n"
+    "                       dass nichts näher als MM Millimeter (0 bis 30) am\n"
+    "                       Papierrand und an der Schnittlinie steht (0: wie\n"
+    "                       gezeichnet)\n"
     "  --help               diese Hilfe anzeigen und beenden\n"
     "  --version            die Version anzeigen und beenden\n";
 
@@ -119,10 +125,15 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return fail("--photo-ppi must be a whole number from " +
                             std::to_string(kMinPhotoPpi) + " to " + std::to_string(kMaxPhotoPpi));
         } else if (a == "--paper") {
-            if (!value(v)) return fail("--paper needs a5, a4-2 or a4-2-duplex");
+            if (!value(v)) return fail("--paper needs a5, a4-2, a4-2-duplex or tablet");
             const std::optional<PlannerPaper> paper = PlannerPaperOfWord(v);
-            if (!paper) return fail("--paper must be a5, a4-2 or a4-2-duplex, not " + v);
+            if (!paper) return fail("--paper must be a5, a4-2, a4-2-duplex or tablet, not " + v);
             o.paper = *paper;
+        } else if (a == "--margin") {
+            if (!value(o.margin) || !IsNumber(o.margin) || Val(o.margin) < 0 ||
+                Val(o.margin) > kMaxPrintMarginMm)
+                return fail("--margin must be a number of millimetres from 0 to " +
+                            NumText(kMaxPrintMarginMm));
         } else if (a == "--state") {
             if (!value(o.state)) return fail("--state needs a state code: " + StateCodeList());
             if (FindStatePreset(o.state) == nullptr)

@@ -30,6 +30,8 @@ struct RenderOptions {
     std::string photoPpi;  // photos made no finer than this for this run; empty: as they are
     // The planners' paper for this run, whatever kalender.par keeps.
     PlannerPaper paper = PlannerPaper::A5;
+    // The printer's margin in millimetres for this run ("0": none); empty: kalender.par's.
+    std::string margin;
 };
 
 // Parses the arguments after the program name; nullopt with error set for bad usage.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,19 @@ namespace {
 
 constexpr off_t kPdfTailBytes = 1024;
 
-HeadlessPrint PrintOf(const RenderOptions& o) { return HeadlessPrint{o.dpi, o.testCorner}; }
+// Pictures are found as the program finds them after "Laden", with the calendar's folder
+// current.
+std::string CalendarFolder(const RenderOptions& o) {
+    std::error_code error;
+    return std::filesystem::absolute(o.input, error).parent_path().string();
+}
+
+HeadlessPrint PrintOf(const RenderOptions& o) {
+    return HeadlessPrint{o.dpi, o.testCorner, CalendarFolder(o)};
+}
 
 HeadlessPreview PreviewOf(const RenderOptions& o) {
-    return HeadlessPreview{o.zoom, o.scrollX, o.scrollY};
+    return HeadlessPreview{o.zoom, o.scrollX, o.scrollY, CalendarFolder(o)};
 }
 
 bool CannotWrite(const std::string& path, const std::string& why) {
@@ -57,11 +67,11 @@ bool WriteWhole(const std::string& path, std::string_view bytes) {
     return NotStopped() && CannotWrite(path, file.Error());
 }
 
-bool WritePdf(Document doc, const RenderOptions& o, PictureDecoder& decoder) {
+bool WritePdf(Document doc, const RenderOptions& o, PictureDecoder& decoder, bool& pictureTold) {
     OutputFile file(o.pdf);
     if (!file.Create()) return CannotWrite(o.pdf, file.Error());
     const RemovedOnStop removed(file.TemporaryPath());
-    RenderServices services;
+    RenderServices services(&pictureTold);
     const PdfPrint printed =
         PrintPdf(doc, file.TemporaryPath(), services, decoder, PrintOf(o), o.input);
     // Stopped: a PDF cut after some page is no print of the calendar; the temporary file goes.
@@ -70,7 +80,7 @@ bool WritePdf(Document doc, const RenderOptions& o, PictureDecoder& decoder) {
         case PdfResult::Empty:
             file.Discard();
             Complain("nothing was printed, " + o.pdf + " not written");
-            return true;
+            return false;
         case PdfResult::Failed:
             return CannotWrite(o.pdf, file.WhyUnwritable());
         case PdfResult::Written:
@@ -84,26 +94,28 @@ bool WritePdf(Document doc, const RenderOptions& o, PictureDecoder& decoder) {
     return true;
 }
 
-bool WritePrintTrace(Document doc, const RenderOptions& o, PictureDecoder& decoder) {
-    RenderServices services;
+bool WritePrintTrace(Document doc, const RenderOptions& o, PictureDecoder& decoder,
+                     bool& pictureTold) {
+    RenderServices services(&pictureTold);
     Recording recording;
     RecordPrint(doc, recording, services, decoder, PrintOf(o));
     if (StopSignal() != 0) return false;
     return WriteWhole(o.trace, TraceText(recording));
 }
 
-bool WritePng(Document doc, const RenderOptions& o) {
+bool WritePng(Document doc, const RenderOptions& o, bool& pictureTold) {
     const QtModule* module = LoadQtModule();
     if (module == nullptr) return CannotWrite(o.png, "the Qt module is missing");
-    RenderServices services;
+    RenderServices services(&pictureTold);
     std::string png;
     std::string why;
     if (!module->previewPng(doc, services, PreviewOf(o), png, why)) return CannotWrite(o.png, why);
     return WriteWhole(o.png, png);
 }
 
-bool WritePreviewTrace(Document doc, const RenderOptions& o, PictureDecoder& decoder) {
-    RenderServices services;
+bool WritePreviewTrace(Document doc, const RenderOptions& o, PictureDecoder& decoder,
+                       bool& pictureTold) {
+    RenderServices services(&pictureTold);
     Recording recording;
     RecordPreview(doc, recording, services, decoder, PreviewOf(o));
     return WriteWhole(o.trace, TraceText(recording));
@@ -111,17 +123,20 @@ bool WritePreviewTrace(Document doc, const RenderOptions& o, PictureDecoder& dec
 
 }  // namespace
 
-bool WritePrintOutputs(const Document& loaded, const RenderOptions& o, PictureDecoder& decoder) {
+bool WritePrintOutputs(const Document& loaded, const RenderOptions& o, PictureDecoder& decoder,
+                       bool& pictureTold) {
     bool ok = true;
-    if (!o.pdf.empty()) ok = WritePdf(loaded, o, decoder) && ok;
-    if (!o.trace.empty() && StopSignal() == 0) ok = WritePrintTrace(loaded, o, decoder) && ok;
+    if (!o.pdf.empty()) ok = WritePdf(loaded, o, decoder, pictureTold) && ok;
+    if (!o.trace.empty() && StopSignal() == 0)
+        ok = WritePrintTrace(loaded, o, decoder, pictureTold) && ok;
     return ok;
 }
 
-bool WritePreviewOutputs(const Document& loaded, const RenderOptions& o, PictureDecoder& decoder) {
+bool WritePreviewOutputs(const Document& loaded, const RenderOptions& o, PictureDecoder& decoder,
+                         bool& pictureTold) {
     bool ok = true;
-    if (!o.png.empty()) ok = WritePng(loaded, o) && ok;
-    if (!o.trace.empty()) ok = WritePreviewTrace(loaded, o, decoder) && ok;
+    if (!o.png.empty()) ok = WritePng(loaded, o, pictureTold) && ok;
+    if (!o.trace.empty()) ok = WritePreviewTrace(loaded, o, decoder, pictureTold) && ok;
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "print/null_job_services.h"
+#include "print/print_command.h"
 #include "stop_signals.h"
 
 namespace orvalo {
@@ -14,7 +15,11 @@ namespace orvalo {
 // page.
 class RenderServices final : public NullJobServices {
   public:
+    // pictureTold is set when an alert told of a picture (every alert of a run but the prompt
+    // for the second sheet side), so that the run can end with the status that says so.
+    explicit RenderServices(bool* pictureTold = nullptr) : pictureTold_(pictureTold) {}
     int Alert(AlertKind, std::string_view text, int, std::string_view) override {
+        if (pictureTold_ != nullptr && text != kSecondSheetPrompt) *pictureTold_ = true;
         std::string lines(text);
         for (char& c : lines)
             if (c == '|') c = '\n';
@@ -22,6 +27,9 @@ class RenderServices final : public NullJobServices {
         return 1;
     }
     bool CancelRequested() override { return StopSignal() != 0; }
+
+  private:
+    bool* pictureTold_;
 };
 
 }  // namespace orvalo

@@ -91,6 +91,9 @@ TEST(OrvaloRender, BadUsageAndMissingInputsExitWith2) {
         {{kal, "--preview", "--trace", "t.txt", "--scroll", "1"}, "--scroll"},
         {{f.Path("missing.kal"), "--days"}, "missing.kal"},
         {{kal, "--days", "--par", f.Path("missing.par")}, "missing.par"},
+        {{kal, "--pdf", "x.pdf", "--margin", "31"}, "--margin"},
+        {{kal, "--pdf", "x.pdf", "--margin", "-1"}, "--margin"},
+        {{kal, "--pdf", "x.pdf", "--paper", "tablet"}, "only for the planners"},
     };
     for (const Case& c : cases) {
         const Result r = f.Run(c.args);

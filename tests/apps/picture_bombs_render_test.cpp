@@ -52,7 +52,8 @@ TEST(PictureBombsRender, EachBadPictureIsToldAndTheRestOfTheYearPrintsInLittleMe
     const test::RenderRun r = test::RunRender({"fotos.kal", "--pdf", "fotos.pdf"}, root.string(),
                                               {{"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Everything else printed, but pictures were refused: a batch can tell.
+    EXPECT_EQ(r.exitCode, 1) << r.err;
     for (int m = 1; m < 11; ++m) {
         SCOPED_TRACE(months[m]);
         const std::string named = "bilder/fotos/" + std::string(months[m]) + ".jpg";

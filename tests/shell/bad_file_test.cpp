@@ -14,11 +14,11 @@
 
 #include "platform_qt/qt_picture_decoder.h"
 #include "support/required_parts.h"
+#include "support/scripted_dialogs.h"
 #include "support/small_file_system.h"
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {

@@ -14,12 +14,13 @@
 
 #include "pdf/system_printer.h"
 #include "platform_qt/qt_picture_decoder.h"
+#include "print/print_command.h"
 #include "support/file_text.h"
 #include "support/required_parts.h"
+#include "support/scripted_dialogs.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 #include "windows/window_job_services.h"
 
 namespace orvalo {
@@ -218,20 +219,30 @@ TEST(CupsPrint, PocketAndWallCalendarReachTheQueue) {
     SystemPrinter printer(work.string());
     {
         QtPictureDecoder decoder;
-        Program program(dialogs, PrinterHookup{&printer, nullptr, nullptr}, decoder);
+        // As the program is hooked up: the status names the printer that took the job.
+        PrinterHookup hookup{&printer, nullptr, nullptr};
+        hookup.printEnded = [&printer] {
+            return PrintFileReport{PrintFileOutcome::None, "", printer.PrinterUsed()};
+        };
+        Program program(dialogs, hookup, decoder);
         ASSERT_TRUE(program.Start());
         dialogs.Click(window::kMain, main_window::kPrint);
         program.DispatchPending();
         dialogs.Click(ps::kWindowNumber, ps::kOk);
         program.DispatchPending();
-        EXPECT_EQ(dialogs.TextOf(ps::kWindowNumber, ps::kStatus), "1 Seiten gedruckt");
+        EXPECT_EQ(dialogs.TextOf(ps::kWindowNumber, ps::kStatus),
+                  "1 Seiten gedruckt – Drucker „" + cups.queue() + "“");
 
+        // A printer's sheet must be turned between the wall calendar's half-years.
         dialogs.fileAnswers = {(work / "wall.kal").string()};
         dialogs.Click(window::kMain, main_window::kLoad);
         dialogs.Click(window::kMain, main_window::kPrint);
         program.DispatchPending();
         dialogs.Click(ps::kWindowNumber, ps::kOk);
         program.DispatchPending();
+        EXPECT_EQ(std::count_if(dialogs.alerts.begin(), dialogs.alerts.end(),
+                                [](const auto& a) { return a.text == kSecondSheetPrompt; }),
+                  1);
     }
     EXPECT_EQ(printer.PrinterJobs(), 3);  // pocket calendar once, wall calendar per sheet side
     EXPECT_EQ(printer.EndPrint().result, PdfResult::Empty);

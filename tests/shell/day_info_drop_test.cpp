@@ -18,9 +18,9 @@
 #include "output/recording_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "shell/qt_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "windows/main_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {
@@ -87,6 +87,45 @@ TEST_F(DayInfoDrop, DroppedFilesJoinTheNotesOfTheYearTypedAndTwiceChangesNothing
     EXPECT_EQ(dialogs_.TextOf(kMain, kDayInfo), expected);
 }
 
+// The line at the bottom says what came in, the field shows the first line the drop changed,
+// and one Ctrl+Z there takes the whole drop back, the line's news with it. Dropped again,
+// the line says why nothing came.
+TEST_F(DayInfoDrop, TheStatusLineSaysWhatCameInAndOneUndoTakesTheDropBack) {
+    const std::string typed = dialogs_.TextOf(kMain, kDayInfo);
+    Drop({Fixture("umlauts_21.vcf"), Fixture("yearly_birthday.ics")});
+    EXPECT_EQ(dialogs_.TextOf(kMain, main_window::kStatusLine),
+              "1 Geburtstag aus umlauts_21.vcf und 1 Termin aus yearly_birthday.ics eingefügt");
+    const ScriptedDialogs::Control* field = dialogs_.FindWindow(kMain)->Find(kDayInfo);
+    EXPECT_EQ(field->shownLine, 1);  // "3.5 Zahnarzt; Geburtstag Oma"
+    ASSERT_EQ(field->undoTexts.size(), 1u);
+
+    dialogs_.Undo(kMain, kDayInfo);
+    EXPECT_EQ(dialogs_.TextOf(kMain, kDayInfo), typed);
+    dialogs_.Click(kMain, 352);  // any next event
+    program_->DispatchPending();
+    EXPECT_EQ(dialogs_.TextOf(kMain, main_window::kStatusLine), "");
+
+    Drop({Fixture("summer_holidays.ics")});
+    Drop({Fixture("summer_holidays.ics"), (dir_ / "fehlt.ics").string()});
+    EXPECT_EQ(dialogs_.TextOf(kMain, main_window::kStatusLine),
+              "Nichts eingefügt: der Termin aus summer_holidays.ics steht schon im Feld; "
+              "fehlt.ics wurde nicht gefunden");
+}
+
+// Only the first line of a date prints: a second one is pointed out as soon as the program
+// sees it, and the hint goes with it.
+TEST_F(DayInfoDrop, ADateOnTwoLinesIsPointedOut) {
+    dialogs_.Type(kMain, kDayInfo, "24.12 Bescherung\r\n3.5 Zahnarzt\r\n24.12. Oma kommt");
+    dialogs_.Click(kMain, 352);
+    program_->DispatchPending();
+    EXPECT_EQ(dialogs_.TextOf(kMain, main_window::kStatusLine),
+              "24.12. steht zweimal – gedruckt wird nur die erste Zeile");
+    dialogs_.Type(kMain, kDayInfo, "24.12 Bescherung; Oma kommt\r\n3.5 Zahnarzt");
+    dialogs_.Click(kMain, 352);
+    program_->DispatchPending();
+    EXPECT_EQ(dialogs_.TextOf(kMain, main_window::kStatusLine), "");
+}
+
 TEST_F(DayInfoDrop, ARefusedFileIsNamedInAStopAlertAndTheOthersStillCome) {
     const std::string letter = (dir_ / "brief.vcf").string();
     std::ofstream(letter) << "Liebe Oma,\n";
@@ -112,6 +151,11 @@ TEST(QtDayInfoDrop, DroppedFilesBecomeOneEvent) {
     auto* field = qobject_cast<QPlainTextEdit*>(dialogs.ControlWidget(kMain, kDayInfo));
     ASSERT_NE(field, nullptr);
     field->setPlainText(QStringLiteral("3.5 Zahnarzt"));
+    // A change of the field is told, so the status line can follow it.
+    Event changed;
+    ASSERT_TRUE(dialogs.TakeQueued(changed));
+    EXPECT_EQ(changed.kind, EventKind::Command);
+    EXPECT_EQ(changed.controlId, kDayInfo);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/Geburtstage Müller.vcf")),
                   QUrl(QStringLiteral("https://example.invalid/x.ics")),

@@ -16,9 +16,9 @@
 #include "output/recording_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "support/render_process.h"
+#include "support/scripted_dialogs.h"
 #include "windows/main_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {
@@ -105,8 +105,13 @@ TEST(DropImportMessage, ADroppedFileIsToldAsOrvaloRenderImportTellsIt) {
             if (c == '|') c = ' ';
         EXPECT_EQ(lines[i], "orvalo-render: " + oneLine);
     }
-    // Nothing refused or empty reached the notes.
+    // Nothing refused or empty reached the notes, and the status line says why of each.
     EXPECT_EQ(dialogs.TextOf(window::kMain, main_window::kDayInfoField), "3.5 Zahnarzt");
+    EXPECT_EQ(dialogs.TextOf(window::kMain, main_window::kStatusLine),
+              "Nichts eingefügt: brief.vcf ist keine iCalendar- oder vCard-Datei; leer.ics ist "
+              "keine iCalendar- oder vCard-Datei; ordner.ics kann nicht gelesen werden; rohr.ics "
+              "kann nicht gelesen werden; fehlt.vcf wurde nicht gefunden; gross.ics ist zu groß "
+              "für den Import; alt.ics enthält keine Termine oder Geburtstage für 2027");
 
     program.reset();
     fs::current_path(old);

@@ -38,7 +38,7 @@ std::string DriveProgram(const std::string& name, const std::string& body, std::
 cd "$(dirname "$0")"
 "$1" > program.log 2>&1 &
 pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02$' | head -1)
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02( – .*)?$' | head -1)
 if [ -z "$win" ]; then echo "no window" > result.txt; kill $pid; exit 0; fi
 # At a point of a dialog window's client area, inside its own 3-pixel border and 22-pixel caption.
 click() { xdotool mousemove --window "$1" $(($2 + 3)) $(($3 + 22)) click 1; sleep 0.3; }

@@ -11,10 +11,10 @@
 #include "layouts/picture_files.h"
 #include "output/recording_canvas.h"
 #include "platform_qt/qt_picture_decoder.h"
+#include "support/scripted_dialogs.h"
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {

@@ -15,10 +15,10 @@
 #include "pdf/system_printer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/sheet_imposition.h"
+#include "support/scripted_dialogs.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 
 namespace orvalo {
 namespace {
@@ -115,6 +115,7 @@ TEST_F(PrinterPaperWindowTest, ChosenPaperPrintsAndIsKeptInTheParameterFile) {
         {ps::kPaperTwoOnA4Duplex, ps::kOk, PlannerPaper::TwoOnA4Duplex, "a4-2-duplex"},
         {ps::kPaperTwoOnA4, ps::kCancel, PlannerPaper::TwoOnA4, "a4-2"},
         {ps::kPaperA5, ps::kOk, PlannerPaper::A5, ""},
+        {ps::kPaperTablet, ps::kOk, PlannerPaper::Tablet, "tablet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item));
@@ -134,7 +135,7 @@ TEST_F(PrinterPaperWindowTest, ChosenPaperPrintsAndIsKeptInTheParameterFile) {
             // 132 A5 pages of the four-day planner of 2027: cover, 12 month title pages, 95 day
             // pages, 24 register pages.
             const std::size_t sides =
-                c.paper == PlannerPaper::A5 ? 132 : ImposeSides(132, c.paper).size();
+                TwoOnA4(c.paper) ? ImposeSides(132, c.paper).size() : std::size_t{132};
             EXPECT_EQ(printed_.EndPages(), static_cast<int>(sides));
         }
         // The window opened again shows what was chosen.
@@ -166,7 +167,7 @@ TEST_F(PrinterPaperWindowTest, PdfFileTargetAsksForTheFileAndWritesThere) {
         const PdfPrintOutcome o = system.EndPrint();
         return PrintFileReport{
             o.result == PdfResult::Written ? PrintFileOutcome::Written : PrintFileOutcome::None,
-            o.path};
+            o.path, system.PrinterUsed()};
     };
     fs::create_directories(dir_ / "kalender");
     {
@@ -190,19 +191,23 @@ TEST_F(PrinterPaperWindowTest, PdfFileTargetAsksForTheFileAndWritesThere) {
     ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs_.fileRequests[0].purpose, FileSelectorPurpose::Save);
     EXPECT_EQ(dialogs_.fileRequests[0].mask, "*.pdf");
-    EXPECT_EQ(dialogs_.fileRequests[0].proposedName, (dir_ / "kalender" / "familie.pdf").string());
+    EXPECT_EQ(dialogs_.fileRequests[0].proposedName,
+              (dir_ / "kalender" / "familie-taschenkalender.pdf").string());
     EXPECT_TRUE(choices_.empty());
     EXPECT_EQ(ReadBytes(chosen), "old");
 
+    // The file is there: replaced only once the user says so.
     dialogs_.fileAnswers = {(dir_ / "kalender" / "jahr").string()};
+    dialogs_.alertAnswers = {1};
     dialogs_.Click(kSettings, ps::kOk);
     Run();
     ASSERT_EQ(choices_.size(), 1u);
     EXPECT_EQ(choices_[0].pdfFile, chosen.string());
     EXPECT_TRUE(ReadBytes(chosen).starts_with("%PDF-"));
-    EXPECT_TRUE(dialogs_.alerts.empty()) << dialogs_.alerts.front().text;
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].text, "jahr.pdf gibt es schon. Ersetzen?");
     EXPECT_EQ(dialogs_.TextOf(kSettings, ps::kStatus), "Gedruckt in " + chosen.string());
-    EXPECT_FALSE(fs::exists(dir_ / "kalender" / "familie.pdf"));
+    EXPECT_FALSE(fs::exists(dir_ / "kalender" / "familie-taschenkalender.pdf"));
     EXPECT_EQ(printerLookups, 0);
     // Nothing of the temporary file is left beside it.
     int files = 0;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
@@ -44,6 +46,7 @@ const char* ClassFor(ControlKind kind) {
         case ControlKind::CheckBox:
             return "QCheckBox";
         case ControlKind::Static:
+        case ControlKind::Status:
             return "QLabel";
         case ControlKind::Edit:
         case ControlKind::EditRight:
@@ -61,7 +64,8 @@ const char* ClassFor(ControlKind kind) {
 
 std::string ShownText(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return WithoutMnemonic(b->text()).toStdString();
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
     if (auto* list = qobject_cast<QComboBox*>(w)) {
         QStringList items;
@@ -106,9 +110,10 @@ void LeftClickAt(QWidget* w, QPoint p) {
 }
 
 // Every control of the three windows stands where its record says, with its text, class,
-// font and tab order; the window has its caption, colour and size.
+// font, mnemonic, tooltip and tab order; the window has its caption, colour and size.
 TEST(QtDialogs, BuildsEveryControlAsSpecified) {
-    const ScreenSize screen{1024, 768};
+    const QRect screenRect = QGuiApplication::primaryScreen()->geometry();
+    const ScreenSize screen{screenRect.width(), screenRect.height()};
     WindowSpec holidays = HolidayWindowSpec(screen.width);
     const std::vector<WindowSpec> specs = {
         MainWindowSpec(screen), PrinterSettingsWindowSpec(screen.width, screen.height), holidays};
@@ -127,7 +132,9 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
                                           Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
             EXPECT_FALSE(window->windowFlags() & hint) << hint;
         EXPECT_EQ(window->size(), QSize(layout.width, layout.height));
-        EXPECT_EQ(window->pos(), QPoint(layout.x, layout.y));
+        // Where the record puts it, moved as little as it takes to lie wholly on the screen.
+        EXPECT_EQ(window->pos(), QPoint(std::clamp(layout.x, 0, screen.width - layout.width),
+                                        std::clamp(layout.y, 0, screen.height - layout.height)));
         QWidget* client = dialogs.ClientWidget(layout.number);
         ASSERT_NE(client, nullptr);
         EXPECT_EQ(client->size(), QSize(layout.width - kFrameWidth, layout.height - kFrameHeight));
@@ -162,6 +169,17 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
             EXPECT_EQ(w->font().pixelSize(), layout.fontHeight);
             EXPECT_EQ(w->font().family().toLower().toStdString(), "times new roman");
             EXPECT_EQ(ShownText(w), c.text);
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                EXPECT_EQ(b->text(), WithMnemonic(QString::fromStdString(c.text),
+                                                  QString::fromStdString(c.mnemonic)));
+            }
+            // What it does, in its tooltip and for screen readers, and a name for them.
+            EXPECT_FALSE(c.tooltip.empty());
+            EXPECT_EQ(w->toolTip().toStdString(), c.tooltip);
+            EXPECT_EQ(w->accessibleDescription().toStdString(), c.tooltip);
+            if (!ShowsLabel(c.kind)) {
+                EXPECT_FALSE(w->accessibleName().isEmpty());
+            }
             if (c.id != 0) {
                 EXPECT_EQ(dialogs.ControlWidget(layout.number, c.id), w);
                 EXPECT_TRUE(dialogs.Fields(layout.number)->Has(c.id));
@@ -169,7 +187,7 @@ TEST(QtDialogs, BuildsEveryControlAsSpecified) {
             EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, c.tabStop);
             if (c.tabStop) tabStops.push_back(w);
         }
-        // Tab walks the fields in creation order and comes back to the first.
+        // Tab walks every control but the texts in creation order and comes back to the first.
         ASSERT_FALSE(tabStops.empty());
         QWidget* at = tabStops.front();
         for (size_t i = 1; i <= tabStops.size(); ++i) {
@@ -252,6 +270,12 @@ TEST(QtDialogs, PrinterSettingsLabelsFitTheTextsTheyAreGivenLater) {
         EXPECT_LE(w->fontMetrics().horizontalAdvance(QString::fromUtf8(c.text)), LabelRoom(*w))
             << c.text;
     }
+    // A button given another text keeps its letter.
+    EXPECT_EQ(
+        qobject_cast<QAbstractButton*>(dialogs.ControlWidget(layout.number, ps::kStandardFormat))
+            ->text(),
+        QStringLiteral("Format &DIN A5"));
+    EXPECT_EQ(dialogs.Fields(layout.number)->Text(ps::kStandardFormat), "Format DIN A5");
 }
 
 // The holiday window keeps every control where it always stood; the added ones fit beside
@@ -340,26 +364,32 @@ TEST(QtDialogs, ComboBoxTellsThePickAndChoosesOnlyItems) {
     EXPECT_EQ(f.Text(380), "BE Berlin");
 }
 
-TEST(QtDialogs, MainWindowTabsThroughItsFieldsAndKeepsAnUnshownKind) {
+TEST(QtDialogs, MainWindowTabsInReadingOrderAndKeepsAnUnshownKind) {
     QtDialogs dialogs;
     dialogs.OpenWindow(MainWindowSpec({1024, 768}));
     std::vector<int> order;
     for (const ControlSpec& c : MainWindowSpec({1024, 768}).controls)
         if (c.tabStop) order.push_back(c.id);
-    const std::vector<int> expected = {201, 202, 203, 204, 205, 206, 207, 208,
-                                       209, 210, 211, 212, 215, 216, 214, 213};
+    // The top row, the products column by column, the texts, the pictures month by month, the
+    // buttons.
+    const std::vector<int> expected = {213, 215, 351, 352, 353, 354, 358, 359, 360, 355,
+                                       216, 214, 201, 202, 203, 204, 205, 206, 207, 208,
+                                       209, 210, 211, 212, 301, 302, 303, 306, 307, 305};
     EXPECT_EQ(order, expected);
 
-    // Kind 5 has no radio button: none is checked, and reading back keeps "5".
+    // Kind 6 has no radio button: none is checked, and reading back keeps "6".
     ParameterTable table;
     table.SetSlot(slot::kCalendarKind, "3");
     FillMainWindow(*dialogs.Fields(window::kMain), table);
     EXPECT_TRUE(dialogs.Fields(window::kMain)->Checked(353));
     table.SetSlot(slot::kCalendarKind, "5");
     FillMainWindow(*dialogs.Fields(window::kMain), table);
+    EXPECT_TRUE(dialogs.Fields(window::kMain)->Checked(355));
+    table.SetSlot(slot::kCalendarKind, "6");
+    FillMainWindow(*dialogs.Fields(window::kMain), table);
     for (int id = 351; id <= 360; ++id) EXPECT_FALSE(dialogs.Fields(window::kMain)->Checked(id));
     ReadMainWindow(*dialogs.Fields(window::kMain), table);
-    EXPECT_EQ(table.Slot(slot::kCalendarKind), "5");
+    EXPECT_EQ(table.Slot(slot::kCalendarKind), "6");
     table.SetSlot(slot::kCalendarKind, "");
     FillMainWindow(*dialogs.Fields(window::kMain), table);
     ReadMainWindow(*dialogs.Fields(window::kMain), table);
@@ -450,7 +480,9 @@ TEST(QtDialogs, ButtonClickAndCloseRequestBecomeEvents) {
     EXPECT_EQ(events[0].controlId, 305);
     EXPECT_EQ(events[1].controlId, 352);
     EXPECT_TRUE(radio->isChecked());
-    EXPECT_EQ(events[2].kind, EventKind::CloseRequest);
+    // The close box is "Ende" with its question.
+    EXPECT_EQ(events[2].kind, EventKind::Command);
+    EXPECT_EQ(events[2].controlId, main_window::kEnd);
     EXPECT_TRUE(dialogs.WindowWidget(window::kMain)->isVisible());  // the close was refused
 }
 
@@ -502,6 +534,30 @@ TEST(QtDialogs, OneClickOnAnAlignmentArrowIsOneStep) {
     QApplication::sendEvent(bar, &wheel);
     EXPECT_TRUE(Queued(dialogs).empty());
     EXPECT_EQ(dialogs.ScrollPos(ps::kWindowNumber, ps::kVerticalBar), before);
+
+    // The keys on a focused bar are clicks on its arrows and its page area.
+    struct KeyCase {
+        int bar;
+        int key;
+        ScrollAction action;
+    };
+    const KeyCase keys[] = {{ps::kHorizontalBar, Qt::Key_Right, ScrollAction::LineDown},
+                            {ps::kHorizontalBar, Qt::Key_Left, ScrollAction::LineUp},
+                            {ps::kVerticalBar, Qt::Key_Down, ScrollAction::LineDown},
+                            {ps::kVerticalBar, Qt::Key_PageUp, ScrollAction::PageUp}};
+    for (const KeyCase& k : keys) {
+        SCOPED_TRACE(k.key);
+        QWidget* focused = dialogs.ControlWidget(ps::kWindowNumber, k.bar);
+        focused->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        Key(focused, k.key);
+        const std::vector<Event> events = Queued(dialogs);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].action, k.action);
+        EXPECT_TRUE(events[0].leftClick);
+        EXPECT_EQ(dialogs.WindowFromPoint(events[0].clickPoint),
+                  (ControlRef{ps::kWindowNumber, k.bar}));
+    }
 }
 
 TEST(QtDialogs, AlertShowsItsButtonsAndReturnsThePressedOne) {

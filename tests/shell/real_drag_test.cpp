@@ -40,7 +40,7 @@ wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 until_true 100 wm_up || { say "no window manager"; exit 0; }
 "$planer" > program.log 2>&1 &
 planer_pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02$' | head -1)
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02( – .*)?$' | head -1)
 [ -n "$win" ] || { say "no main window"; exit 0; }
 "$source" "$@" > source.log 2>&1 &
 source_pid=$!

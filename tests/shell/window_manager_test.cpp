@@ -21,8 +21,9 @@ using test::ReadAll;
 
 // The real program under a real window manager, started on a calendar file in another
 // folder, as the desktop entry starts it: it shows that file, takes its folder as the current
-// directory, and its windows get no frame of the window manager's, so no minimise, maximise
-// or close buttons either (openbox puts them on every frame it draws).
+// directory, and its windows get no frame of the window manager's, so no minimise or maximise
+// buttons either (openbox puts them on every frame it draws): the window draws its own caption
+// with its one close box.
 TEST(WindowManager, StartsOnTheGivenFileWithoutTitleBarButtons) {
     for (const char* tool : {"xvfb-run", "xdotool", "xprop", "openbox"})
         if (!OnPath(tool))
@@ -43,7 +44,7 @@ wm=$!
 sleep 1
 "$1" "$PWD/Kalender/familie2027.kal" > program.log 2>&1 &
 pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02$' | head -1)
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02( – .*)?$' | head -1)
 if [ -z "$win" ]; then echo "no window" > result.txt; kill $pid $wm; exit 0; fi
 sleep 1
 xprop -id "$win" _NET_FRAME_EXTENTS > result.txt
@@ -88,7 +89,7 @@ wm=$!
 sleep 1
 "$1" "$PWD/Kalender/default.kal" > program.log 2>&1 &
 pid=$!
-main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02$' | head -1)
+main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvalo Planer Version 1.02( – .*)?$' | head -1)
 if [ -z "$main" ]; then echo "no window" > result.txt; kill $pid $wm; exit 0; fi
 sleep 1
 # "Ende" in the client area: 3 pixels of border and 22 of caption above and left of it.

@@ -165,6 +165,8 @@ void DigestPage(std::string& out, std::vector<std::string>& styles, const Record
                      [&](const AlertNote& a) { own(TraceLine(recording, a)); },
                      [&](const JobStart& s) { own(TraceLine(recording, s)); },
                      [&](const JobEnd& e) { own(TraceLine(recording, e)); },
+                     [](const ViewNote&) {},
+                     [](const LinkNote&) {},
                      [](const FontOp&) {},
                      [](const PenOp&) {},
                      [](const ColourOp&) {},

@@ -20,12 +20,12 @@
 #include "pdf/system_printer.h"
 #include "platform_qt/qt_picture_decoder.h"
 #include "print/print_command.h"
+#include "support/scripted_dialogs.h"
 #include "windows/alert_buttons.h"
 #include "windows/holiday_window.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
 #include "windows/program.h"
-#include "windows/scripted_dialogs.h"
 
 namespace orvalo::program_test {
 

@@ -64,10 +64,10 @@ TEST(FitLabels, LabelTakesFreeSpaceBesideItOnItsRow) {
     for (const Case& c : cases) {
         WindowSpec layout;
         layout.controls = {
-            {1, ControlKind::Edit, "", 20, 10, 40, 20, true},
-            {2, c.kind, "Seitenanzahl", c.label.x, 10, c.label.width, 30, false},
-            {3, ControlKind::Edit, "", c.rightNeighbour, 10, 60, 20, true},
-            {4, ControlKind::Edit, "", 0, 40, 300, 20, true},
+            {1, ControlKind::Edit, "", 20, 10, 40, 20, true, {}, {}, {}},
+            {2, c.kind, "Seitenanzahl", c.label.x, 10, c.label.width, 30, false, {}, {}, {}},
+            {3, ControlKind::Edit, "", c.rightNeighbour, 10, 60, 20, true, {}, {}, {}},
+            {4, ControlKind::Edit, "", 0, 40, 300, 20, true, {}, {}, {}},
         };
         FitLabels(layout, 300, [&](const ControlSpec& control) {
             return control.id == 2 ? c.needed : control.width;

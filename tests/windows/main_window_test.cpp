@@ -16,8 +16,9 @@ TEST_F(ProgramTest, StartDocumentLoadsWithoutAskingAndFillsTheWindow) {
     ASSERT_TRUE(dialogs_.IsOpen(kMain));
     const auto* w = dialogs_.FindWindow(kMain);
     EXPECT_TRUE(w->shown);
-    EXPECT_EQ(w->focusId, 201);  // first field in the tab order
+    EXPECT_EQ(w->focusId, main_window::kYearField);  // the first control in reading order
     EXPECT_EQ(w->layout.caption, "Orvalo Planer Version 1.02");
+    EXPECT_EQ(w->caption, "Orvalo Planer Version 1.02 – default.kal");
     EXPECT_EQ(w->layout.x, 1024 / 2 - 319);
     EXPECT_EQ(w->layout.y, 768 / 2 - 239);
     EXPECT_EQ(Text(kMain, 213), "2025");
@@ -99,14 +100,53 @@ TEST_F(ProgramTest, WrongExtensionFromLadenEndsTheProgram) {
     EXPECT_EQ(dialogs_.fileRequests.size(), 1u);
 }
 
-TEST_F(ProgramTest, CloseRequestOfTheMainWindowIsIgnored) {
+// The close box and Alt+F4 are "Ende": its question, and its "Abbruch" keeps the program.
+TEST_F(ProgramTest, CloseRequestOfTheMainWindowAsksTheEndQuestion) {
     Fixture("wall.kal", "default.kal");
     ASSERT_TRUE(Start());
+    dialogs_.alertAnswers = {2};  // "Abbruch"
     dialogs_.RequestClose(kMain);
     Run();
     EXPECT_FALSE(program().Ended());
     EXPECT_TRUE(dialogs_.IsOpen(kMain));
-    EXPECT_TRUE(dialogs_.alerts.empty());
+    ASSERT_EQ(dialogs_.alerts.size(), 1u);
+    EXPECT_EQ(dialogs_.alerts[0].text, "Programm beenden?");
+    dialogs_.alertAnswers = {1};  // " Ende "
+    dialogs_.RequestClose(kMain);
+    Run();
+    EXPECT_TRUE(program().Ended());
+}
+
+// The caption names the calendar file and shows "*" from the first edit until it is saved.
+TEST_F(ProgramTest, CaptionNamesTheFileAndMarksUnsavedEdits) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    auto caption = [&] { return dialogs_.FindWindow(kMain)->caption; };
+    EXPECT_EQ(caption(), "Orvalo Planer Version 1.02 – default.kal");
+    dialogs_.Type(kMain, main_window::kHeadingField, "Neu");
+    dialogs_.Click(kMain, main_window::kHeadingField);  // what the field tells when typed in
+    Run();
+    EXPECT_EQ(caption(), "Orvalo Planer Version 1.02 – default.kal*");
+    dialogs_.fileAnswers = {(dir_ / "neu.kal").string()};
+    dialogs_.Click(kMain, main_window::kSave);
+    Run();
+    EXPECT_EQ(caption(), "Orvalo Planer Version 1.02 – neu.kal");
+    // Taking the edit back takes the mark back.
+    dialogs_.Type(kMain, main_window::kHeadingField, "Anders");
+    dialogs_.Click(kMain, main_window::kHeadingField);
+    Run();
+    EXPECT_EQ(caption(), "Orvalo Planer Version 1.02 – neu.kal*");
+    dialogs_.Type(kMain, main_window::kHeadingField, "Neu");
+    dialogs_.Click(kMain, main_window::kHeadingField);
+    Run();
+    EXPECT_EQ(caption(), "Orvalo Planer Version 1.02 – neu.kal");
+}
+
+TEST(MainWindowCaption, WithoutAFileOnlyTheMark) {
+    EXPECT_EQ(MainWindowCaption("", false), "Orvalo Planer Version 1.02");
+    EXPECT_EQ(MainWindowCaption("", true), "Orvalo Planer Version 1.02 – *");
+    EXPECT_EQ(MainWindowCaption("/home/a/Kalender/familie2027.kal", true),
+              "Orvalo Planer Version 1.02 – familie2027.kal*");
 }
 
 // ------------------------------------------------------------------ "Ende"
@@ -143,7 +183,8 @@ TEST_F(ProgramTest, EndQuestionDoesWhatEachButtonSays) {
                   "Programm beenden?|Die Änderungen am Kalender sind nicht gespeichert.");
         EXPECT_EQ(dialogs_.alerts[0].buttons, " Ende | Abbruch|Daten speichern");
         EXPECT_EQ(dialogs_.alerts[0].kind, AlertKind::Exclamation);
-        EXPECT_EQ(dialogs_.alerts[0].defaultButton, 1);
+        // Edits would be lost: Return saves them.
+        EXPECT_EQ(dialogs_.alerts[0].defaultButton, 3);
         EXPECT_EQ(program().Ended(), c.ends);
         EXPECT_EQ(dialogs_.IsOpen(kMain), !c.ends);
         EXPECT_EQ(fs::exists("saved.kal"), c.saved);
@@ -326,10 +367,10 @@ TEST_F(ProgramTest, FailedSaveIsToldAndLeavesTheOldFileWhole) {
     EXPECT_FALSE(fs::exists(dir_ / "missing_dir"));
 }
 
-TEST_F(ProgramTest, KindFiveFromAFileShowsNoRadioButtonAndStays) {
+TEST_F(ProgramTest, KindFiveFromAFileShowsItsRadioButtonAndStays) {
     Fixture("two_month.kal", "default.kal");
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(CheckedKindRadios().empty());
+    EXPECT_EQ(CheckedKindRadios(), (mw_kinds{355}));
     dialogs_.Click(kMain, main_window::kSave);  // reads the window back
     Run();
     EXPECT_EQ(Slot(slot::kCalendarKind), "5");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/program_fixture.h"
 
 namespace orvalo::program_test {
@@ -101,7 +103,6 @@ TEST_F(ProgramTest, ScrollingShiftsTheWholeDrawingAndClamps) {
         {O::Vertical, A::LineDown, 0, 0, 11},
         {O::Vertical, A::ThumbPosition, 400, 0, 400},
         {O::Vertical, A::LineDown, 0, 0, 400},
-        {O::Vertical, A::PageDown, 0, 0, 400},
         {O::Horizontal, A::ThumbPosition, 640, 640, 400},
         {O::Horizontal, A::LineDown, 0, 640, 400},
         {O::Horizontal, A::PageUp, 0, 630, 400},
@@ -127,6 +128,96 @@ TEST_F(ProgramTest, ScrollingShiftsTheWholeDrawingAndClamps) {
             EXPECT_NEAR(texts[i].y, first[i].y - 30 * s.y, 1);
         }
     }
+}
+
+// The wall calendar hangs across its sheet: the preview turns the drawing a quarter so it
+// reads upright, the bars moving it as they point. Page Down past the first sheet's end shows
+// the second, whose weeks go on from the first; Page Up above its top goes back.
+TEST_F(ProgramTest, WallCalendarPreviewIsUprightAndPageDownShowsTheSecondSheet) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    const auto* d = dialogs_.FindDrawing(kPreview);
+    const double sheetWidth = 2100 * program().job().previewHScale;  // the hung sheet's height
+    EXPECT_TRUE(d->view.turned);
+    EXPECT_EQ(d->view.originX, 0);
+    EXPECT_EQ(d->view.originY, static_cast<int>(sheetWidth));
+    // The whole sheet in view at 300 (30 units) past the window's 748 pixels.
+    const int end = static_cast<int>(std::ceil((sheetWidth - d->device.heightPx) / 30));
+    ASSERT_GT(end, 10);
+
+    using A = ScrollAction;
+    using O = ScrollOrientation;
+    dialogs_.ScrollDrawing(kPreview, O::Horizontal, A::ThumbPosition, 5);
+    dialogs_.ScrollDrawing(kPreview, O::Vertical, A::PageDown);
+    Run();
+    EXPECT_EQ(d->view.originX, 30 * (10 - 5));
+    EXPECT_EQ(d->view.originY, static_cast<int>(sheetWidth - 30 * (10 + 5)));
+    EXPECT_EQ(program().preview().Sheet(), 1);
+    dialogs_.ScrollDrawing(kPreview, O::Vertical, A::ThumbPosition, end);
+    dialogs_.ScrollDrawing(kPreview, O::Vertical, A::PageDown);
+    Run();
+    EXPECT_EQ(program().preview().Sheet(), 2);
+    EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, O::Vertical), 0);
+    EXPECT_TRUE(Printed(d->redraw, "Juli"));
+    EXPECT_FALSE(Printed(d->redraw, "Januar"));
+    EXPECT_EQ(program().job().WeekCounter, 52);  // 26 Mondays of each half of 2025
+
+    // No third sheet: Page Down ends at the bar's end.
+    dialogs_.ScrollDrawing(kPreview, O::Vertical, A::ThumbPosition, 400);
+    dialogs_.ScrollDrawing(kPreview, O::Vertical, A::PageDown);
+    Run();
+    EXPECT_EQ(program().preview().Sheet(), 2);
+    EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, O::Vertical), 400);
+    dialogs_.ScrollDrawing(kPreview, O::Vertical, A::ThumbPosition, 0);
+    dialogs_.ScrollDrawing(kPreview, O::Vertical, A::PageUp);
+    Run();
+    EXPECT_EQ(program().preview().Sheet(), 1);
+    EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, O::Vertical), end);
+    EXPECT_TRUE(Printed(d->redraw, "Januar"));
+
+    // A new "Anzeige" starts on the first sheet again; a product read as drawn is not turned.
+    dialogs_.Click(kMain, 353);
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    EXPECT_EQ(program().preview().Sheet(), 1);
+    EXPECT_FALSE(d->view.turned);
+}
+
+// Ctrl+wheel and Ctrl++ / Ctrl+− step the zoom without asking again, keeping the part of the
+// page at the top left; the question stays at "Anzeige".
+TEST_F(ProgramTest, ZoomStepsWithoutAskingAndKeepsThePlace) {
+    Fixture("wall.kal", "default.kal");
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPreview);
+    Run();
+    const double scale = program().job().previewHScale;
+    dialogs_.ScrollDrawing(kPreview, ScrollOrientation::Vertical, ScrollAction::ThumbPosition, 20);
+    Run();
+    const auto zoom = [this](int command) {
+        Event e;
+        e.kind = EventKind::Command;
+        e.window = kPreview;
+        e.controlId = command;
+        dialogs_.Inject(e);
+        Run();
+    };
+    const int redraws = dialogs_.FindDrawing(kPreview)->redraws;
+    zoom(preview::kZoomIn);
+    EXPECT_EQ(program().preview().PreviewZoom(), 3);
+    EXPECT_NEAR(program().job().previewHScale, scale * 3 / 2, 1e-9);
+    EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, ScrollOrientation::Vertical), 30);
+    EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, redraws + 1);
+    zoom(preview::kZoomIn);  // 300 % is the most
+    EXPECT_EQ(program().preview().PreviewZoom(), 3);
+    EXPECT_EQ(dialogs_.FindDrawing(kPreview)->redraws, redraws + 1);
+    zoom(preview::kZoomOut);
+    zoom(preview::kZoomOut);
+    EXPECT_EQ(program().preview().PreviewZoom(), 1);
+    EXPECT_NEAR(program().job().previewHScale, scale / 2, 1e-9);
+    EXPECT_EQ(dialogs_.DrawingScrollPos(kPreview, ScrollOrientation::Vertical), 10);
+    EXPECT_EQ(dialogs_.alerts.size(), 1u);  // only the question at opening
 }
 
 TEST_F(ProgramTest, RepaintShowsTheChangedHeading) {

@@ -15,7 +15,7 @@ TEST_F(ProgramTest, FreshPrinterSettingsShowNoShiftAndBarsInTheMiddle) {
     Run();
     ASSERT_TRUE(dialogs_.IsOpen(kSettings));
     const auto* w = dialogs_.FindWindow(kSettings);
-    EXPECT_EQ(w->focusId, 205);  // the first edit in the creation order
+    EXPECT_EQ(w->focusId, printer_settings::kHorizontalBar);  // the first control in reading order
     EXPECT_EQ(Text(kSettings, ps::kHorizontalShift), "0 mm");
     EXPECT_EQ(Text(kSettings, ps::kVerticalShift), "0 mm");
     EXPECT_EQ(dialogs_.ScrollPos(kSettings, ps::kHorizontalBar), 25);
@@ -282,7 +282,7 @@ TEST_F(ProgramTest, MissingPrinterTellsWhatBecameOfTheOnePdf) {
     const std::string none = "Es ist kein Drucker eingerichtet.|";
     const Case cases[] = {
         {PrintFileOutcome::Written, AlertKind::Information, none + "Die Seiten stehen in:|" + path,
-         "1 Seiten gedruckt"},
+         "Gedruckt in " + path},
         {PrintFileOutcome::CannotCreate, AlertKind::Stop,
          none + "Die PDF-Datei konnte nicht angelegt werden:|" + path, "Nichts gedruckt"},
         {PrintFileOutcome::NoFreeName, AlertKind::Stop,
@@ -389,6 +389,31 @@ TEST_F(ProgramTest, PhotoResolutionIsKeptInTheParameterFileBesideTheHolidays) {
     dialogs_.Click(kSettings, ps::kCancel);
     Run();
     EXPECT_EQ(CrLfLines(ReadBytes("kalender.par"))[35], "");
+    EXPECT_TRUE(dialogs_.alerts.empty());
+}
+
+// "Druckrand" is kept in kalender.par as typed, and proposes its 5 mm beside the field.
+TEST_F(ProgramTest, PrinterMarginIsKeptInTheParameterFileAndProposesFiveMillimetres) {
+    ASSERT_TRUE(Start());
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kMargin), "");
+    EXPECT_EQ(Text(kSettings, ps::kMarginHint), ps::kMarginHintText);
+    dialogs_.Type(kSettings, ps::kMargin, "5");
+    dialogs_.Click(kSettings, ps::kCancel);
+    Run();
+    EXPECT_EQ(doc().holidayChoices.Entry(37), "5");
+    const auto lines = CrLfLines(ReadBytes("kalender.par"));
+    ASSERT_GT(lines.size(), 36u);
+    EXPECT_EQ(lines[36], "5");
+
+    dialogs_.Click(kMain, main_window::kPrint);
+    Run();
+    EXPECT_EQ(Text(kSettings, ps::kMargin), "5");
+    dialogs_.Type(kSettings, ps::kMargin, "");
+    dialogs_.Click(kSettings, ps::kCancel);
+    Run();
+    EXPECT_EQ(CrLfLines(ReadBytes("kalender.par"))[36], "");
     EXPECT_TRUE(dialogs_.alerts.empty());
 }
 

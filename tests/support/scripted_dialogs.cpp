@@ -1,4 +1,4 @@
-#include "windows/scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 
 #include <algorithm>
 
@@ -208,9 +208,30 @@ void ScriptedDialogs::DropFiles(int window, int id, std::vector<std::string> pat
 }
 
 void ScriptedDialogs::RequestClose(int window) {
+    // A dialog window's close box presses the button it stands for.
+    if (auto it = windows_.find(window); it != windows_.end() && it->second.layout.closeId != 0) {
+        PressButton(window, it->second.layout.closeId);
+        return;
+    }
     Event e;
     e.kind = EventKind::CloseRequest;
     e.window = window;
+    events_.push_back(e);
+}
+
+void ScriptedDialogs::PressKey(int window, Key key) {
+    auto it = windows_.find(window);
+    if (it == windows_.end() || !it->second.shown) return;
+    const WindowSpec& s = it->second.layout;
+    PressButton(window, key == Key::Escape ? s.escapeId : s.defaultId);
+}
+
+void ScriptedDialogs::PressButton(int window, int id) {
+    if (FindControl(window, id) == nullptr) return;
+    Event e;
+    e.kind = EventKind::Command;
+    e.window = window;
+    e.controlId = id;
     events_.push_back(e);
 }
 
@@ -224,10 +245,36 @@ void ScriptedDialogs::Uncover(int window) {
     events_.push_back(e);
 }
 
+void ScriptedDialogs::Undo(int window, int id) {
+    Control* c = FindControl(window, id);
+    if (c == nullptr || c->undoTexts.empty()) return;
+    c->text = std::move(c->undoTexts.back());
+    c->undoTexts.pop_back();
+}
+
+void ScriptedDialogs::ReplaceFieldText(int window, int id, std::string_view text, int showLine) {
+    Control* c = FindControl(window, id);
+    if (c == nullptr) return;
+    c->undoTexts.push_back(c->text);
+    c->text = std::string(text);
+    c->shownLine = showLine;
+}
+
+void ScriptedDialogs::SetDrawingView(int window, const DrawingView& view) {
+    auto it = drawings_.find(window);
+    if (it != drawings_.end()) it->second.view = view;
+}
+
+bool ScriptedDialogs::OpenWithDesktop(std::string_view path) {
+    openedFiles.emplace_back(path);
+    return desktopOpens;
+}
+
 void ScriptedDialogs::OpenWindow(const WindowSpec& layout) {
     CloseWindow(layout.number);
     Window& w = windows_[layout.number];
     w.layout = layout;
+    w.caption = layout.caption;
     for (const ControlSpec& c : layout.controls)
         w.controls.push_back({c, c.kind == ControlKind::ComboBox ? FirstItem(c) : c.text});
     fields_[layout.number] = std::make_unique<RecordFields>(w);
@@ -252,6 +299,10 @@ void ScriptedDialogs::CloseWindow(int window) {
     fields_.erase(window);
     windows_.erase(window);
     std::erase(zOrder_, window);
+}
+
+void ScriptedDialogs::SetCaption(int window, std::string_view caption) {
+    if (auto it = windows_.find(window); it != windows_.end()) it->second.caption = caption;
 }
 
 std::vector<int> ScriptedDialogs::OpenWindows() const {

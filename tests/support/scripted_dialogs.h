@@ -21,6 +21,8 @@ class ScriptedDialogs final : public DialogServices {
         ControlSpec layout;
         std::string text;
         bool checked = false;
+        int shownLine = -1;                    // the line ReplaceFieldText last showed
+        std::vector<std::string> undoTexts{};  // before each ReplaceFieldText, for Undo
         int rangeMin = 0, rangeMax = 0, pos = 0;
     };
     struct Window {
@@ -28,6 +30,7 @@ class ScriptedDialogs final : public DialogServices {
         std::vector<Control> controls;  // creation order
         bool shown = false;
         int focusId = 0;
+        std::string caption;  // as last set; the record's until then
         Control* Find(int id);
         const Control* Find(int id) const;
     };
@@ -54,6 +57,7 @@ class ScriptedDialogs final : public DialogServices {
         int redraws = 0;
         bool valid = false;
         bool drawing = false;  // between BeginRedraw and EndRedraw
+        DrawingView view;
         DeviceInfo device;
         // What the last redraw put on the surface; texts are a rough half cell per character
         // wide.
@@ -75,11 +79,21 @@ class ScriptedDialogs final : public DialogServices {
     void ClickScrollBar(int window, int id, ScrollAction action, int thumb = 0);
     // A left click on a scroll bar of a drawing window.
     void ScrollDrawing(int window, ScrollOrientation bar, ScrollAction action, int thumb = 0);
+    // The close box, or the window system's close request (Alt+F4): a dialog window's close
+    // box presses the button its record names for it.
     void RequestClose(int window);
+    // Return presses the window's preselected button, Escape its "Abbruch"; nothing when the
+    // window has none.
+    enum class Key { Return, Escape };
+    void PressKey(int window, Key key);
     // Files dragged from a file manager and dropped onto a control.
     void DropFiles(int window, int id, std::vector<std::string> paths);
     // The window was uncovered or resized.
     void Uncover(int window);
+    // An event as a window's own keys or wheel make it (the preview's zoom, for example).
+    void Inject(const Event& event) { events_.push_back(event); }
+    // Ctrl+Z in a field: takes back the last ReplaceFieldText (typing is not kept as steps).
+    void Undo(int window, int id);
 
     // --- answers and records ---
     std::deque<int> alertAnswers;         // empty: the default button; kEscapeAnswer: Escape
@@ -87,8 +101,10 @@ class ScriptedDialogs final : public DialogServices {
     std::vector<AlertRecord> alerts;
     std::function<void(const AlertRecord&)> onAlert;  // called as each alert is answered
     std::vector<FileRequest> fileRequests;
-    std::vector<int> shownWindows;        // every ShowWindow, in order
-    std::vector<std::string> spoolTexts;  // every spool band shown
+    std::vector<int> shownWindows;         // every ShowWindow, in order
+    std::vector<std::string> spoolTexts;   // every spool band shown
+    std::vector<std::string> openedFiles;  // every OpenWithDesktop
+    bool desktopOpens = true;              // what OpenWithDesktop answers
     bool spoolOpen = false;
     // The user presses "Druck abbrechen" before the cancelAtCheck-th look at it (0: never).
     int cancelAtCheck = 0;
@@ -109,10 +125,13 @@ class ScriptedDialogs final : public DialogServices {
     void ShowWindow(int window) override;
     void CloseWindow(int window) override;
     bool IsOpen(int window) const override;
+    void SetCaption(int window, std::string_view caption) override;
     WindowFields* Fields(int window) override;
     void SetScrollRange(int window, int id, int min, int max) override;
     void SetScrollPos(int window, int id, int pos) override;
     int ScrollPos(int window, int id) const override;
+    void ReplaceFieldText(int window, int id, std::string_view text, int showLine) override;
+    bool OpenWithDesktop(std::string_view path) override;
     ControlRef WindowFromPoint(ScreenPoint point) const override;
     // An alert covers the drawing windows: each asks for a repaint while it is open, as a
     // window system does.
@@ -127,6 +146,7 @@ class ScriptedDialogs final : public DialogServices {
     void SetDrawingScrollPos(int window, ScrollOrientation bar, int pos) override;
     int DrawingScrollPos(int window, ScrollOrientation bar) const override;
     std::unique_ptr<PageCanvas> BeginRedraw(int window) override;
+    void SetDrawingView(int window, const DrawingView& view) override;
     void EndRedraw(int window) override;
     void CloseDrawingWindow(int window) override;
     void ShowSpoolWindow(bool open, std::string_view text) override;
@@ -137,6 +157,7 @@ class ScriptedDialogs final : public DialogServices {
 
   private:
     class RecordFields;
+    void PressButton(int window, int id);
     Control* FindControl(int window, int id);
     const Control* FindControl(int window, int id) const;
     std::vector<int> OpenWindows() const;
