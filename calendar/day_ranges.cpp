@@ -68,8 +68,13 @@ std::optional<DayMonthValue> ReadLeadingDate(std::string_view line, std::size_t&
     return DayMonthValue{*day, *month};
 }
 
+// Dates in the order of the span that begins with startMonth.
+int SpanKey(int day, int month, int startMonth) {
+    return (month - startMonth + 12) % 12 * 32 + day;
+}
+
 template <typename Found>
-void AddRanges(std::string_view line, Found&& found) {
+void AddRanges(std::string_view line, int startMonth, Found&& found) {
     std::size_t noteAt = 0;
     const std::optional<DayMonthValue> first = ReadLeadingDate(line, noteAt);
     if (!first) return;
@@ -84,29 +89,35 @@ void AddRanges(std::string_view line, Found&& found) {
         const std::optional<DayMonthValue> last =
             ReadEnd(note.substr(endAt, note.size() - 1 - endAt));
         if (!last) continue;
-        DayRange range{first->day, first->month, last->day, last->month, std::string(note)};
-        if (last->month * 32 + last->day < first->month * 32 + first->day) {
+        DayRange range{first->day,  first->month,      last->day,
+                       last->month, std::string(note), startMonth};
+        // An end before the first date in the span's order is cut at the span's last day.
+        if (SpanKey(last->day, last->month, startMonth) <
+            SpanKey(first->day, first->month, startMonth)) {
+            range.lastMonth = (startMonth + 10) % 12 + 1;
             range.lastDay = 31;
-            range.lastMonth = 12;
         }
         found(std::move(range));
     }
 }
 
-std::size_t KeyOf(int day, int month) { return static_cast<std::size_t>(month * 32 + day); }
+int ValidStart(int startMonth) { return startMonth >= 1 && startMonth <= 12 ? startMonth : 1; }
 
 }  // namespace
 
 bool DayRange::Covers(int day, int month) const {
-    const int key = month * 32 + day;
-    return key >= firstMonth * 32 + firstDay && key <= lastMonth * 32 + lastDay;
+    const int key = SpanKey(day, month, startMonth);
+    return key >= SpanKey(firstDay, firstMonth, startMonth) &&
+           key <= SpanKey(lastDay, lastMonth, startMonth);
 }
 
-std::vector<DayRange> ReadDayRanges(std::string_view text) {
+std::vector<DayRange> ReadDayRanges(std::string_view text, int startMonth) {
+    startMonth = ValidStart(startMonth);
     std::vector<DayRange> ranges;
     while (!text.empty()) {
         const std::size_t end = text.find_first_of("\r\n");
-        AddRanges(text.substr(0, end), [&ranges](DayRange r) { ranges.push_back(std::move(r)); });
+        AddRanges(text.substr(0, end), startMonth,
+                  [&ranges](DayRange r) { ranges.push_back(std::move(r)); });
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
@@ -124,7 +135,7 @@ std::string NoteWithRanges(std::string note, const std::vector<const DayRange*>&
     return note;
 }
 
-DayRangesOfYear::DayRangesOfYear() {
+DayRangesOfYear::DayRangesOfYear(int startMonth) : startMonth_(ValidStart(startMonth)) {
     for (std::size_t key = 0; key < nextOpen_.size(); ++key)
         nextOpen_[key] = static_cast<std::uint16_t>(key);
 }
@@ -137,8 +148,12 @@ std::size_t DayRangesOfYear::NextOpen(std::size_t key) {
     return key;
 }
 
+std::size_t DayRangesOfYear::KeyOf(int day, int month) const {
+    return static_cast<std::size_t>(SpanKey(day, month, startMonth_) + 32);
+}
+
 void DayRangesOfYear::AddLine(std::string_view line) {
-    AddRanges(line, [this](DayRange range) { Add(std::move(range)); });
+    AddRanges(line, startMonth_, [this](DayRange range) { Add(std::move(range)); });
 }
 
 void DayRangesOfYear::Add(DayRange range) {

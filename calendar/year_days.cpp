@@ -31,19 +31,26 @@ YearDays::YearDays(const Document& doc, double year, const FeastTable& feasts,
                    const Birthday& birthday)
     : doc_(doc),
       year_(year),
-      feasts_(feasts),
+      span_(TruncToInt(year), doc.StartMonth),
+      feasts_{feasts, span_.CrossesNewYear() ? FeastsOf(year + 1) : feasts},
       birthday_(birthday),
       biorhythm_(doc.BiorhythmOn()),
+      ranges_(span_.StartMonth()),
       notes_(doc.table.Slot(slot::kDayInfo),
              [this](std::string_view line) { ranges_.AddLine(line); }) {
-    if (MoonPhasesOn(doc.holidayChoices))
-        moon_ = std::make_unique<MoonPhaseCalendar>(TruncToInt(year));
+    if (MoonPhasesOn(doc.holidayChoices)) {
+        moon_[0] = std::make_unique<MoonPhaseCalendar>(TruncToInt(year));
+        if (span_.CrossesNewYear())
+            moon_[1] = std::make_unique<MoonPhaseCalendar>(TruncToInt(year) + 1);
+    }
     for (int month = 1; month <= 12; ++month) {
+        const double monthYear = month >= span_.StartMonth() ? year : year + 1;
         for (int day = 1; day <= 31; ++day) {
-            const CurrentDate date{static_cast<double>(day), static_cast<double>(month), year};
+            const CurrentDate date{static_cast<double>(day), static_cast<double>(month), monthYear};
             DayRecord& r = days_[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
             r.day = day;
             r.month = month;
+            r.year = monthYear;
             r.weekday = WeekdayText(date);
             if (r.weekday.empty()) continue;
             Fill(r, date, notes_.Note(day, month));
@@ -51,14 +58,30 @@ YearDays::YearDays(const Document& doc, double year, const FeastTable& feasts,
     }
 }
 
+int YearDays::SpanYear(double year) const {
+    if (year == year_) return 0;
+    if (span_.CrossesNewYear() && year == year_ + 1) return 1;
+    return -1;
+}
+
+bool YearDays::InSpan(const CurrentDate& date) const {
+    const int month = TruncToInt(date.month);
+    if (month < 1 || month > 12) return false;
+    return date.year == (month >= span_.StartMonth() ? year_ : year_ + 1);
+}
+
 void YearDays::Fill(DayRecord& r, const CurrentDate& date, std::string note) const {
-    r.holiday = HolidayName(date, feasts_, doc_.holidayChoices);
-    r.named = NamedDay(date, feasts_, doc_.holidayChoices);
+    const int spanYear = SpanYear(date.year);
+    const FeastTable& feasts = feasts_[spanYear == 1 ? 1 : 0];
+    r.holiday = HolidayName(date, feasts, doc_.holidayChoices);
+    r.named = NamedDay(date, feasts, doc_.holidayChoices);
     r.note = std::move(note);
     r.week = DinWeekNumber(date);
     if (biorhythm_) r.biorhythm = Biorhythm(birthday_, date);
-    if (moon_ && date.year == year_) r.moonPhase = moon_->PhaseOn(r.day, r.month);
-    if (date.year != year_) return;
+    if (spanYear >= 0 && moon_[static_cast<std::size_t>(spanYear)])
+        r.moonPhase = moon_[static_cast<std::size_t>(spanYear)]->PhaseOn(r.day, r.month);
+    // Ranges belong to the span's dates.
+    if (!InSpan(date)) return;
     r.ranges = ranges_.Covering(r.day, r.month);
     r.rangeBegins = ranges_.BeginsOn(r.day, r.month);
 }
@@ -72,11 +95,12 @@ const DayRecord& YearDays::At(int day, int month) const {
 const DayRecord& YearDays::Of(const CurrentDate& date, DayRecord& other) const {
     const int day = TruncToInt(date.day);
     const int month = TruncToInt(date.month);
-    if (date.year == year_ && date.day == day && date.month == month && Covers(day, month))
+    if (date.day == day && date.month == month && Covers(day, month) && InSpan(date))
         return At(day, month);
     other = DayRecord{};
     other.day = day;
     other.month = month;
+    other.year = date.year;
     other.weekday = WeekdayText(date);
     if (other.weekday.empty()) return other;
     Fill(other, date, notes_.Note(day, month));

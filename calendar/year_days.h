@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calendar/biorhythm.h"
+#include "calendar/calendar_span.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/day_ranges.h"
 #include "calendar/feast_days.h"
@@ -19,6 +20,7 @@ namespace orvalo {
 // Everything the products print for one date, found once.
 struct DayRecord {
     int day = 0, month = 0;
+    double year = 0;
     std::string_view weekday;             // "Mo" ... "So"; empty: the date does not exist
     std::string_view holiday;             // HolidayName
     std::string_view named;               // NamedDay, the further named days included when on
@@ -33,39 +35,49 @@ struct DayRecord {
     std::string NoteWithRanges() const;
 };
 
-// The days of one year, each computed once from the document: the facts of a date come from
-// here, so a new fact is added in one place and every product can show it.
+// The days of the twelve months a calendar covers (from the document's start month of the
+// year on: the calendar year, or a school year over New Year), each computed once from the
+// document with the facts of its own year: the facts of a date come from here, so a new fact
+// is added in one place and every product can show it.
 class YearDays {
   public:
-    // feasts: the movable feasts the products use for the year (computed from it unless
-    // given); birthday: the one of the biorhythm bars.
+    // feasts: the movable feasts the products use for the first year (computed from it unless
+    // given; those of a second year are that year's); birthday: the one of the biorhythm bars.
     YearDays(const Document& doc, double year, const FeastTable& feasts, const Birthday& birthday);
     YearDays(const Document& doc, double year);
-    // The records point into the year's ranges.
+    // The records point into the span's ranges.
     YearDays(const YearDays&) = delete;
     YearDays& operator=(const YearDays&) = delete;
 
+    // The first year of the span.
     double Year() const { return year_; }
+    const CalendarSpan& Span() const { return span_; }
     // Days 1 to 31 of months 1 to 12; a date that does not exist has an empty weekday.
     static bool Covers(int day, int month) {
         return day >= 1 && day <= 31 && month >= 1 && month <= 12;
     }
+    // The date of the span with that day and month, in the year the month has there.
     const DayRecord& At(int day, int month) const;
 
-    // The record of any date, the feasts of this year's table applied, as the products do for
-    // dates of a neighbouring year: a date of this year gives its own record, any other is
-    // computed into `other`, which the result then refers to.
+    // The record of any date: a date of the span gives its own record, any other is computed
+    // into `other`, which the result then refers to. A date outside the span takes the feasts
+    // of the span's year it has, else the first year's table, as the products do for the
+    // dates of a neighbouring year.
     const DayRecord& Of(const CurrentDate& date, DayRecord& other) const;
 
   private:
     void Fill(DayRecord& r, const CurrentDate& date, std::string note) const;
+    // The span's year a date has: 0 the first, 1 the second; -1 for any other.
+    int SpanYear(double year) const;
+    bool InSpan(const CurrentDate& date) const;
 
     const Document& doc_;
     double year_;
-    FeastTable feasts_;
+    CalendarSpan span_;
+    std::array<FeastTable, 2> feasts_;
     Birthday birthday_;
     bool biorhythm_;
-    std::unique_ptr<MoonPhaseCalendar> moon_;
+    std::array<std::unique_ptr<MoonPhaseCalendar>, 2> moon_;
     // The day-info text read once, in one pass: the notes of the dates and, line by line, the
     // ranges (declared first: the notes' pass fills them).
     DayRangesOfYear ranges_;

@@ -79,10 +79,14 @@ bool ZoneIsSafe(icaltimezone* zone) {
 
 // What one file's reading shares across its calendars and events.
 struct FileReading {
-    int year = 0;
+    // The days read, [firstDay, endDay): a calendar year, or the twelve months from a start
+    // month over New Year.
+    long long firstDay = 0;
+    long long endDay = 0;
+    bool Holds(long long day) const { return day >= firstDay && day < endDay; }
     WorkBudget budget{kMaxStepsPerFile};
     std::map<icaltimezone*, bool> safeZones;
-    // Per zone: the wall-clock second of that zone at which each local day of the year begins.
+    // Per zone: the wall-clock second of that zone at which each local day read begins.
     std::map<icaltimezone*, std::vector<long long>> localDayStarts;
     std::vector<DayNote> notes;
     bool tooManyNotes = false;
@@ -337,13 +341,13 @@ class ExcludedStarts {
     std::unordered_set<long long> instants_;
 };
 
-// The local days of the year [1 January, 1 January of the next year], as wall-clock seconds of
-// the zone; without a zone the clock is the local one.
+// The local days read [first day, the day after the last], as wall-clock seconds of the zone;
+// without a zone the clock is the local one.
 const std::vector<long long>& LocalDayStarts(icaltimezone* zone, FileReading& file) {
     auto& starts = file.localDayStarts[zone];
     if (!starts.empty()) return starts;
-    const long long first = DayNumberOf({file.year, 1, 1});
-    const long long last = DayNumberOf({file.year + 1, 1, 1});
+    const long long first = file.firstDay;
+    const long long last = file.endDay;
     for (long long day = first; day <= last; ++day) {
         if (zone == nullptr) {
             starts.push_back(day * kSecondsPerDay);
@@ -367,9 +371,8 @@ class EventNotesMaker {
         long long from = 0;
         long long to = 0;
         if (e_.start.is_date) {
-            from = (DayNumberOf({file_.year, 1, 1}) - std::min<long long>(e_.spanDays, 400)) *
-                   kSecondsPerDay;
-            to = DayNumberOf({file_.year + 1, 1, 1}) * kSecondsPerDay;
+            from = (file_.firstDay - std::min<long long>(e_.spanDays, 400)) * kSecondsPerDay;
+            to = file_.endDay * kSecondsPerDay;
         } else {
             const std::vector<long long>& days = Days();
             from = days.front() - std::min<long long>(e_.spanDays - 1, 400) * kSecondsPerDay;
@@ -428,34 +431,35 @@ class EventNotesMaker {
             const auto after = std::upper_bound(days.begin(), days.end(), wall);
             if (after == days.end()) return kStop;
             if (after == days.begin()) {
-                // A range that begins before the year may still reach into it.
+                // A range that begins before the days read may still reach into them.
                 if (e_.spanDays <= 1) return days.front();
                 nextDay = days.front();
             } else {
                 nextDay = *after;
-                localDay = DayNumberOf({file_.year, 1, 1}) + (after - days.begin()) - 1;
+                localDay = file_.firstDay + (after - days.begin()) - 1;
             }
         }
         if (localDay) {
             const CivilDate date = CivilDateOf(*localDay);
-            if (date.year == file_.year && days_.count({date.month, date.day}) != 0) return nextDay;
+            if (file_.Holds(*localDay) && days_.count({date.month, date.day}) != 0) return nextDay;
         }
         if (excluded_.Holds(start)) return wall + 1;
         const LocalStart local = ToLocal(start);
         DayNote note;
         CivilDate day = local.date;
         if (local.minute >= 0 && e_.spanDays <= 1) {
-            if (day.year != file_.year) return nextDay;
+            if (!file_.Holds(DayNumberOf(day))) return nextDay;
             note.minuteOfDay = local.minute;
             note.text = TwoDigits(local.minute / 60) + ":" + TwoDigits(local.minute % 60) + " " +
                         e_.summary;
         } else if (e_.spanDays > 1) {
             const CivilDate last = CivilDateOf(DayNumberOf(day) + e_.spanDays - 1);
-            if (last.year < file_.year || day.year > file_.year) return nextDay;
-            if (day.year < file_.year) day = {file_.year, 1, 1};
+            if (DayNumberOf(last) < file_.firstDay || DayNumberOf(day) >= file_.endDay)
+                return nextDay;
+            if (DayNumberOf(day) < file_.firstDay) day = CivilDateOf(file_.firstDay);
             note.text = e_.summary + " (bis " + DayAndMonthName(last) + ")";
         } else {
-            if (day.year != file_.year) return nextDay;
+            if (!file_.Holds(DayNumberOf(day))) return nextDay;
             note.text = e_.summary;
         }
         if (!days_.insert({day.month, day.day}).second) return nextDay;
@@ -507,16 +511,18 @@ void ReadCalendar(icalcomponent* calendar, FileReading& file) {
 
 }  // namespace
 
-EventReading ReadEvents(std::string_view bytes, int year) {
+EventReading ReadEvents(std::string_view bytes, int year, int startMonth) {
     EventReading reading;
     if (year < kFirstEventYear || year > kLastEventYear) return reading;
+    if (startMonth < 1 || startMonth > 12) startMonth = 1;
     const CalendarLines lines = WithoutOverlongLines(DecodeFileBytes(bytes));
     reading.overlongLines = lines.dropped;
     icalerror_set_errors_are_fatal(0);
     std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(lines.text.c_str()));
     if (!root) return reading;
     FileReading file;
-    file.year = year;
+    file.firstDay = DayNumberOf({year, startMonth, 1});
+    file.endDay = DayNumberOf({year + 1, startMonth, 1});
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
         ReadCalendar(root.get(), file);
     } else {

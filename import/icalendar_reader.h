@@ -32,7 +32,9 @@ struct EventReading {
     long long steps = 0;        // the work spent
 };
 
-// EventNotes with what was left out and why.
-EventReading ReadEvents(std::string_view bytes, int year);
+// EventNotes with what was left out and why; with a start month other than January for the
+// twelve months from that month of the year on (a school year from August to July), each
+// date once.
+EventReading ReadEvents(std::string_view bytes, int year, int startMonth = 1);
 
 }  // namespace orvalo

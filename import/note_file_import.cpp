@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "calendar/calendar_span.h"
 #include "document/file_bytes.h"
 #include "document/number_text.h"
 #include "import/day_info_merge.h"
@@ -51,7 +52,7 @@ ImportOutcome ReadWhole(const std::string& path, std::string& bytes) {
     }
 }
 
-std::string MessageText(const std::string& path, ImportOutcome outcome, int year) {
+std::string MessageText(const std::string& path, ImportOutcome outcome, const std::string& year) {
     const std::string file = "Die Datei|" + path + "|";
     switch (outcome) {
         case ImportOutcome::Missing:
@@ -68,12 +69,12 @@ std::string MessageText(const std::string& path, ImportOutcome outcome, int year
         case ImportOutcome::Read:
             break;
     }
-    return file + "enthält keine Termine oder Geburtstage für " + NumText(year) + ".";
+    return file + "enthält keine Termine oder Geburtstage für " + year + ".";
 }
 
 // The parts of a read file that were left out, each said once.
 std::vector<std::string> LeftOutTexts(const std::string& path, const ImportedFile& imported,
-                                      int year) {
+                                      const std::string& year) {
     const std::string file = "Die Datei|" + path + "|";
     std::vector<std::string> texts;
     if (imported.overlongLines > 0)
@@ -86,25 +87,40 @@ std::vector<std::string> LeftOutTexts(const std::string& path, const ImportedFil
                         "enthält zu viele Wiederholungen; nicht alle Termine wurden übernommen.");
     if (imported.tooManyNotes)
         texts.push_back(file + "enthält mehr als " + NumText(static_cast<int>(kMaxNotesPerFile)) +
-                        " Termine für " + NumText(year) + "; nur die ersten " +
+                        " Termine für " + year + "; nur die ersten " +
                         NumText(static_cast<int>(kMaxNotesPerFile)) + " wurden übernommen.");
     return texts;
 }
 
+// The birthdays of the months from startMonth on in the year, and of the months before it in
+// the next year, each with the age reached then.
+std::vector<DayNote> SpanBirthdayNotes(const std::vector<VCardContact>& contacts, int year,
+                                       int startMonth) {
+    if (startMonth == 1) return BirthdayNotes(contacts, year);
+    std::vector<DayNote> notes;
+    for (DayNote& n : BirthdayNotes(contacts, year))
+        if (n.month >= startMonth) notes.push_back(std::move(n));
+    for (DayNote& n : BirthdayNotes(contacts, year + 1))
+        if (n.month < startMonth) notes.push_back(std::move(n));
+    SortDayNotes(notes);
+    return notes;
+}
+
 }  // namespace
 
-ImportedFile ReadNoteBytes(std::string_view bytes, int year) {
+ImportedFile ReadNoteBytes(std::string_view bytes, int year, int startMonth) {
+    if (startMonth < 1 || startMonth > 12) startMonth = 1;
     ImportedFile file;
     const std::optional<ImportFileKind> kind = KindOf(bytes);
     if (!kind) {
         file.outcome = ImportOutcome::NotCalendarData;
     } else if (*kind == ImportFileKind::VCard) {
         file.kind = ImportFileKind::VCard;
-        file.notes = BirthdayNotes(ReadVCards(bytes), year);
+        file.notes = SpanBirthdayNotes(ReadVCards(bytes), year, startMonth);
     } else if (year < kFirstEventYear || year > kLastEventYear) {
         file.outcome = ImportOutcome::NoYear;
     } else {
-        EventReading reading = ReadEvents(bytes, year);
+        EventReading reading = ReadEvents(bytes, year, startMonth);
         file.notes = std::move(reading.notes);
         file.tooMuchWork = reading.tooMuchWork;
         file.tooManyNotes = reading.tooManyNotes;
@@ -113,7 +129,7 @@ ImportedFile ReadNoteBytes(std::string_view bytes, int year) {
     return file;
 }
 
-ImportedFile ReadNoteFile(const std::string& path, int year) {
+ImportedFile ReadNoteFile(const std::string& path, int year, int startMonth) {
     std::string bytes;
     const ImportOutcome outcome = ReadWhole(path, bytes);
     if (outcome != ImportOutcome::Read) {
@@ -121,7 +137,7 @@ ImportedFile ReadNoteFile(const std::string& path, int year) {
         refused.outcome = outcome;
         return refused;
     }
-    return ReadNoteBytes(bytes, year);
+    return ReadNoteBytes(bytes, year, startMonth);
 }
 
 std::string OnOneLine(const ImportMessage& message) {
@@ -130,13 +146,16 @@ std::string OnOneLine(const ImportMessage& message) {
     return line;
 }
 
-ImportReport ImportNoteFilesReporting(ParameterTable& table,
-                                      const std::vector<std::string>& paths) {
+ImportReport ImportNoteFilesReporting(ParameterTable& table, const std::vector<std::string>& paths,
+                                      double startMonth) {
     const int year = TruncToInt(Val(table.Slot(slot::kYear)));
+    const CalendarSpan span(year, startMonth);
+    // "2027", or "2027/28" for a school year.
+    const std::string yearText = span.YearText();
     ImportReport report;
     std::vector<DayNote> notes;
     for (const std::string& path : paths) {
-        ImportedFile file = ReadNoteFile(path, year);
+        ImportedFile file = ReadNoteFile(path, year, span.StartMonth());
         const int source = static_cast<int>(report.files.size());
         ImportedFileYield& yield = report.files.emplace_back();
         yield.path = path;
@@ -145,8 +164,8 @@ ImportReport ImportNoteFilesReporting(ParameterTable& table,
         yield.kind = file.kind;
         if (file.outcome != ImportOutcome::Read || file.notes.empty())
             report.messages.push_back(
-                {file.outcome != ImportOutcome::Read, MessageText(path, file.outcome, year)});
-        for (std::string& text : LeftOutTexts(path, file, year))
+                {file.outcome != ImportOutcome::Read, MessageText(path, file.outcome, yearText)});
+        for (std::string& text : LeftOutTexts(path, file, yearText))
             report.messages.push_back({false, std::move(text)});
         for (DayNote& note : file.notes) note.source = source;
         notes.insert(notes.end(), std::make_move_iterator(file.notes.begin()),
@@ -162,8 +181,9 @@ ImportReport ImportNoteFilesReporting(ParameterTable& table,
 }
 
 std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
-                                           const std::vector<std::string>& paths) {
-    return ImportNoteFilesReporting(table, paths).messages;
+                                           const std::vector<std::string>& paths,
+                                           double startMonth) {
+    return ImportNoteFilesReporting(table, paths, startMonth).messages;
 }
 
 }  // namespace orvalo

@@ -32,11 +32,12 @@ struct ImportedFile {
     int overlongLines = 0;
 };
 
-// Reads one .ics or .vcf file, recognised by its first line, for the year.
-ImportedFile ReadNoteFile(const std::string& path, int year);
+// Reads one .ics or .vcf file, recognised by its first line, for the year, or for the twelve
+// months from startMonth of the year on (each date with its own year's events and ages).
+ImportedFile ReadNoteFile(const std::string& path, int year, int startMonth = 1);
 
 // The same for bytes already in memory.
-ImportedFile ReadNoteBytes(std::string_view bytes, int year);
+ImportedFile ReadNoteBytes(std::string_view bytes, int year, int startMonth = 1);
 
 // What the user is told about a file: a refusal, that it held nothing for the year, or what of
 // it was left out.
@@ -48,11 +49,13 @@ struct ImportMessage {
 // The message on one line, as a command-line tool prints it: its lines joined by spaces.
 std::string OnOneLine(const ImportMessage& message);
 
-// Imports every file into the day-info text of the table (slot 14) for the table's year, in
-// one merge; the refused files change nothing. One message per file that was refused or
-// brought nothing, and one for each kind of thing a file left out.
+// Imports every file into the day-info text of the table (slot 14) for the twelve months the
+// calendar covers (the table's year from startMonth, the document's "Beginn", on), in one
+// merge; the refused files change nothing. One message per file that was refused or brought
+// nothing, and one for each kind of thing a file left out.
 std::vector<ImportMessage> ImportNoteFiles(ParameterTable& table,
-                                           const std::vector<std::string>& paths);
+                                           const std::vector<std::string>& paths,
+                                           double startMonth = 1);
 
 // What one file of an import brought: the notes read for the year and those of them that
 // were not in the text yet and so joined it.
@@ -69,6 +72,7 @@ struct ImportReport {
 };
 
 // ImportNoteFiles, telling besides what each file brought.
-ImportReport ImportNoteFilesReporting(ParameterTable& table, const std::vector<std::string>& paths);
+ImportReport ImportNoteFilesReporting(ParameterTable& table, const std::vector<std::string>& paths,
+                                      double startMonth = 1);
 
 }  // namespace orvalo

@@ -112,10 +112,11 @@ struct Planner {
     PrintRun& run;
     Pages pages;
     const std::string& face;  // FontName2: every text but the cover heading
-    // The copy being drawn (from 1), whose views the links lead to, and its months.
+    // The copy being drawn (from 1), whose views the links lead to, and its months as their
+    // places in the span (0..11).
     int copy = 1;
-    int first = 1;
-    int last = 12;
+    int first = 0;
+    int last = 11;
 };
 
 // The tap areas of the month register: 12 mm along the edge for each month, centred on its
@@ -139,7 +140,7 @@ void DrawCover(PrintRun& run) {
                   RuledLine(run, doc.table.Slot(slot::kHeading)));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kCoverYearHeight, font_weight::kHeavy, kAngle);
-    TextCentredAt(run, kCoverYearX, kCoverMiddleY, RuledLine(run, doc.table.Slot(slot::kYear)));
+    TextCentredAt(run, kCoverYearX, kCoverMiddleY, RuledLine(run, run.YearText()));
     run.EndPrintedPage();
 }
 
@@ -228,10 +229,12 @@ void DrawMonthTitlePage(const Planner& p, int month) {
     run.EndPrintedPage();
 }
 
-// The marker points from the page edge at the working month's initial.
+// The marker points from the page edge at the working month's initial; the initials stand in
+// the span's order.
 void DrawMonthRegister(const Planner& p, int month) {
     PrintRun& run = p.run;
-    const double shift = kRegisterStep * month;
+    const CalendarSpan span = run.Span();
+    const double shift = kRegisterStep * (span.IndexOf(month) + 1);
     // The marker's base lies on the page's edge: its points are moved onto the page.
     // On the back of a leaf the register stands at the reader's left edge, behind the one of
     // the front.
@@ -248,15 +251,17 @@ void DrawMonthRegister(const Planner& p, int month) {
     const bool back = run.BackPage();
     for (int m = 1; m <= 12; ++m) {
         const double x = kRegisterInitialX - kRegisterStep * m;
-        const std::string_view initial = kRegisterInitials[static_cast<std::size_t>(m - 1)];
+        const std::string_view initial =
+            kRegisterInitials[static_cast<std::size_t>(span.At(m - 1).month - 1)];
         if (back)
             TextAt(run, x, planner_page::kPageHeight - kRegisterInitialEndY, initial);
         else
             TextEndingAt(run, x, kRegisterInitialEndY, initial);
     }
     // Each month printed is a tab that leads to the month's first page.
-    for (int m = p.first; m <= p.last; ++m) {
-        const double middle = kMarkerTipX - kRegisterStep * m;
+    for (int index = p.first; index <= p.last; ++index) {
+        const int m = span.At(index).month;
+        const double middle = kMarkerTipX - kRegisterStep * (index + 1);
         const double inner = planner_page::MirroredOnBack(run, kRegisterLinkStartY);
         const double edge = planner_page::MirroredOnBack(run, planner_page::kPageHeight);
         run.Link(middle - kRegisterLinkHalf, std::min(inner, edge), middle + kRegisterLinkHalf,
@@ -391,7 +396,6 @@ void DrawMonthDays(const Planner& p, int month) {
     int n = 0;
     for (int d = 1; d <= 31; ++d) {
         run.date.day = d;
-        run.date.month = month;
         ++n;  // counts every day number, existing or not
         const std::string_view weekday = WeekdayText(run.date);
         if (weekday == "Mo") ++run.job.WeekCounter;
@@ -446,14 +450,20 @@ void PrintAppointmentPlanner(PrintRun& run) {
         run.job.WeekCounter = 0;
         run.Colour(colour::kBlack);
         if (withCover) DrawCover(run);
-        if (doc.FirstMonth < 1) doc.FirstMonth = 1;
-        if (doc.LastMonth < doc.FirstMonth || doc.LastMonth > 12) doc.LastMonth = 12;
-        const int first = TruncToInt(doc.FirstMonth);
-        const int last = TruncToInt(doc.LastMonth);
-        const Planner p{run, pages, doc.FontName2, copy, first, last};
-        for (int m = first; m <= last; ++m) {
+        // The range stays normalised, as months of the year, for the copies that follow.
+        const CalendarSpan::IndexRange months = PrintedMonths(doc);
+        const CalendarSpan span = run.Span();
+        if (months.first <= months.last) {
+            doc.FirstMonth = span.At(months.first).month;
+            doc.LastMonth = span.At(months.last).month;
+        }
+        const Planner p{run, pages, doc.FontName2, copy, months.first, months.last};
+        for (int index = months.first; index <= months.last; ++index) {
             run.Colour(colour::kBlack);
-            if (!run.Printing() && m != 1) continue;
+            // The preview shows the span's first month.
+            if (!run.Printing() && index != 0) continue;
+            run.GoToSpanMonth(index);
+            const int m = TruncToInt(run.date.month);
             if (run.Printing()) DrawMonthTitlePage(p, m);
             DrawMonthDays(p, m);
             run.EndPrintedPage();

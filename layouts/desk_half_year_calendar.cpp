@@ -124,16 +124,17 @@ void DrawHeadings(PrintRun& run) {
     run.Text(kHeadingCentreX, kUpperHeadingY, upper, run.Width(upper) / 2.0);
 
     run.Colour(colour::kBlack);
+    const CalendarSpan span = run.Span();
     run.Font(doc.FontName2, kMonthNameHeight, font_weight::kBold, font_angle::kNone);
     for (int i = 1; i <= kColumns; ++i) {
-        const std::string_view name = MonthName(i);
+        const std::string_view name = MonthName(span.At(i - 1).month);
         run.Text(kMonthNameCentre + i * kColumnPitch, kLowerMonthNameY, name,
                  -run.Width(name) / 2.0);
     }
     // Turned, the upper face reads July at the left.
     run.Font(doc.FontName2, kMonthNameHeight, font_weight::kBold, font_angle::kUpsideDown);
     for (int i = 1; i <= kColumns; ++i) {
-        const std::string_view name = MonthName(13 - i);
+        const std::string_view name = MonthName(span.At(12 - i).month);
         run.Text(kMonthNameCentre + i * kColumnPitch, kUpperMonthNameY, name,
                  run.Width(name) / 2.0);
     }
@@ -340,9 +341,10 @@ void DrawFooter(PrintRun& run, Half half) {
 void DrawHalf(PrintRun& run, Half half) {
     run.Colour(colour::kBlack);
     run.Pen(kFramePen);
-    const int firstMonth = half == Half::Lower ? 1 : 7;
+    // The halves are the span's months 1 to 6 and 7 to 12.
+    const int firstIndex = half == Half::Lower ? 0 : 6;
     for (int c = 1; c <= kColumns; ++c) {
-        run.date.month = firstMonth + c - 1;
+        run.GoToSpanMonth(firstIndex + c - 1);
         for (int d = 1; d <= 31; ++d) {
             run.date.day = d;
             const std::string_view weekday = WeekdayText(run.date);

@@ -80,7 +80,7 @@ void DrawCoverPage(PrintRun& run) {
     CentredLine(run, kCoverHeadingY, doc.table.Slot(slot::kHeading));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
-    CentredLine(run, kCoverYearY, doc.table.Slot(slot::kYear));
+    CentredLine(run, kCoverYearY, run.YearText());
     run.EndPrintedPage();
 }
 
@@ -162,9 +162,11 @@ std::optional<int> DrawMonthGrid(PrintRun& run) {
     return lastRowEnd;
 }
 
-void DrawMonthPage(PrintRun& run, PictureState& pictures, int month) {
+// index: the month's place in the span; its picture is the one of its month of the year.
+void DrawMonthPage(PrintRun& run, PictureState& pictures, int index) {
     const Document& doc = run.doc;
-    run.date.month = month;
+    run.GoToSpanMonth(index);
+    const int month = TruncToInt(run.date.month);
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
     CentredLine(run, kHeadingY, doc.table.Slot(slot::kHeading));
     run.Colour(colour::kBlack);
@@ -212,15 +214,13 @@ void PrintMonthlyPictureCalendar(PrintRun& run, PictureState& pictures) {
     for (int copy = 1; copy <= run.Copies(); ++copy) {
         run.job.WeekCounter = 0;
         run.Colour(colour::kBlack);
-        // The range is normalised afresh for every copy, so each copy has its cover page.
-        double first = run.doc.FirstMonth;
-        double last = run.doc.LastMonth;
-        if (run.Printing() && first == 0) DrawCoverPage(run);
-        if (first < 1) first = 1;
-        if (last < first || last > 12) last = 12;
-        for (int m = TruncToInt(first); m <= TruncToInt(last); ++m) {
+        // A print of all months has its cover page, every copy.
+        if (run.Printing() && run.doc.FirstMonth == 0) DrawCoverPage(run);
+        const CalendarSpan::IndexRange months = PrintedMonths(run.doc);
+        for (int index = months.first; index <= months.last; ++index) {
             run.Colour(colour::kBlack);
-            if (run.Printing() || m == 1) DrawMonthPage(run, pictures, m);
+            // The preview shows the span's first month.
+            if (run.Printing() || index == 0) DrawMonthPage(run, pictures, index);
         }
     }
     run.services.SetBusyCursor(false);

@@ -575,18 +575,19 @@ bool WantedAhead(PrintRun& run, DecodedPictureStore& store, const PictureFileKey
 // each on a thread of its own, quietly (their own pages tell what is wrong with them).
 void DecodeAhead(PrintRun& run, PictureState& pictures, const PictureBox& box, PictureFit fit) {
     if (pictures.decoder == nullptr) return;
-    const int last = run.doc.LastMonth >= pictures.month && run.doc.LastMonth <= 12
-                         ? TruncToInt(run.doc.LastMonth)
-                         : 12;
+    // The months that follow in the span, up to the print's last one.
+    const CalendarSpan span = run.Span();
+    const int current = span.IndexOf(pictures.month);
+    const int last = PrintedMonths(run.doc).last;
     const int ahead = static_cast<int>(DecodedPictureStore::kMaxAhead);
     DecodedPictureStore& store = Store(pictures);
     // Until a JPEG has been drawn, one is taken to go into the document whole.
     const bool canvasDecodesJpeg =
         pictures.jpegCanvas == &run.Canvas() && pictures.jpegCanvasDecodes;
     const std::optional<int> ppi = SmallerPpi(run);
-    for (int month = pictures.month + 1; month <= last && month <= pictures.month + ahead;
-         ++month) {
-        const MonthFile found = FindMonthFile(run.doc.table.Slot(month), pictures.folder);
+    for (int index = current + 1; index <= last && index <= current + ahead; ++index) {
+        const MonthFile found =
+            FindMonthFile(run.doc.table.Slot(span.At(index).month), pictures.folder);
         if (!found.file) continue;
         const std::optional<PictureFileKey> key = PictureFileKeyOf(*found.file);
         if (!key || store.Pending(*key) ||

@@ -104,8 +104,11 @@ void CardText(PrintRun& run, double y, std::string_view text) {
 // Row 0 = Monday .. 6 = Sunday.
 int WeekRowOf(int weekdayNumber) { return weekdayNumber == 0 ? 6 : weekdayNumber - 1; }
 
-void DrawMonth(PrintRun& run, int month) {
+// index: the month's place in the span (0..11).
+void DrawMonth(PrintRun& run, int index) {
     const Document& doc = run.doc;
+    run.GoToSpanMonth(index);
+    const int month = TruncToInt(run.date.month);
     PageMapping& map = run.job.mapping;
     run.Colour(colour::kBlack);
     run.Pen(kBlockPen);
@@ -116,7 +119,6 @@ void DrawMonth(PrintRun& run, int month) {
 
     const double monthOrigin = map.hOffset;
     ShiftRight(map, kInsideMonthShift);
-    run.date.month = month;
     for (int d = 1; d <= 31; ++d) {
         run.date.day = d;
         const std::string_view weekday = WeekdayText(run.date);
@@ -170,12 +172,13 @@ void DrawCard(PrintRun& run) {
         }
     }
 
-    for (int m = 1; m <= 12; ++m) {
-        if (m == 7) {
+    // The span's months, six a row.
+    for (int index = 0; index < 12; ++index) {
+        if (index == 6) {
             ShiftDown(map, kSecondRowShift);
             map.hOffset = cardOrigin.h;
         }
-        DrawMonth(run, m);
+        DrawMonth(run, index);
     }
     SetOffsets(map, cardOrigin);
 }

@@ -47,6 +47,7 @@ constexpr double kStripRight = 850;
 // Font heights in tenths of a millimetre.
 constexpr double kHeadingFont = 50;
 constexpr double kYearFont = 225;
+constexpr double kShrinkMargin = 0.97;  // a smaller font need not measure exactly in scale
 constexpr double kMonthNameFont = 95;
 constexpr double kWeekNumberFont = 20;
 constexpr double kDayNumberFont = 60;
@@ -83,7 +84,15 @@ void DrawCoverPage(PrintRun& run) {
     CentredText(run, kStripCentreX, kCoverHeadingY, StripLine(run, doc.table.Slot(slot::kHeading)));
     run.Colour(colour::kBlack);
     run.Font(doc.FontName2, kYearFont, font_weight::kHeavy, font_angle::kNone);
-    CentredText(run, kStripCentreX, kCoverYearY, StripLine(run, doc.table.Slot(slot::kYear)));
+    const std::string years = run.YearText();
+    // "2027/28" is wider than the strip in the year's font: it is set smaller to fit whole.
+    const int room = RoomAlongX(run, kStripLeft, kStripRight);
+    const int width = run.Width(years);
+    if (run.Span().CrossesNewYear() && width > room && room > 0) {
+        run.Font(doc.FontName2, kYearFont * room / width * kShrinkMargin, font_weight::kHeavy,
+                 font_angle::kNone);
+    }
+    CentredText(run, kStripCentreX, kCoverYearY, StripLine(run, years));
     run.EndPrintedPage();
 }
 
@@ -141,10 +150,14 @@ void DrawDayLine(PrintRun& run, int d, double so) {
     run.Line(kRuleLeft + so, lineY + kRuleBase, kRuleRight + so, lineY + kRuleBase);
 }
 
-void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMonth) {
+// index: the month's place in the span; a sheet holds the span's months two by two, the
+// first of a pair on the left.
+void DrawMonthStrip(PrintRun& run, PictureState& pictures, int index, int lastIndex) {
     const Document& doc = run.doc;
-    run.date.month = month;
-    const double so = month % 2 == 0 ? kEvenStripOffset : 0;
+    run.GoToSpanMonth(index);
+    const int month = TruncToInt(run.date.month);
+    const bool right = index % 2 == 1;
+    const double so = right ? kEvenStripOffset : 0;
     run.MarkPage(MonthName(month));
 
     run.Font(doc.FontName1, kHeadingFont, font_weight::kBold, font_angle::kNone);
@@ -166,9 +179,9 @@ void DrawMonthStrip(PrintRun& run, PictureState& pictures, int month, int lastMo
     if (doc.BiorhythmOn())
         DrawBiorhythmLegend(run, kBottomTextX + so, kLegendY, LegendDirection::Right);
 
-    // A sheet holds an odd month on the left and the following even month on the right, and
-    // marks where the two are cut apart.
-    if (month % 2 == 0 || month == lastMonth) {
+    // A sheet holds the first month of a pair on the left and the following one on the right
+    // (January and February in a calendar year), and marks where the two are cut apart.
+    if (right || index == lastIndex) {
         DrawCutMarks(run, kEvenStripOffset);
         run.EndPrintedPage();
     }
@@ -181,15 +194,12 @@ void PrintTwoMonthPictureCalendar(PrintRun& run, PictureState& pictures) {
     for (int copy = 1; copy <= run.Copies(); ++copy) {
         run.job.WeekCounter = 0;
         run.Colour(colour::kBlack);
-        double first = run.doc.FirstMonth;
-        double last = run.doc.LastMonth;
-        if (run.Printing() && first == 0) DrawCoverPage(run);
-        if (first < 1) first = 1;
-        if (last < first || last > 12) last = 12;
-        const int lastMonth = TruncToInt(last);
-        for (int m = TruncToInt(first); m <= lastMonth; ++m) {
+        if (run.Printing() && run.doc.FirstMonth == 0) DrawCoverPage(run);
+        const CalendarSpan::IndexRange months = PrintedMonths(run.doc);
+        for (int index = months.first; index <= months.last; ++index) {
             run.Colour(colour::kBlack);
-            if (run.Printing() || m == 1) DrawMonthStrip(run, pictures, m, lastMonth);
+            // The preview shows the span's first month.
+            if (run.Printing() || index == 0) DrawMonthStrip(run, pictures, index, months.last);
         }
     }
     run.services.SetBusyCursor(false);

@@ -81,7 +81,8 @@ void DrawGrid(PrintRun& run) {
     }
 }
 
-void DrawHeadings(PrintRun& run, int firstMonth) {
+// firstIndex: the span's month (0 or 6) the sheet begins with.
+void DrawHeadings(PrintRun& run, int firstIndex) {
     const Document& doc = run.doc;
     run.Font(doc.FontName1, kHeadingHeight, font_weight::kBold, kAngle);
     run.Colour(colour::kBlack);
@@ -92,8 +93,9 @@ void DrawHeadings(PrintRun& run, int firstMonth) {
 
     run.Font(doc.FontName2, kMonthNameHeight, font_weight::kBold, kAngle);
     run.Colour(colour::kBlack);
+    const CalendarSpan span = run.Span();
     for (int i = 1; i <= kBands; ++i) {
-        const std::string_view name = MonthName(firstMonth + i - 1);
+        const std::string_view name = MonthName(span.At(firstIndex + i - 1).month);
         const double centre = BandTop(i) + kBandHalf;
         run.Text(kMonthNameX, centre, name, 0, -run.Width(name) / 2.0);
     }
@@ -200,10 +202,10 @@ void DrawDay(PrintRun& run, int band, int day, std::string_view weekday) {
     }
 }
 
-void DrawDays(PrintRun& run, int firstMonth) {
+void DrawDays(PrintRun& run, int firstIndex) {
     run.Pen(kThickPen);
     for (int i = 1; i <= kBands; ++i) {
-        run.date.month = firstMonth + i - 1;
+        run.GoToSpanMonth(firstIndex + i - 1);
         for (int d = 1; d <= 31; ++d) {
             run.date.day = d;
             const std::string_view weekday = WeekdayText(run.date);
@@ -237,14 +239,15 @@ void PrintWallHalfYearCalendar(PrintRun& run) {
     // All copies of a sheet carry the same week numbers; the second sheet goes on from the
     // value the first one left.
     const int startWeek = run.job.WeekCounter;
-    const int firstMonth = run.job.SheetSide == 1 ? 1 : 7;
+    // The sheets are the span's months 1 to 6 and 7 to 12.
+    const int firstIndex = run.job.SheetSide == 1 ? 0 : 6;
     const int copies = run.Copies();
     for (int copy = 1; copy <= copies; ++copy) {
         run.job.WeekCounter = startWeek;
-        if (copy == 1) run.MarkPage(firstMonth == 1 ? "1. Halbjahr" : "2. Halbjahr");
+        if (copy == 1) run.MarkPage(firstIndex == 0 ? "1. Halbjahr" : "2. Halbjahr");
         DrawGrid(run);
-        DrawHeadings(run, firstMonth);
-        DrawDays(run, firstMonth);
+        DrawHeadings(run, firstIndex);
+        DrawDays(run, firstIndex);
         DrawFooter(run);
         run.EndPrintedPage();
         run.services.MarkPreviewValid();

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "print/print_job.h"
+
 namespace orvalo {
 
 namespace {
@@ -65,7 +67,8 @@ PdfDocumentInfo DescribePrint(const Document& doc, int kind, std::string_view ca
     about.title = Trimmed(doc.table.Slot(slot::kHeading));
     if (about.title.empty()) about.title = PrintFileBaseName(calendarFile);
     const std::string product = ProductName(kind);
-    const std::string year = Trimmed(doc.table.Slot(slot::kYear));
+    // A school year names both its years, as its cover does.
+    const std::string year = Trimmed(PrintedYearText(doc));
     about.subject = product.empty() || year.empty() ? product + year : product + " " + year;
     about.creator = kCreator;
     about.createDate = Now();

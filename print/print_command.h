@@ -18,6 +18,16 @@ inline constexpr std::string_view kCopyCountRefused =
 // A year is a number whose whole part is not 0; an empty field would print the year 0.
 bool YearAccepted(std::string_view text);
 inline constexpr std::string_view kYearRefused = "Bitte eine gültige Jahreszahl eingeben.";
+// "Beginn" is a month 1..12.
+bool StartMonthAccepted(const Document& doc);
+inline constexpr std::string_view kStartMonthRefused =
+    "Bitte als Beginn einen Monat von 1 bis 12 eingeben.";
+// "Monate von … bis …": both empty, or months 1..12 of which the last does not come before
+// the first in the calendar's span ("11 bis 2" over New Year). A month below 0 stands for a
+// text that named none.
+bool MonthRangeAccepted(const Document& doc);
+inline constexpr std::string_view kMonthRangeRefused =
+    "Bitte die Monate als Zahlen von 1 bis 12 eingeben, den ersten Monat zuerst.";
 
 // The print command: prints the document's product once, the wall calendar as two runs (its
 // two half-years) with the prompt for the second sheet side between them, unless both go

@@ -65,6 +65,42 @@ const DayRecord& PrintRun::DayOf(const CurrentDate& d) {
     return days_->Of(d, otherDay_);
 }
 
+CalendarSpan PrintRun::Span() const {
+    return CalendarSpan(TruncToInt(Val(doc.table.Slot(slot::kYear))), doc.StartMonth);
+}
+
+void PrintRun::GoToSpanMonth(int index) {
+    const CalendarSpan span = Span();
+    const CalendarSpan::Month m = span.At(index);
+    date.month = m.month;
+    // The year field's own value in the first year, so a calendar year draws as it always did.
+    date.year = Val(doc.table.Slot(slot::kYear)) + static_cast<double>(m.year - span.FirstYear());
+}
+
+std::string PrintRun::YearText() const { return PrintedYearText(doc); }
+
+std::string PrintedYearText(const Document& doc) {
+    const CalendarSpan span(TruncToInt(Val(doc.table.Slot(slot::kYear))), doc.StartMonth);
+    if (!span.CrossesNewYear()) return doc.table.Slot(slot::kYear);
+    return span.YearText();
+}
+
+CalendarSpan::IndexRange PrintedMonths(const Document& doc) {
+    const CalendarSpan span(0, doc.StartMonth);
+    CalendarSpan::IndexRange months{0, 11};
+    if (doc.FirstMonth > 12) return {12, 11};
+    if (doc.FirstMonth >= 1) months.first = span.IndexOf(TruncToInt(doc.FirstMonth));
+    if (doc.LastMonth >= 1 && doc.LastMonth <= 12) {
+        const int last = span.IndexOf(TruncToInt(doc.LastMonth));
+        if (last >= months.first) months.last = last;
+    }
+    return months;
+}
+
+bool Printed(const CalendarSpan::IndexRange& months, int index) {
+    return index >= months.first && index <= months.last;
+}
+
 int PrintRun::Copies() const {
     // Copies count whole runs from 1 up to the count: 2.5 draws twice, below 1 none.
     if (!(job.copies >= 1)) return 0;
@@ -263,8 +299,10 @@ void RunPrintJob(Document& doc, PrintJob& job, OutputTargets targets, JobService
     run.feasts = ComputeFeastTable(run.date);
 
     if (!run.Printing()) {
-        doc.FirstMonth = 1;
-        doc.LastMonth = 12;
+        // The preview covers the whole span: January to December in a calendar year.
+        const CalendarSpan span = run.Span();
+        doc.FirstMonth = span.At(0).month;
+        doc.LastMonth = span.At(11).month;
     }
 
     try {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calendar/biorhythm.h"
+#include "calendar/calendar_span.h"
 #include "calendar/date_arithmetic.h"
 #include "calendar/feast_days.h"
 #include "calendar/year_days.h"
@@ -137,6 +138,15 @@ class PrintRun {
     const DayRecord& Day() { return DayOf(date); }
     const DayRecord& DayOf(const CurrentDate& date);
 
+    // The twelve months the calendar covers, from the year field and the start month.
+    CalendarSpan Span() const;
+    // The current date goes to month `index` (0..11) of the span, in the year it has there;
+    // the day stays.
+    void GoToSpanMonth(int index);
+    // The year as the program prints it itself (cover pages): the year field as it stands for
+    // a calendar year, "2027/28" for one over New Year.
+    std::string YearText() const;
+
     // Drawing in tenths of a millimetre through the page mapping.
     void Font(std::string_view face, double heightTenths, int weight, int angle);
     void Text(double x, double y, std::string_view text, double dxDevice = 0, double dyDevice = 0);
@@ -166,6 +176,18 @@ class PrintRun {
     std::unique_ptr<SpoolJob> spool_;
     std::unique_ptr<PageCanvas> nowhere_;  // the output while there is none
 };
+
+// The year as the program prints it itself (cover pages): the year field as it stands for a
+// calendar year, "2027/28" for one over New Year.
+std::string PrintedYearText(const Document& doc);
+
+// The span's months a print covers, as indexes into the span (first to last inclusive): the
+// document's FirstMonth to LastMonth as months of the year ("11 bis 2" over New Year), all
+// twelve where FirstMonth names none, to the span's end where LastMonth names none or one
+// before the first. Empty (first > last) for a FirstMonth beyond December.
+CalendarSpan::IndexRange PrintedMonths(const Document& doc);
+// Whether index (0..11) lies inside the printed months.
+bool Printed(const CalendarSpan::IndexRange& months, int index);
 
 // The layout of a kind; kinds without one draw nothing.
 using Layout = std::function<void(PrintRun& run, int kind)>;

@@ -26,8 +26,8 @@ void PrintHeadless(Document& doc, PrinterPort& printer, JobServices& services,
     PictureState pictures;
     pictures.decoder = &decoder;
     pictures.folder = print.pictureFolder;
-    doc.FirstMonth = 0;
-    doc.LastMonth = 0;
+    doc.FirstMonth = print.firstMonth;
+    doc.LastMonth = print.lastMonth;
     RunPrintCommand(doc, job, OutputTargets{&printer, nullptr}, services, LayoutForKind(pictures),
                     nullptr);
 }

@@ -13,7 +13,7 @@
 namespace orvalo {
 
 // A print without a window: the print command (both sheet sides of the wall calendar,
-// FirstMonth = LastMonth = 0 as the printer settings window leaves them, pictures from a fresh
+// FirstMonth and LastMonth as the printer settings window leaves them, pictures from a fresh
 // state) or the alignment test page, onto the virtual printer of HeadlessPrinterPage.
 struct HeadlessPrint {
     int dpi = 600;
@@ -21,6 +21,9 @@ struct HeadlessPrint {
     // Where relative picture paths are found from, as the program finds them with the
     // calendar's folder current; empty: the current folder.
     std::string pictureFolder = {};
+    // "Monate von … bis …": months of the year (3 = März); 0 and 0 print all of them.
+    double firstMonth = 0;
+    double lastMonth = 0;
 };
 
 // A preview redraw without a window: onto the preview window's surface (540 x 748 pixels of a

@@ -22,7 +22,7 @@ std::string Counted(int n, ImportFileKind kind) {
 }
 
 // Why a file brought nothing new.
-std::string Reason(const ImportedFileYield& file, int year) {
+std::string Reason(const ImportedFileYield& file, std::string_view yearText) {
     const std::string name(FileName(file.path));
     switch (file.outcome) {
         case ImportOutcome::Missing:
@@ -39,7 +39,7 @@ std::string Reason(const ImportedFileYield& file, int year) {
             break;
     }
     if (file.read == 0)
-        return name + " enthält keine Termine oder Geburtstage für " + NumText(year);
+        return name + " enthält keine Termine oder Geburtstage für " + std::string(yearText);
     if (file.read == 1)
         return (file.kind == ImportFileKind::VCard ? "der Geburtstag aus " : "der Termin aus ") +
                name + " steht schon im Feld";
@@ -107,6 +107,10 @@ std::string Times(int n) {
 }  // namespace
 
 std::string DropReportLine(const ImportReport& report, int year) {
+    return DropReportLine(report, NumText(year));
+}
+
+std::string DropReportLine(const ImportReport& report, std::string_view yearText) {
     std::vector<std::string> came;
     std::vector<std::string> nothing;
     for (const ImportedFileYield& file : report.files) {
@@ -114,7 +118,7 @@ std::string DropReportLine(const ImportReport& report, int year) {
             came.push_back(Counted(file.added, file.kind) + " aus " +
                            std::string(FileName(file.path)));
         else
-            nothing.push_back(Reason(file, year));
+            nothing.push_back(Reason(file, yearText));
     }
     if (came.empty()) return "Nichts eingefügt: " + Joined(nothing, "; ", "; ");
     std::string line = Joined(came, ", ", " und ") + " eingefügt";

@@ -10,6 +10,8 @@ namespace orvalo {
 // The main window's status line after a drop: what came in ("12 Termine aus ferien.ics
 // eingefügt"), or why nothing did; files named without their folder.
 std::string DropReportLine(const ImportReport& report, int year);
+// The same with the year as the calendar names it: "2027", or "2027/28" for a school year.
+std::string DropReportLine(const ImportReport& report, std::string_view yearText);
 
 // A date that stands at the start of more than one line of the day-info text, where only the
 // line the lookup finds prints: "24.12. steht zweimal – gedruckt wird nur die erste Zeile";

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "calendar/calendar_span.h"
 #include "document/number_text.h"
 #include "windows/binding_table.h"
 
@@ -60,6 +61,9 @@ constexpr std::string_view kPicturesTip =
     "TIFF, WebP), nicht nur BMP";
 constexpr std::string_view kYearTip = "Das Jahr, für das der Kalender gedruckt wird";
 constexpr std::string_view kHeadingTip = "Die Überschrift über dem Kalender";
+constexpr std::string_view kStartMonthTip =
+    "Der Monat, mit dem der Kalender beginnt (1 bis 12): 8 druckt ein Schuljahr von August bis "
+    "Juli";
 constexpr std::string_view kBottomTip = "Der Text am unteren Rand des Kalenders";
 constexpr std::string_view kDayInfoTip =
     "Eine Zeile je Datum: „tag. monat info“, z. B. „24.12. Bescherung bei Oma“; eine neue "
@@ -74,6 +78,12 @@ constexpr Row kRows[] = {
         .Tip(kYearTip)
         .Bind(SlotText<slot::kYear>())
         .Name("Kalenderjahr"),
+    Row(0, K::Static, "Beginn", {163, 10, 53, 20}).Tip(kStartMonthTip),
+    // Kept in the document beside the table: filled and read by FillStartMonth and
+    // ReadStartMonth.
+    Row(mw::kStartMonthField, K::EditRight, {}, {217, 10, 22, 20})
+        .Tip(kStartMonthTip)
+        .Name("Beginn"),
     Row(0, K::Static, "Überschrift:", {240, 10, 90, 20}).Tip(kHeadingTip),
     Row(mw::kHeadingField, K::Edit, {}, {340, 10, 240, 20})
         .Tip(kHeadingTip)
@@ -239,6 +249,22 @@ void FillMainWindow(WindowFields& fields, const ParameterTable& table) {
 
 void ReadMainWindow(const WindowFields& fields, ParameterTable& table) {
     ReadInto<ParameterTable>(kRows, fields, table);
+}
+
+void FillStartMonth(WindowFields& fields, const Document& doc) {
+    fields.SetText(mw::kStartMonthField, NumText(CalendarSpan(0, doc.StartMonth).StartMonth()));
+}
+
+void ReadStartMonth(const WindowFields& fields, Document& doc) {
+    if (!fields.Has(mw::kStartMonthField)) return;
+    const std::string text = fields.Text(mw::kStartMonthField);
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        doc.StartMonth = 1;
+        return;
+    }
+    // Any other text is kept as 0: January for everything that reads it, refused by the print.
+    const double month = Val(text);
+    doc.StartMonth = IsNumberText(text) && CalendarSpan::IsMonth(month) ? month : 0;
 }
 
 }  // namespace orvalo

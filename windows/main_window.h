@@ -25,6 +25,8 @@ inline constexpr int kHeadingField = 215;
 inline constexpr int kBottomLineField = 216;
 // The line at the bottom: what a drop brought, dates written twice.
 inline constexpr int kStatusLine = 101;
+// "Beginn": the month the calendar starts in, beside the year.
+inline constexpr int kStartMonthField = 217;
 // The radio button of a kind is 350 + kind; kinds 6 and 7 have none.
 inline constexpr int kKindRadioBase = 350;
 }  // namespace main_window
@@ -40,5 +42,10 @@ std::string MainWindowCaption(std::string_view calendarFile, bool unsaved);
 void FillMainWindow(WindowFields& fields, const ParameterTable& table);
 // The reverse; slot 20 keeps its value when no radio button is checked.
 void ReadMainWindow(const WindowFields& fields, ParameterTable& table);
+
+// The document's start month ("Beginn") into its field, and back: a whole month 1..12, an empty
+// field January, any other text 0, which reads as January and which the print refuses.
+void FillStartMonth(WindowFields& fields, const Document& doc);
+void ReadStartMonth(const WindowFields& fields, Document& doc);
 
 }  // namespace orvalo

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calendar/calendar_span.h"
 #include "document/number_text.h"
 #include "layouts/photo_resolution.h"
 #include "print/planner_paper.h"
@@ -20,11 +21,12 @@ using Row = Binding<Document>;
 // column starts from the left one (the edge cut it at 449, and touched it at 472); the window
 // keeps its place and every control its position.
 constexpr int kWidth = 488;
-// Two rows more below the buttons: paper and target, and the printer's margin with
-// "PDF öffnen" beside it.
-constexpr int kHeight = 315 + 45 + 32;
+// Three rows more below the buttons: paper and target, the printer's margin with "PDF öffnen"
+// beside it, and the months.
+constexpr int kHeight = 315 + 45 + 32 + 32;
 constexpr int kChoiceRowY = 292;
 constexpr int kMarginRowY = kChoiceRowY + 32;
+constexpr int kMonthsRowY = kMarginRowY + 32;
 constexpr int kChoiceHeight = 24;
 constexpr int kFontHeight = 16;
 constexpr int kKindsWithA5 = 7;  // the appointment planners are printed on A5
@@ -91,6 +93,21 @@ constexpr Value<Document> kTarget = {
             item == ps::kTargetPdfFile ? std::string(ps::kTargetPdfFile) : std::string();
     }};
 
+// A month field: 0 when empty, the month 1..12, or -1 for anything else, which the print
+// refuses.
+double MonthOfField(const std::string& text) {
+    if (text.find_first_not_of(' ') == std::string::npos) return 0;
+    const double month = Val(text);
+    return IsNumberText(text) && CalendarSpan::IsMonth(month) ? month : -1;
+}
+
+// "Monate von … bis …" are read, never filled: the window opens with all months, and what was
+// typed stays while it is open.
+constexpr Value<Document> kFirstMonthTyped = {
+    nullptr, [](Document& d, const std::string& text) { d.FirstMonth = MonthOfField(text); }};
+constexpr Value<Document> kLastMonthTyped = {
+    nullptr, [](Document& d, const std::string& text) { d.LastMonth = MonthOfField(text); }};
+
 constexpr Value<Document> kHorizontalShiftText = {
     [](const Document& d) { return ShiftText(d.HorizontalAlignment); }, nullptr};
 constexpr Value<Document> kVerticalShiftText = {
@@ -108,6 +125,9 @@ std::string TargetItems() {
 constexpr Switch kOnOff = {Switch::Test::Is, kOn, kOn, kOff};
 constexpr std::string_view kOwnFormatWord = "eigen";
 
+constexpr std::string_view kMonthsTip =
+    "Nur diese Monate drucken, nach ihrer Nummer im Jahr (3 = März; in einem Schuljahr 11 bis 2: "
+    "November bis Februar); leer: alle";
 constexpr std::string_view kHorizontalTip =
     "Den Ausdruck waagerecht verschieben, um 1 mm je Schritt, wenn der Drucker ihn nicht "
     "gerade auf das Blatt bringt";
@@ -235,6 +255,16 @@ constexpr Row kRows[] = {
     Row(ps::kOpenPdf, K::PushButton, "PDF öffnen", {335, kMarginRowY, 110, kChoiceHeight})
         .Key("P")
         .Tip("Die PDF-Datei des letzten Drucks im Programm des Desktops dafür öffnen"),
+    Row(ps::kMonthsLabel, K::Static, "Monate von", {20, kMonthsRowY + 2, 80, 20}).Tip(kMonthsTip),
+    Row(ps::kFirstMonth, K::Edit, {}, {100, kMonthsRowY + 2, 30, 20})
+        .Tip(kMonthsTip)
+        .Bind(kFirstMonthTyped)
+        .Name("Monate von"),
+    Row(ps::kMonthsToLabel, K::Static, "bis", {140, kMonthsRowY + 2, 30, 20}).Tip(kMonthsTip),
+    Row(ps::kLastMonth, K::Edit, {}, {170, kMonthsRowY + 2, 30, 20})
+        .Tip(kMonthsTip)
+        .Bind(kLastMonthTyped)
+        .Name("Monate bis"),
 };
 
 }  // namespace
@@ -266,9 +296,10 @@ bool ReadPrinterSettings(const WindowFields& fields, Document& doc) {
     const std::string keptPaper = doc.holidayChoices.Entry(kPlannerPaperEntry);
     const std::string keptPpi = doc.holidayChoices.Entry(kPhotoPpiEntry);
     const std::string keptMargin = doc.holidayChoices.Entry(kPrintMarginEntry);
-    ReadInto<Document>(kRows, fields, doc);
+    // All months unless the window names some.
     doc.FirstMonth = 0;
     doc.LastMonth = 0;
+    ReadInto<Document>(kRows, fields, doc);
     return keptPaper != doc.holidayChoices.Entry(kPlannerPaperEntry) ||
            keptPpi != doc.holidayChoices.Entry(kPhotoPpiEntry) ||
            keptMargin != doc.holidayChoices.Entry(kPrintMarginEntry);

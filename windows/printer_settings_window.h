@@ -50,6 +50,11 @@ inline constexpr int kMarginLabel = 120;
 inline constexpr int kMargin = 208;
 inline constexpr int kMarginHint = 121;
 inline constexpr std::string_view kMarginHintText = "mm (Vorschlag: 5 mm)";
+// "Monate von … bis …": months by their number in the year; both empty print all.
+inline constexpr int kMonthsLabel = 122;
+inline constexpr int kFirstMonth = 209;
+inline constexpr int kMonthsToLabel = 123;
+inline constexpr int kLastMonth = 210;
 inline constexpr std::string_view kPaperA5 = "A5";
 inline constexpr std::string_view kPaperTwoOnA4 = "2 × A5 auf A4";
 inline constexpr std::string_view kPaperTwoOnA4Duplex = "2 × A5 auf A4, beidseitig";
@@ -67,9 +72,10 @@ WindowSpec PrinterSettingsWindowSpec(int screenWidth, int screenHeight, bool pla
 
 // The document into the window: copies, alignment shifts, switches, format and birthday.
 void FillPrinterSettings(WindowFields& fields, const Document& doc);
-// The window back into the document; FirstMonth and LastMonth become 0 (no page range). The
-// paper and the margin go into the holiday choices' entries for them. True when the photo
-// resolution, the paper or the margin, which kalender.par keeps, has changed.
+// The window back into the document; FirstMonth and LastMonth become the months typed, 0 for
+// an empty field (both empty: all months) and -1 for a text that is no month 1..12, which the
+// print refuses. The paper and the margin go into the holiday choices' entries for them. True
+// when the photo resolution, the paper or the margin, which kalender.par keeps, has changed.
 bool ReadPrinterSettings(const WindowFields& fields, Document& doc);
 
 }  // namespace orvalo

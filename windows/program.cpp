@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "calendar/calendar_span.h"
 #include "document/calendar_file.h"
 #include "document/number_text.h"
 #include "import/note_file_import.h"
@@ -91,11 +92,17 @@ void Program::DispatchPending() {
 }
 
 void Program::ReadMain() {
-    if (const WindowFields* f = dialogs_.Fields(window::kMain)) ReadMainWindow(*f, doc_.table);
+    if (const WindowFields* f = dialogs_.Fields(window::kMain)) {
+        ReadMainWindow(*f, doc_.table);
+        ReadStartMonth(*f, doc_);
+    }
 }
 
 void Program::FillMain() {
-    if (WindowFields* f = dialogs_.Fields(window::kMain)) FillMainWindow(*f, doc_.table);
+    if (WindowFields* f = dialogs_.Fields(window::kMain)) {
+        FillMainWindow(*f, doc_.table);
+        FillStartMonth(*f, doc_);
+    }
 }
 
 // Taken after the window was filled and read back, so that what the window itself changes in
@@ -108,7 +115,10 @@ bool Program::HasUnsavedEdits() { return CalendarFileBytes(WithMainWindow()) != 
 // typed texts in the window only.
 Document Program::WithMainWindow() {
     Document current = doc_;
-    if (const WindowFields* f = dialogs_.Fields(window::kMain)) ReadMainWindow(*f, current.table);
+    if (const WindowFields* f = dialogs_.Fields(window::kMain)) {
+        ReadMainWindow(*f, current.table);
+        ReadStartMonth(*f, current);
+    }
     return current;
 }
 
@@ -235,13 +245,16 @@ void Program::MainWindowCommand(int id) {
 void Program::ImportDroppedFiles(const std::vector<std::string>& files) {
     ReadMain();
     const std::string before = doc_.table.Slot(slot::kDayInfo);
-    const ImportReport report = ImportNoteFilesReporting(doc_.table, files);
+    const ImportReport report = ImportNoteFilesReporting(doc_.table, files, doc_.StartMonth);
     const std::string& after = doc_.table.Slot(slot::kDayInfo);
     if (after != before)
         dialogs_.ReplaceFieldText(window::kMain, main_window::kDayInfoField, after,
                                   FirstChangedLine(before, after));
     droppedText_ = after;
-    dropNote_ = DropReportLine(report, TruncToInt(Val(doc_.table.Slot(slot::kYear))));
+    // A school year is named by both its years.
+    const CalendarSpan span(TruncToInt(Val(doc_.table.Slot(slot::kYear))), doc_.StartMonth);
+    dropNote_ = span.CrossesNewYear() ? DropReportLine(report, span.YearText())
+                                      : DropReportLine(report, std::to_string(span.FirstYear()));
     ShowStatus();
     for (const ImportMessage& m : report.messages)
         dialogs_.Alert(m.refused ? AlertKind::Stop : AlertKind::Information, m.text, 1, " Ok ");
@@ -326,7 +339,9 @@ void Program::PrintCommand() {
     // Refused before anything prints; the settings window stays open for the correction.
     for (const auto& [accepted, refusal] :
          {std::pair{CopyCountAccepted(doc_.CopyCount), kCopyCountRefused},
-          std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused}}) {
+          std::pair{YearAccepted(doc_.table.Slot(slot::kYear)), kYearRefused},
+          std::pair{StartMonthAccepted(doc_), kStartMonthRefused},
+          std::pair{MonthRangeAccepted(doc_), kMonthRangeRefused}}) {
         if (!accepted) {
             dialogs_.Alert(AlertKind::Exclamation, refusal, 1, " Ok ");
             return;

@@ -12,7 +12,9 @@ std::string DayLines(const Document& doc) {
     const bool moon = MoonPhasesOn(doc.holidayChoices);
     const bool biorhythm = doc.BiorhythmOn();
     std::string out;
-    for (int month = 1; month <= 12; ++month) {
+    // The span's months in their order: a school year from August lists July last.
+    for (int index = 0; index < 12; ++index) {
+        const int month = year.Span().At(index).month;
         for (int day = 1; day <= 31; ++day) {
             const DayRecord& d = year.At(day, month);
             if (d.weekday.empty()) continue;

@@ -14,8 +14,10 @@ namespace orvalo {
 // import.
 struct ImportModule {
     ModuleMark mark;
+    // startMonth: the calendar's "Beginn", so the import takes the whole span.
     std::vector<ImportMessage> (*importNoteFiles)(ParameterTable& table,
-                                                  const std::vector<std::string>& paths) = nullptr;
+                                                  const std::vector<std::string>& paths,
+                                                  double startMonth) = nullptr;
     std::string (*onOneLine)(const ImportMessage& message) = nullptr;
 };
 

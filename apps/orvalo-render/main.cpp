@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "calendar/calendar_span.h"
 #include "calendar/state_presets.h"
 #include "complain.h"
 #include "day_lines.h"
@@ -43,11 +44,20 @@ bool ImportNotes(Document& doc, const RenderOptions& o) {
     const ImportModule* module = LoadImportModule();
     if (module == nullptr) return false;
     bool ok = true;
-    for (const ImportMessage& m : module->importNoteFiles(doc.table, o.imports)) {
+    for (const ImportMessage& m : module->importNoteFiles(doc.table, o.imports, doc.StartMonth)) {
         Complain(module->onOneLine(m));
         ok = ok && !m.refused;
     }
     return ok;
+}
+
+// --start-month holds for the run, not for the file --save writes.
+FileResult SaveWithOwnStartMonth(Document& doc, double ownStartMonth, const std::string& path) {
+    const double runStartMonth = doc.StartMonth;
+    doc.StartMonth = ownStartMonth;
+    const FileResult result = SaveCalendarFile(doc, path);
+    doc.StartMonth = runStartMonth;
+    return result;
 }
 
 bool Exists(const std::string& path) {
@@ -84,6 +94,21 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
     // As if picked and confirmed in the holiday window, but kalender.par stays as it is.
     if (const StatePreset* preset = FindStatePreset(o.state))
         ApplyStatePreset(*preset, doc.holidayChoices);
+    // As --state, for this run only: the calendar file keeps its own start month.
+    const double fileStartMonth = doc.StartMonth;
+    if (o.startMonth != 0) doc.StartMonth = o.startMonth;
+    if (o.firstMonth != 0) {
+        const CalendarSpan span(TruncToInt(Val(doc.table.Slot(slot::kYear))), doc.StartMonth);
+        CalendarSpan::IndexRange months;
+        if (!span.RangeOf(o.firstMonth, o.lastMonth, months)) {
+            Complain("--months " + std::to_string(o.firstMonth) + "-" +
+                     std::to_string(o.lastMonth) + ": month " + std::to_string(o.lastMonth) +
+                     " comes before month " + std::to_string(o.firstMonth) +
+                     " in the calendar that begins with month " +
+                     std::to_string(span.StartMonth()));
+            return kUsageError;
+        }
+    }
     // Two pages a side are for the planners' A5 pages; the other products have sheets of
     // their own.
     if (o.paper != PlannerPaper::A5 && !IsPlannerKind(doc.CalendarKindValue())) {
@@ -107,7 +132,7 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
         Complain("cannot write the day lines");
         ok = false;
     }
-    if (!o.save.empty() && SaveCalendarFile(doc, o.save) != FileResult::Ok) {
+    if (!o.save.empty() && SaveWithOwnStartMonth(doc, fileStartMonth, o.save) != FileResult::Ok) {
         Complain(IsNonRegularFile(o.save)
                      ? o.save + " is no regular file; it is left as it is"
                      : "cannot write " + o.save + "; an old file of that name is left whole");

@@ -17,6 +17,15 @@ constexpr int kMaxDpi = 4800;
 constexpr double kMaxScrollX = 640;
 constexpr double kMaxScrollY = 400;
 
+// A whole month 1..12 written as digits; 0 for anything else.
+int MonthOfText(const std::string& text) {
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const int month = std::stoi(text);
+    return month >= 1 && month <= 12 ? month : 0;
+}
+
 bool IsNumber(const std::string& text) {
     return !text.empty() &&
            (Val(text) != 0 || text.find_first_not_of(" 0.+-") == std::string::npos);
@@ -54,6 +63,11 @@ const char* const kRenderUsage =
     "  --state XX           die gesetzlichen Feiertage eines Bundeslandes für diesen\n"
     "                       Lauf markieren (BW, BY, ... oder eine Region: BY-EV,\n"
     "                       BY-A, SN-SORB, TH-EIC)\n"
+    "  --start-month N      der Kalender beginnt für diesen Lauf mit Monat N (1 bis\n"
+    "                       12), etwa 8 für ein Schuljahr von August bis Juli\n"
+    "  --months A-B         nur die Monate A bis B drucken (ihre Nummer im Jahr:\n"
+    "                       3-3 ist März, 11-2 November bis Februar in einem\n"
+    "                       Kalender über den Jahreswechsel)\n"
     "  --paper a5|a4-2|a4-2-duplex|tablet\n"
     "                       die Planer auf eigenen A5-Seiten (Vorgabe) oder zu zweit\n"
     "                       je Seite auf A4, zum Schneiden und Stapeln oder für\n"
@@ -129,6 +143,20 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             const std::optional<PlannerPaper> paper = PlannerPaperOfWord(v);
             if (!paper) return fail("--paper must be a5, a4-2, a4-2-duplex or tablet, not " + v);
             o.paper = *paper;
+        } else if (a == "--start-month") {
+            if (!value(v)) return fail("--start-month needs a month from 1 to 12");
+            o.startMonth = MonthOfText(v);
+            if (o.startMonth == 0)
+                return fail("--start-month must be a month from 1 to 12, not " + v);
+        } else if (a == "--months") {
+            if (!value(v)) return fail("--months needs A-B, two months from 1 to 12");
+            const std::size_t dash = v.find('-');
+            const int first = dash == std::string::npos ? 0 : MonthOfText(v.substr(0, dash));
+            const int last = dash == std::string::npos ? 0 : MonthOfText(v.substr(dash + 1));
+            if (first == 0 || last == 0)
+                return fail("--months must be A-B, two months from 1 to 12, not " + v);
+            o.firstMonth = first;
+            o.lastMonth = last;
         } else if (a == "--margin") {
             if (!value(o.margin) || !IsNumber(o.margin) || Val(o.margin) < 0 ||
                 Val(o.margin) > kMaxPrintMarginMm)

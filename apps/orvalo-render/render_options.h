@@ -26,7 +26,10 @@ struct RenderOptions {
     double scrollY = 0;
     int dpi = 600;
     std::string copies = "1";
-    std::string state;     // a state preset applied for this run only, e.g. "BY"
+    std::string state;   // a state preset applied for this run only, e.g. "BY"
+    int startMonth = 0;  // "Beginn" for this run only (1..12); 0: the file's
+    // "Monate von … bis …" of the print (months of the year, 3 = März); 0: all.
+    int firstMonth = 0, lastMonth = 0;
     std::string photoPpi;  // photos made no finer than this for this run; empty: as they are
     // The planners' paper for this run, whatever kalender.par keeps.
     PlannerPaper paper = PlannerPaper::A5;

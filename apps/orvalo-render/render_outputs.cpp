@@ -30,7 +30,8 @@ std::string CalendarFolder(const RenderOptions& o) {
 }
 
 HeadlessPrint PrintOf(const RenderOptions& o) {
-    return HeadlessPrint{o.dpi, o.testCorner, CalendarFolder(o)};
+    return HeadlessPrint{o.dpi, o.testCorner, CalendarFolder(o), static_cast<double>(o.firstMonth),
+                         static_cast<double>(o.lastMonth)};
 }
 
 HeadlessPreview PreviewOf(const RenderOptions& o) {

@@ -105,15 +105,15 @@ echo "ended by Return: $([ "$(running)" = no ] && echo yes || echo no)" >> resul
 }
 
 // From the start to a PDF with keys only: the pocket calendar by its letter, "Drucken" by its
-// letter, Shift+Tab from the first control back past "PDF öffnen" and the printer's margin to
-// the target, Down for "PDF-Datei",
+// letter, Shift+Tab from the first control back past the months, "PDF öffnen" and the printer's
+// margin to the target, Down for "PDF-Datei",
 // Return for the preselected "Ok", the file's name typed into the file selector and Return.
 TEST(Keyboard, APrintReachesAPdfWithKeysOnly) {
     std::string skip;
     const std::string result = Drive("print", "1600x1000", "", R"SH(
 xdotool key alt+c alt+d
 echo "printer settings: $(shown Druckereinstellung)" >> result.txt
-xdotool key shift+Tab shift+Tab shift+Tab Down Return
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Down Return
 echo "file selector: $(shown Fileselect)" >> result.txt
 sleep 0.5
 xdotool key ctrl+a

@@ -372,9 +372,9 @@ TEST(QtDialogs, MainWindowTabsInReadingOrderAndKeepsAnUnshownKind) {
         if (c.tabStop) order.push_back(c.id);
     // The top row, the products column by column, the texts, the pictures month by month, the
     // buttons.
-    const std::vector<int> expected = {213, 215, 351, 352, 353, 354, 358, 359, 360, 355,
-                                       216, 214, 201, 202, 203, 204, 205, 206, 207, 208,
-                                       209, 210, 211, 212, 301, 302, 303, 306, 307, 305};
+    const std::vector<int> expected = {213, 217, 215, 351, 352, 353, 354, 358, 359, 360, 355,
+                                       216, 214, 201, 202, 203, 204, 205, 206, 207, 208, 209,
+                                       210, 211, 212, 301, 302, 303, 306, 307, 305};
     EXPECT_EQ(order, expected);
 
     // Kind 6 has no radio button: none is checked, and reading back keeps "6".

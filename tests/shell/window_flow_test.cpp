@@ -104,7 +104,8 @@ TEST(WindowFlow, ReplaceQuestionKeepsTheFileAndEndingWithEditsSaves) {
     std::string skip;
     const Drive drive = DriveProgram("replace", R"SH(
 cp Kalender/monthly.kal Kalender/andere.kal
-xdotool key Tab; xdotool type --delay 30 'x'  # into the heading, after the year: an edit
+click "$win" 460 20                          # the heading
+xdotool key End; xdotool type --delay 30 ' x'  # an edit
 click "$win" 143 425                         # Speichern
 await '^Fileselect$' || exit 0
 xdotool key ctrl+a; xdotool type --delay 20 'andere.kal'; xdotool key Return

@@ -56,6 +56,10 @@ TEST(DayInfoReport, DropReportCountsWhatJoinedAndNamesWhyNothingCame) {
     EXPECT_EQ(DropReportLine(report, 2027),
               "Nichts eingefügt: die 12 Termine aus ferien.ics stehen schon im Feld; alt.ics "
               "enthält keine Termine oder Geburtstage für 2027");
+    // A school year is named by both its years.
+    EXPECT_EQ(DropReportLine(report, std::string_view("2027/28")),
+              "Nichts eingefügt: die 12 Termine aus ferien.ics stehen schon im Feld; alt.ics "
+              "enthält keine Termine oder Geburtstage für 2027/28");
 }
 
 }  // namespace

@@ -254,6 +254,82 @@ TEST_F(ProgramTest, CopyCountOrYearThatCannotBeMeantPrintsNothing) {
     }
 }
 
+// "Beginn" 8 in the main window and "Monate von … bis …": the wall calendar prints the sheet
+// side that holds the months, without the prompt for a second one; months that name no range
+// of the school year print nothing.
+TEST_F(ProgramTest, MonthsOfASchoolYearPrintTheSheetThatHoldsThem) {
+    struct Case {
+        const char* first;
+        const char* last;
+        std::string_view alert;  // empty: printed
+        const char* firstMonthPrinted;
+    };
+    const Case cases[] = {
+        {"9", "10", "", "August"},
+        {"2", "7", "", "Februar"},
+        {"11", "2", "", nullptr},
+        {"3", "11", kMonthRangeRefused, nullptr},
+        {"13", "", kMonthRangeRefused, nullptr},
+        {"Mai", "", kMonthRangeRefused, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " bis " + c.last);
+        dialogs_.Reset();
+        printed_ = Recording{};
+        Fixture("wall.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        dialogs_.Type(kMain, main_window::kStartMonthField, "8");
+        dialogs_.Click(kMain, main_window::kPrint);
+        Run();
+        dialogs_.Type(kSettings, ps::kFirstMonth, c.first);
+        dialogs_.Type(kSettings, ps::kLastMonth, c.last);
+        dialogs_.Click(kSettings, ps::kOk);
+        Run();
+        if (!c.alert.empty()) {
+            ASSERT_EQ(dialogs_.alerts.size(), 1u);
+            EXPECT_EQ(dialogs_.alerts[0].text, c.alert);
+            EXPECT_TRUE(printed_.DrewNothing());
+            EXPECT_TRUE(dialogs_.IsOpen(kSettings));
+        } else if (c.firstMonthPrinted != nullptr) {
+            EXPECT_TRUE(dialogs_.alerts.empty());  // one side: no prompt for a second
+            EXPECT_EQ(printed_.EndPages(), 1);
+            EXPECT_FALSE(printed_.TextsOf(c.firstMonthPrinted, 0).empty());
+        } else {
+            // November to February lie on both sides.
+            ASSERT_EQ(dialogs_.alerts.size(), 1u);
+            EXPECT_EQ(dialogs_.alerts[0].text, kSecondSheetPrompt);
+            EXPECT_EQ(printed_.EndPages(), 2);
+        }
+        EXPECT_EQ(Text(kMain, main_window::kStartMonthField), "8");
+        fs::remove("default.kal");
+    }
+}
+
+// A "Beginn" that names no month prints nothing; an empty one is January.
+TEST_F(ProgramTest, ABeginnThatNamesNoMonthPrintsNothing) {
+    for (const char* start : {"0", "13", "8.5", "Aug", ""}) {
+        SCOPED_TRACE(start);
+        dialogs_.Reset();
+        printed_ = Recording{};
+        Fixture("pocket.kal", "default.kal");
+        ASSERT_TRUE(Start());
+        dialogs_.Type(kMain, main_window::kStartMonthField, start);
+        dialogs_.Click(kMain, main_window::kPrint);
+        Run();
+        dialogs_.Click(kSettings, ps::kOk);
+        Run();
+        if (std::string_view(start).empty()) {
+            EXPECT_TRUE(dialogs_.alerts.empty());
+            EXPECT_FALSE(printed_.TextsOf("Januar", 0).empty());
+        } else {
+            ASSERT_EQ(dialogs_.alerts.size(), 1u);
+            EXPECT_EQ(dialogs_.alerts[0].text, kStartMonthRefused);
+            EXPECT_TRUE(printed_.DrewNothing());
+        }
+        fs::remove("default.kal");
+    }
+}
+
 TEST_F(ProgramTest, PrintStopsAtThePageWhereDruckAbbrechenWasPressed) {
     Fixture("pocket.kal", "default.kal");
     ASSERT_TRUE(Start());
