@@ -69,7 +69,9 @@ int ExifOrientation(std::span<const std::uint8_t> exif) {
     else if (!(tiff[0] == 'M' && tiff[1] == 'M'))
         return -1;
     const auto u16 = [&](std::size_t at) -> std::uint32_t {
-        return little ? tiff[at] | tiff[at + 1] << 8 : tiff[at] << 8 | tiff[at + 1];
+        const std::uint32_t first = tiff[at];
+        const std::uint32_t second = tiff[at + 1];
+        return little ? first | second << 8 : first << 8 | second;
     };
     const auto u32 = [&](std::size_t at) -> std::uint32_t {
         return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
