@@ -1,7 +1,5 @@
 #include "pdf/pdf_views.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -133,21 +131,6 @@ void AppendNumber(std::string& out, long n) {
     char buffer[24];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, n);
     out.append(buffer, end);
-}
-
-// Links an object stream holds: a reader unpacks a whole stream to reach one of them.
-constexpr std::size_t kLinksPerStream = 200;
-
-// text deflated into out; false when zlib fails.
-bool Compressed(const std::string& text, std::string& out) {
-    uLongf length = compressBound(static_cast<uLong>(text.size()));
-    out.resize(length);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length,
-                  reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
-                  Z_BEST_SPEED) != Z_OK)
-        return false;
-    out.resize(length);
-    return true;
 }
 
 std::string XrefEntry(std::size_t offset) {
@@ -282,6 +265,24 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
                    " " + Points(v->top) + "]\n";
     }
     out += "  ]\n>>\nendobj\n";
+    // No border, no print flag: a link shows and prints nothing.
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const PdfLinkArea& l = *kept[i];
+        const long number = firstLink + static_cast<long>(i);
+        written.emplace_back(number, fileLength + out.size());
+        AppendNumber(out, number);
+        out += " 0 obj\n<</Type/Annot/Subtype/Link/Rect[";
+        AppendEdge(out, std::min(l.left, l.right), true);
+        out += ' ';
+        AppendEdge(out, std::min(l.bottom, l.top), true);
+        out += ' ';
+        AppendEdge(out, std::max(l.left, l.right), false);
+        out += ' ';
+        AppendEdge(out, std::max(l.bottom, l.top), false);
+        out += "]/Border[0 0 0]/Dest(";
+        out += l.view;
+        out += ")>>\nendobj\n";
+    }
     for (const LinkedPage& p : linked) {
         const std::string dictionary = Compact(p.object->dictionary);
         const std::size_t end = dictionary.rfind(">>");
@@ -302,74 +303,14 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
         out.append(dictionary, end, std::string::npos);
         out += "\nendobj\n";
     }
-
-    // The links are packed into compressed object streams, listed by a cross-reference stream
-    // the update's table points to (a hybrid update): a reader that knows only tables still
-    // finds every page and view, and no link.
-    const std::size_t streams = (kept.size() + kLinksPerStream - 1) / kLinksPerStream;
-    const long firstStream = firstLink + static_cast<long>(kept.size());
-    const long xrefStream = firstStream + static_cast<long>(streams);
-    const long last = kept.empty() ? firstLink : xrefStream + 1;
-    std::string entries;  // the cross-reference stream's: type 2, stream, index
-    std::string packed, header, body;
-    for (std::size_t s = 0; s < streams; ++s) {
-        header.clear();
-        body.clear();
-        const long number = firstStream + static_cast<long>(s);
-        const std::size_t from = s * kLinksPerStream;
-        const std::size_t to = std::min(kept.size(), from + kLinksPerStream);
-        for (std::size_t i = from; i < to; ++i) {
-            const PdfLinkArea& l = *kept[i];
-            AppendNumber(header, firstLink + static_cast<long>(i));
-            header += ' ';
-            AppendNumber(header, static_cast<long>(body.size()));
-            header += ' ';
-            // No border, no print flag: a link shows and prints nothing.
-            body += "<</Type/Annot/Subtype/Link/Rect[";
-            AppendEdge(body, std::min(l.left, l.right), true);
-            body += ' ';
-            AppendEdge(body, std::min(l.bottom, l.top), true);
-            body += ' ';
-            AppendEdge(body, std::max(l.left, l.right), false);
-            body += ' ';
-            AppendEdge(body, std::max(l.bottom, l.top), false);
-            body += "]/Border[0 0 0]/Dest(";
-            body += l.view;
-            body += ")>>\n";
-            entries += '\2';
-            for (int shift = 24; shift >= 0; shift -= 8)
-                entries += static_cast<char>((number >> shift) & 0xff);
-            entries += static_cast<char>(((i - from) >> 8) & 0xff);
-            entries += static_cast<char>((i - from) & 0xff);
-        }
-        if (!Compressed(header + body, packed)) return std::nullopt;
-        written.emplace_back(number, fileLength + out.size());
-        out += std::to_string(number) + " 0 obj\n<< /Type /ObjStm /N " + std::to_string(to - from) +
-               " /First " + std::to_string(header.size()) + " /Filter /FlateDecode /Length " +
-               std::to_string(packed.size()) + " >>\nstream\n";
-        out += packed;
-        out += "\nendstream\nendobj\n";
-    }
-    std::size_t xrefStreamOffset = 0;
-    if (!kept.empty()) {
-        if (!Compressed(entries, packed)) return std::nullopt;
-        xrefStreamOffset = fileLength + out.size();
-        written.emplace_back(xrefStream, xrefStreamOffset);
-        out += std::to_string(xrefStream) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(last) +
-               " /Index [" + std::to_string(firstLink) + " " + std::to_string(kept.size()) +
-               "] /W [1 4 2] /Filter /FlateDecode /Length " + std::to_string(packed.size()) +
-               " >>\nstream\n";
-        out += packed;
-        out += "\nendstream\nendobj\n";
-    }
-
+    const long last = firstLink + static_cast<long>(kept.size());
     std::sort(written.begin(), written.end());
     const std::size_t xrefOffset = fileLength + out.size();
     out += "xref\n";
     for (std::size_t i = 0; i < written.size();) {
         std::size_t j = i + 1;
-        // The streams run on in one section; every other object has one of its own.
-        while (j < written.size() && written[j - 1].first >= firstStream &&
+        // The links run on in one section; every other object has one of its own.
+        while (j < written.size() && written[j - 1].first >= firstLink &&
                written[j].first == written[j - 1].first + 1)
             ++j;
         out += std::to_string(written[i].first) + " " + std::to_string(j - i) + "\n";
@@ -378,9 +319,8 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
     out += "trailer\n<< /Size " + std::to_string(last) + "\n   /Root " + std::to_string(*root) +
            " 0 R\n";
     if (info) out += "   /Info " + std::to_string(*info) + " 0 R\n";
-    out += "   /Prev " + std::to_string(*xref) + "\n";
-    if (xrefStreamOffset > 0) out += "   /XRefStm " + std::to_string(xrefStreamOffset) + "\n";
-    out += ">>\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
+    out += "   /Prev " + std::to_string(*xref) + "\n>>\nstartxref\n" + std::to_string(xrefOffset) +
+           "\n%%EOF\n";
     return out;
 }
 
