@@ -167,13 +167,15 @@ void PdfCanvas::Capture(std::span<const unsigned char> bytes) {
 
 void PdfCanvas::AppendLinksAndViews() {
     if ((views_.empty() && links_.empty()) || writeFailed_) return;
-    const std::optional<std::string> update =
-        LinksAndViewsUpdate(tail_, views_, links_, linkedPages_, written_);
+    // The update is read from cairo's tail while its own bytes are appended behind it.
+    const std::string tail = std::move(tail_);
     tail_.clear();
     watchingTail_ = false;
     // A file cairo wrote otherwise than its 1.16 does keeps its pages; nothing leads anywhere.
-    if (!update) return;
-    Append(std::span(reinterpret_cast<const unsigned char*>(update->data()), update->size()));
+    WriteLinksAndViewsUpdate(
+        tail, views_, links_, linkedPages_, written_, [this](std::string_view piece) {
+            Append(std::span(reinterpret_cast<const unsigned char*>(piece.data()), piece.size()));
+        });
 }
 
 void PdfCanvas::Finish() {

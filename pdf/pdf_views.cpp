@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -158,39 +159,38 @@ bool PlainViewName(std::string_view name) {
     });
 }
 
-std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
-                                               std::span<const PdfView> views,
-                                               std::span<const PdfLinkArea> links,
-                                               std::span<const PdfPageObject> pageObjects,
-                                               std::size_t fileLength) {
-    if (tail.size() > fileLength) return std::nullopt;
+bool WriteLinksAndViewsUpdate(std::string_view tail, std::span<const PdfView> views,
+                              std::span<const PdfLinkArea> links,
+                              std::span<const PdfPageObject> pageObjects, std::size_t fileLength,
+                              const std::function<void(std::string_view)>& write) {
+    if (tail.size() > fileLength) return false;
     const std::size_t tailAt = fileLength - tail.size();
     const std::size_t trailerAt = tail.rfind("trailer");
-    if (trailerAt == std::string_view::npos) return std::nullopt;
+    if (trailerAt == std::string_view::npos) return false;
     const std::optional<long> size = NumberAfter(tail, "/Size", trailerAt);
     const std::optional<long> root = NumberAfter(tail, "/Root", trailerAt);
     const std::optional<long> info = NumberAfter(tail, "/Info", trailerAt);
     const std::optional<long> xref = NumberAfter(tail, "startxref", trailerAt);
-    if (!size || !root || !xref || *xref < 0) return std::nullopt;
+    if (!size || !root || !xref || *xref < 0) return false;
 
     // The page tree cairo writes is one level: its kids are the pages in order.
     const std::size_t pagesAt = tail.rfind("<< /Type /Pages");
-    if (pagesAt == std::string_view::npos) return std::nullopt;
+    if (pagesAt == std::string_view::npos) return false;
     const std::size_t kidsAt = tail.find("/Kids [", pagesAt);
     const std::size_t kidsEnd = tail.find(']', kidsAt);
-    if (kidsAt == std::string_view::npos || kidsEnd == std::string_view::npos) return std::nullopt;
+    if (kidsAt == std::string_view::npos || kidsEnd == std::string_view::npos) return false;
     const std::vector<long> pages = References(tail.substr(kidsAt + 7, kidsEnd - kidsAt - 7));
 
     const std::string head = "\n" + std::to_string(*root) + " 0 obj\n";
     const std::size_t catalogAt = tail.rfind(head);
-    if (catalogAt == std::string_view::npos) return std::nullopt;
+    if (catalogAt == std::string_view::npos) return false;
     const std::size_t bodyAt = catalogAt + head.size();
     const std::size_t catalogEnd = tail.find("endobj", bodyAt);
-    if (catalogEnd == std::string_view::npos) return std::nullopt;
+    if (catalogEnd == std::string_view::npos) return false;
     std::string_view catalog = tail.substr(bodyAt, catalogEnd - bodyAt);
     const std::size_t close = catalog.rfind(">>");
     if (close == std::string_view::npos || catalog.find("/Names") != std::string_view::npos)
-        return std::nullopt;
+        return false;
 
     std::vector<const PdfView*> sorted;
     for (const PdfView& v : views)
@@ -203,7 +203,7 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
     sorted.erase(std::unique(sorted.begin(), sorted.end(),
                              [](const PdfView* a, const PdfView* b) { return a->name == b->name; }),
                  sorted.end());
-    if (sorted.empty()) return std::string();
+    if (sorted.empty()) return true;
 
     // A link to a name no view has would lead nowhere: it is left out.
     std::unordered_set<std::string_view> named;
@@ -237,7 +237,7 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
             ObjectOffset(tail, xrefInTail, object->number) != object->offset ||
             object->dictionary.find("/Annots") != std::string::npos ||
             object->dictionary.rfind(">>") == std::string::npos)
-            return std::nullopt;
+            return false;
         linked.push_back({&*object, i, j});
         i = j;
     }
@@ -245,14 +245,25 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
     const long names = *size;
     const long firstLink = names + 1;
     std::vector<std::pair<long, std::size_t>> written;  // object numbers and their offsets
+    // Written a piece at a time: a planner's update holds thousands of links.
+    constexpr std::size_t kPiece = 64 * 1024;
     std::string out = "\n";
-    written.emplace_back(*root, fileLength + out.size());
+    out.reserve(kPiece + 4096);
+    std::size_t flushed = 0;
+    const auto at = [&] { return fileLength + flushed + out.size(); };
+    const auto spill = [&] {
+        if (out.size() < kPiece) return;
+        write(out);
+        flushed += out.size();
+        out.clear();
+    };
+    written.emplace_back(*root, at());
     out += std::to_string(*root) + " 0 obj\n";
     out += std::string(catalog.substr(0, close));
     out += "   /Names << /Dests " + std::to_string(names) + " 0 R >>\n";
     out += std::string(catalog.substr(close));
     out += "endobj\n";
-    written.emplace_back(names, fileLength + out.size());
+    written.emplace_back(names, at());
     out += std::to_string(names) + " 0 obj\n<< /Names [\n";
     for (const PdfView* v : sorted) {
         const std::string page =
@@ -269,7 +280,7 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const PdfLinkArea& l = *kept[i];
         const long number = firstLink + static_cast<long>(i);
-        written.emplace_back(number, fileLength + out.size());
+        written.emplace_back(number, at());
         AppendNumber(out, number);
         out += " 0 obj\n<</Type/Annot/Subtype/Link/Rect[";
         AppendEdge(out, std::min(l.left, l.right), true);
@@ -282,11 +293,12 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
         out += "]/Border[0 0 0]/Dest(";
         out += l.view;
         out += ")>>\nendobj\n";
+        spill();
     }
     for (const LinkedPage& p : linked) {
         const std::string dictionary = Compact(p.object->dictionary);
         const std::size_t end = dictionary.rfind(">>");
-        written.emplace_back(p.object->number, fileLength + out.size());
+        written.emplace_back(p.object->number, at());
         AppendNumber(out, p.object->number);
         out += " 0 obj\n";
         out.append(dictionary, 0, end);
@@ -302,10 +314,11 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
         out += ']';
         out.append(dictionary, end, std::string::npos);
         out += "\nendobj\n";
+        spill();
     }
     const long last = firstLink + static_cast<long>(kept.size());
     std::sort(written.begin(), written.end());
-    const std::size_t xrefOffset = fileLength + out.size();
+    const std::size_t xrefOffset = at();
     out += "xref\n";
     for (std::size_t i = 0; i < written.size();) {
         std::size_t j = i + 1;
@@ -315,13 +328,27 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
             ++j;
         out += std::to_string(written[i].first) + " " + std::to_string(j - i) + "\n";
         for (; i < j; ++i) out += XrefEntry(written[i].second);
+        spill();
     }
     out += "trailer\n<< /Size " + std::to_string(last) + "\n   /Root " + std::to_string(*root) +
            " 0 R\n";
     if (info) out += "   /Info " + std::to_string(*info) + " 0 R\n";
     out += "   /Prev " + std::to_string(*xref) + "\n>>\nstartxref\n" + std::to_string(xrefOffset) +
            "\n%%EOF\n";
-    return out;
+    write(out);
+    return true;
+}
+
+std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
+                                               std::span<const PdfView> views,
+                                               std::span<const PdfLinkArea> links,
+                                               std::span<const PdfPageObject> pageObjects,
+                                               std::size_t fileLength) {
+    std::string update;
+    if (!WriteLinksAndViewsUpdate(tail, views, links, pageObjects, fileLength,
+                                  [&](std::string_view piece) { update += piece; }))
+        return std::nullopt;
+    return update;
 }
 
 }  // namespace orvalo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,5 +54,11 @@ std::optional<std::string> LinksAndViewsUpdate(std::string_view tail,
                                                std::span<const PdfLinkArea> links,
                                                std::span<const PdfPageObject> pages,
                                                std::size_t fileLength);
+// The same update handed to write a piece at a time, so a large one is never held whole; false,
+// with nothing written, where LinksAndViewsUpdate gives nothing.
+bool WriteLinksAndViewsUpdate(std::string_view tail, std::span<const PdfView> views,
+                              std::span<const PdfLinkArea> links,
+                              std::span<const PdfPageObject> pages, std::size_t fileLength,
+                              const std::function<void(std::string_view)>& write);
 
 }  // namespace orvalo
