@@ -112,8 +112,8 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
     // their own.
     if (o.paper != PlannerPaper::A5 && !IsPlannerKind(doc.CalendarKindValue())) {
         Complain("--paper " + std::string(PlannerPaperEntryText(o.paper)) +
-                 " gibt es nur für die Planer (Kalenderarten 8, 9 und 10); dieser Kalender hat "
-                 "die Kalenderart " +
+                 " gibt es nur für die Terminplaner (Kalenderart 8, 9 und 10); dieser Kalender "
+                 "hat die Kalenderart " +
                  std::to_string(doc.CalendarKindValue()) + ".");
         return kInputError;
     }

@@ -164,7 +164,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (a == "--margin") {
             if (!value(o.margin) || !IsNumber(o.margin) || Val(o.margin) < 0 ||
                 Val(o.margin) > kMaxPrintMarginMm)
-                return fail("--margin muss eine Zahl von Millimetern von 0 bis " +
+                return fail("--margin muss eine Millimeterzahl von 0 bis " +
                             NumText(kMaxPrintMarginMm) + " sein.");
         } else if (a == "--state") {
             if (!value(o.state))

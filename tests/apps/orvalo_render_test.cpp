@@ -93,7 +93,7 @@ TEST(OrvaloRender, BadUsageAndMissingInputsExitWith2) {
         {{kal, "--days", "--par", f.Path("missing.par")}, "missing.par"},
         {{kal, "--pdf", "x.pdf", "--margin", "31"}, "--margin"},
         {{kal, "--pdf", "x.pdf", "--margin", "-1"}, "--margin"},
-        {{kal, "--pdf", "x.pdf", "--paper", "tablet"}, "gibt es nur für die Planer"},
+        {{kal, "--pdf", "x.pdf", "--paper", "tablet"}, "gibt es nur für die Terminplaner"},
     };
     for (const Case& c : cases) {
         const Result r = f.Run(c.args);
