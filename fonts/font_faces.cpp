@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "document/file_bytes.h"
 #include "document/number_text.h"
@@ -217,26 +219,50 @@ struct FontStream {
 
     FT_StreamRec stream{};
     int fd = -1;
+    // The part of the file read last: FreeType and cairo read a glyph's few bytes at a time,
+    // mostly close to the last ones, so one read of a block serves many.
+    std::vector<unsigned char> block;
+    unsigned long blockStart = 0;
 };
 
 void FontFace::StreamDeleter::operator()(FontStream* stream) const { delete stream; }
 
 namespace {
 
-unsigned long ReadFontStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
-                             unsigned long count) {
-    auto* own = static_cast<FontStream*>(stream->descriptor.pointer);
-    // A count of 0 only asks whether the place can be sought: 0 says it can.
-    if (count == 0) return offset <= stream->size ? 0 : 1;
+// Reads count bytes at offset straight from the file; fewer when it ends sooner.
+unsigned long ReadFontFile(int fd, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
     unsigned long done = 0;
     while (done < count) {
         const ssize_t got =
-            ::pread(own->fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+            ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<unsigned long>(got);
     }
     return done;
+}
+
+constexpr unsigned long kFontBlock = 64 * 1024;
+
+unsigned long ReadFontStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                             unsigned long count) {
+    auto* own = static_cast<FontStream*>(stream->descriptor.pointer);
+    // A count of 0 only asks whether the place can be sought: 0 says it can.
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    if (count >= kFontBlock) return ReadFontFile(own->fd, offset, buffer, count);
+    const bool inBlock =
+        offset >= own->blockStart && offset + count <= own->blockStart + own->block.size();
+    if (!inBlock) {
+        own->block.resize(kFontBlock);
+        own->blockStart = offset;
+        own->block.resize(ReadFontFile(own->fd, offset, own->block.data(), kFontBlock));
+    }
+    const unsigned long at = offset - own->blockStart;
+    const unsigned long got =
+        at >= own->block.size() ? 0 : std::min<unsigned long>(count, own->block.size() - at);
+    std::memcpy(buffer, own->block.data() + at, got);
+    return got;
 }
 
 void CloseFontStream(FT_Stream stream) {

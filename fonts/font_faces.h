@@ -51,6 +51,8 @@ class FontFace {
     const ShapedText& Shape(std::string_view utf8);
     // Extent of a text in whole device pixels for a cell of cellHeight device pixels.
     int Width(std::string_view utf8, double cellHeight);
+    // FreeType's face, read from the file this face opened; it lives as long as its FontFaces.
+    FT_FaceRec_* Handle() const { return face_; }
 
   private:
     friend class FontFaces;

@@ -136,6 +136,12 @@ bool DecodedPictureStore::Pending(const PictureFileKey& file) const {
                        [&file](const Ahead& a) { return a.file == file; });
 }
 
+std::optional<PictureInfo> DecodedPictureStore::Await(const PictureFileKey& file) const {
+    for (const Ahead& a : pending_)
+        if (a.file == file && a.picture.valid()) return a.picture.get().measured;
+    return std::nullopt;
+}
+
 void DecodedPictureStore::DecodeAhead(const PictureFileKey& file,
                                       std::function<PreparedPicture()> prepare) {
     if (Pending(file)) return;
@@ -143,7 +149,7 @@ void DecodedPictureStore::DecodeAhead(const PictureFileKey& file,
     while (pending_.size() > kMaxAhead) pending_.pop_front();
     Ahead a{file, {}};
     try {
-        a.picture = std::async(std::launch::async, std::move(prepare));
+        a.picture = std::async(std::launch::async, std::move(prepare)).share();
     } catch (const std::system_error&) {
         return;  // no thread to be had: the page decodes its picture itself
     }

@@ -78,6 +78,8 @@ struct PreparedPicture {
     std::shared_ptr<const std::vector<std::uint8_t>> smallerJpeg;
     int smallerWidth = 0;  // the pixels it was written at, upright
     int smallerHeight = 0;
+    // What measuring the file found, when it was read for it.
+    std::optional<PictureInfo> measured;
 };
 
 // Pictures decoded for the page: the last one drawn is kept, so a preview that is redrawn on
@@ -112,6 +114,10 @@ class DecodedPictureStore {
                                                                      int width, int height);
     // Whether the file's picture is being decoded ahead.
     bool Pending(const PictureFileKey& file) const;
+    // Waits until what is made of the file ahead is done (it stays for its page to take), so
+    // the file is not read again here while that decode still holds it and its picture; what
+    // measuring it found there, when it is being made ahead.
+    std::optional<PictureInfo> Await(const PictureFileKey& file) const;
     // Runs prepare on a thread of its own, for the file's page to take; the oldest is dropped
     // when more than kMaxAhead + 1 are under way, so memory stays bounded. prepare reads the
     // file itself, must be safe to run beside the caller and takes its share of Budget()
@@ -130,7 +136,7 @@ class DecodedPictureStore {
     };
     struct Ahead {
         PictureFileKey file;
-        std::future<PreparedPicture> picture;
+        std::shared_future<PreparedPicture> picture;
     };
     struct Measure {
         PictureFileKey file;

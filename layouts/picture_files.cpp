@@ -1,5 +1,8 @@
 #include "layouts/picture_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -276,6 +279,10 @@ std::optional<PictureInfo> MeasureOtherPicture(PictureState& pictures, const std
     if (!key) return std::nullopt;
     DecodedPictureStore& store = Store(pictures);
     if (std::optional<PictureInfo> kept = store.Measured(*key)) return kept;
+    if (const std::optional<PictureInfo> ahead = store.Await(*key)) {
+        store.KeepMeasured(*key, *ahead);
+        return ahead;
+    }
     const SharedBytes bytes = BytesOf(store, *key);
     if (!bytes) return std::nullopt;
     return MeasureOf(*pictures.decoder, store, *key, *bytes);
@@ -414,6 +421,14 @@ void DrawPhoto(PrintRun& run, PictureState& pictures, const std::string& path, d
         const std::optional<PhotoPlan> plan = PlanPhoto(*known, w, h, device, dpi, ppi);
         if (!plan) return;
         if (DrawHeld(run, *plan, *key, *known, x, y, w, h)) return;
+        // Decoded ahead or kept: drawn without reading the file again.
+        if (!plan->whole) {
+            if (const std::shared_ptr<const DecodedPicture> picture =
+                    store.Take(*key, plan->size.width, plan->size.height)) {
+                DrawDecoded(run, *picture, x, y, w, h, PlannedName(*plan, *key));
+                return;
+            }
+        }
     }
     const SharedBytes bytes = BytesOf(store, *key);
     if (!bytes) return;
@@ -434,6 +449,9 @@ void DrawPhoto(PrintRun& run, PictureState& pictures, const std::string& path, d
     if (!plan->whole) {
         if (const std::shared_ptr<const DecodedPicture> picture = decode())
             DrawDecoded(run, *picture, x, y, w, h, PlannedName(*plan, *key));
+        // A print draws the page once: the decoded picture serves any copy, the file's bytes
+        // need not be held while the page is written.
+        if (run.Printing()) store.KeepBytes(*key, nullptr);
         return;
     }
     JpegView view{*bytes,
@@ -473,6 +491,15 @@ void DrawPhoto(PrintRun& run, PictureState& pictures, const std::string& path, d
     pictures.jpegCanvasDecodes = pictures.canvasDecodes;
 }
 
+// Closes a descriptor when it goes.
+struct FileCloser {
+    explicit FileCloser(int descriptor) : fd(descriptor) {}
+    int fd;
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+    ~FileCloser() { ::close(fd); }
+};
+
 // What the page of a file will want of it, made on a thread ahead of the page: the picture
 // decoded for the box as the page will draw it, or the JPEG written again smaller; nothing
 // for a BMP file, a JPEG the canvas takes as it stands, a file that cannot be read, or when
@@ -482,9 +509,18 @@ PreparedPicture PrepareForBox(PictureDecoder& decoder, DecodeBudget& budget,
                               const std::string& file, const PictureBox& box,
                               const PageMapping& map, const DeviceInfo& device, int dpi,
                               std::optional<int> ppi, bool canvasDecodesJpeg, PictureFit fit) {
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
-    if (!bytes || StartsAsBmp(*bytes)) return {};
-    const std::optional<PictureInfo> info = decoder.Measure(*bytes);
+    // Read as far as the decoder goes: a picture read whole is not held beside the file's bytes.
+    int fd = -1;
+    if (OpenRegularFile(file, fd) != ReadResult::Ok) return {};
+    const FileCloser closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > kMaxPictureFileBytes) return {};
+    const std::int64_t size = st.st_size;
+    std::vector<std::uint8_t> start;
+    if (!ReadFileStart(fd, std::min<std::int64_t>(size, kPictureHeaderBytes), start) ||
+        StartsAsBmp(start))
+        return {};
+    const std::optional<PictureInfo> info = decoder.MeasureFile(fd, size);
     if (!info || info->upright.width <= 0 || info->upright.height <= 0) return {};
     const std::optional<PictureRect> rect = FitPicture(
         info->upright.width, info->upright.height * HeightToWidthPixels(device), box, map, fit);
@@ -492,19 +528,21 @@ PreparedPicture PrepareForBox(PictureDecoder& decoder, DecodeBudget& budget,
     const std::optional<PhotoPlan> plan = PlanPhoto(*info, rect->w, rect->h, device, dpi, ppi);
     if (!plan) return {};
     if (plan->whole && plan->smaller) {
+        std::vector<std::uint8_t> bytes;
+        if (!ReadFileStart(fd, size, bytes)) return {};
         std::vector<std::uint8_t> written =
-            WriteSmaller(decoder, budget, *bytes, *info, *plan->smaller, false);
+            WriteSmaller(decoder, budget, bytes, *info, *plan->smaller, false);
         if (written.empty()) return {};
         return PreparedPicture{
             nullptr, std::make_shared<const std::vector<std::uint8_t>>(std::move(written)),
-            plan->smaller->width, plan->smaller->height};
+            plan->smaller->width, plan->smaller->height, info};
     }
-    if (plan->whole && !canvasDecodesJpeg) return {};
+    if (plan->whole && !canvasDecodesJpeg) return PreparedPicture{nullptr, nullptr, 0, 0, info};
     const std::optional<DecodeBudget::Share> share =
         budget.TryTake(info->DecodeBytes(plan->size.width, plan->size.height));
     if (!share) return {};
-    return PreparedPicture{decoder.Decode(*bytes, plan->size.width, plan->size.height), nullptr, 0,
-                           0};
+    return PreparedPicture{decoder.DecodeFile(fd, size, plan->size.width, plan->size.height),
+                           nullptr, 0, 0, info};
 }
 
 // Whether the page of a file will want anything made of it ahead: known exactly for a file

@@ -92,58 +92,77 @@ std::optional<DecodedDib> DecodeDib(const DibView& dib) {
     return out;
 }
 
+namespace {
+
+// The first count pixels of the picture's row (counted from the top) into dst.
+void DecodeRow(const DibView& dib, const DibLayout& layout, const std::vector<std::uint32_t>& table,
+               int row, std::size_t count, std::uint32_t* dst) {
+    // An index past the colour table has no colour of its own; it is drawn black.
+    auto indexed = [&table](std::uint32_t i) {
+        return i < table.size() ? table[i] : Opaque(0, 0, 0);
+    };
+    // Bottom-up files store the lowest row first.
+    const int fileRow = layout.topDown ? row : layout.height - 1 - row;
+    const auto rowStart = static_cast<std::size_t>(fileRow * layout.rowStride);
+    const std::span<const std::uint8_t> src =
+        dib.bits.subspan(rowStart, static_cast<std::size_t>(layout.rowStride));
+    // One loop per depth: the depth is the same for every pixel.
+    switch (layout.bitsPerPixel) {
+        case 1:
+            for (std::size_t x = 0; x < count; ++x)
+                dst[x] = indexed((src[x / 8] >> (7 - x % 8)) & 1u);
+            break;
+        case 4:
+            for (std::size_t x = 0; x < count; ++x)
+                dst[x] = indexed((src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFu);
+            break;
+        case 8:
+            for (std::size_t x = 0; x < count; ++x) dst[x] = indexed(src[x]);
+            break;
+        case 16:
+            for (std::size_t x = 0; x < count; ++x) {
+                const std::uint32_t v = U16(src, x * 2);  // x-5-5-5
+                dst[x] = Opaque(Expand5(v >> 10 & 0x1F), Expand5(v >> 5 & 0x1F), Expand5(v & 0x1F));
+            }
+            break;
+        case 24:
+            for (std::size_t x = 0; x < count; ++x)
+                dst[x] = Opaque(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
+            break;
+        default:
+            for (std::size_t x = 0; x < count; ++x)
+                dst[x] = Opaque(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
+            break;
+    }
+}
+
+}  // namespace
+
 bool DecodeDibInto(const DibView& dib, DecodedDib& out) {
     const std::optional<DibLayout> measured = MeasureDib(dib);
     if (!measured) return false;
     const DibLayout& layout = *measured;
     const std::vector<std::uint32_t> table = ColourTable(dib, layout);
-    // An index past the colour table has no colour of its own; it is drawn black.
-    auto indexed = [&table](std::uint32_t i) {
-        return i < table.size() ? table[i] : Opaque(0, 0, 0);
-    };
-
     out.width = layout.width;
     out.height = layout.height;
     out.pixels.resize(static_cast<std::size_t>(layout.width) *
                       static_cast<std::size_t>(layout.height));
     const auto width = static_cast<std::size_t>(layout.width);
-    for (int row = 0; row < layout.height; ++row) {
-        // Bottom-up files store the lowest row first.
-        const int fileRow = layout.topDown ? row : layout.height - 1 - row;
-        const auto rowStart = static_cast<std::size_t>(fileRow * layout.rowStride);
-        const std::span<const std::uint8_t> src =
-            dib.bits.subspan(rowStart, static_cast<std::size_t>(layout.rowStride));
-        std::uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(row) * width;
-        // One loop per depth: the depth is the same for every pixel.
-        switch (layout.bitsPerPixel) {
-            case 1:
-                for (std::size_t x = 0; x < width; ++x)
-                    dst[x] = indexed((src[x / 8] >> (7 - x % 8)) & 1u);
-                break;
-            case 4:
-                for (std::size_t x = 0; x < width; ++x)
-                    dst[x] = indexed((src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFu);
-                break;
-            case 8:
-                for (std::size_t x = 0; x < width; ++x) dst[x] = indexed(src[x]);
-                break;
-            case 16:
-                for (std::size_t x = 0; x < width; ++x) {
-                    const std::uint32_t v = U16(src, x * 2);  // x-5-5-5
-                    dst[x] =
-                        Opaque(Expand5(v >> 10 & 0x1F), Expand5(v >> 5 & 0x1F), Expand5(v & 0x1F));
-                }
-                break;
-            case 24:
-                for (std::size_t x = 0; x < width; ++x)
-                    dst[x] = Opaque(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
-                break;
-            default:
-                for (std::size_t x = 0; x < width; ++x)
-                    dst[x] = Opaque(src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
-                break;
-        }
-    }
+    for (int row = 0; row < layout.height; ++row)
+        DecodeRow(dib, layout, table, row, width,
+                  out.pixels.data() + static_cast<std::size_t>(row) * width);
+    return true;
+}
+
+bool DecodeDibRows(const DibView& dib, const DibLayout& layout, int firstRow, int rows, int width,
+                   std::uint32_t* out, std::size_t stride) {
+    if (firstRow < 0 || rows < 0 || firstRow + rows > layout.height || width < 0 ||
+        width > layout.width)
+        return false;
+    const std::vector<std::uint32_t> table = ColourTable(dib, layout);
+    for (int row = 0; row < rows; ++row)
+        DecodeRow(dib, layout, table, firstRow + row, static_cast<std::size_t>(width),
+                  out + static_cast<std::size_t>(row) * stride);
     return true;
 }
 

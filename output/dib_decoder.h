@@ -43,5 +43,10 @@ std::optional<DecodedDib> DecodeDib(const DibView& dib);
 // The same into out, whose pixel buffer is reused; false (out unspecified) when DecodeDib
 // would give nothing.
 bool DecodeDibInto(const DibView& dib, DecodedDib& out);
+// Rows firstRow.. of the picture measured as layout, counted from the top, their first width
+// pixels each, into out, stride pixels apart: as DecodeDibInto gives them, without a picture
+// of its own. False when the rows or width lie outside it.
+bool DecodeDibRows(const DibView& dib, const DibLayout& layout, int firstRow, int rows, int width,
+                   std::uint32_t* out, std::size_t stride);
 
 }  // namespace orvalo

@@ -1,5 +1,8 @@
 #include "output/picture_decoder.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 
 #include "output/bmp_header.h"
@@ -31,6 +34,36 @@ std::int64_t PictureInfo::DecodeBytes(int width, int height) const {
     const std::int64_t out = std::int64_t{width} * height * 4;
     if (jpegFile) return pixels * (4 + 4 + 3 * 2) + out;
     return 2 * pixels * 4 + 2 * out;
+}
+
+bool ReadFileStart(int fd, std::int64_t size, std::vector<std::uint8_t>& bytes) {
+    if (size < 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            bytes.clear();
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::shared_ptr<const DecodedPicture> PictureDecoder::DecodeFile(int fd, std::int64_t size,
+                                                                 int width, int height) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileStart(fd, size, bytes)) return nullptr;
+    return Decode(bytes, width, height);
+}
+
+std::optional<PictureInfo> PictureDecoder::MeasureFile(int fd, std::int64_t size) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileStart(fd, size, bytes)) return std::nullopt;
+    return Measure(bytes);
 }
 
 DecodedPicture BlankPicture(int width, int height) {

@@ -72,6 +72,17 @@ class PictureDecoder {
     // cannot be decoded (a damaged file may give a picture drawn partly).
     virtual std::shared_ptr<const DecodedPicture> Decode(std::span<const std::uint8_t> bytes,
                                                          int width, int height) = 0;
+    // The same for the size bytes of an open file, read from its start: a decoder that reads a
+    // picture whole may read the file as it goes, so the file's bytes are never held beside the
+    // whole picture. This one reads the file whole first.
+    virtual std::shared_ptr<const DecodedPicture> DecodeFile(int fd, std::int64_t size, int width,
+                                                             int height);
+    // What Measure finds in the size bytes of an open file, read from its start: a decoder that
+    // reads a picture's header may read only that. This one reads the file whole first.
+    virtual std::optional<PictureInfo> MeasureFile(int fd, std::int64_t size);
 };
+
+// The first size bytes of an open file, read from its start; false when they cannot all be read.
+bool ReadFileStart(int fd, std::int64_t size, std::vector<std::uint8_t>& bytes);
 
 }  // namespace orvalo

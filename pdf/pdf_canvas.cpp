@@ -3,7 +3,6 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "output/device_units.h"
 #include "output/jpeg_header.h"
 #include "pdf/fast_deflate.h"
+#include "pdf/fast_numbers.h"
 
 namespace orvalo {
 
@@ -134,6 +134,7 @@ void PdfCanvas::Finish() {
     }
     if (surface_ != nullptr) {
         const FastDeflateScope fast;
+        const FastNumbersScope numbers;
         cairo_surface_finish(surface_);
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) failed_ = true;
         cairo_surface_destroy(surface_);
@@ -233,6 +234,7 @@ _cairo* PdfCanvas::Ready() {
     for (; pageBreaksPending_ > 0; --pageBreaksPending_) {
         // A page's pictures and drawing are compressed as it ends.
         const FastDeflateScope fast;
+        const FastNumbersScope numbers;
         cairo_show_page(cr_);
         ReleasePagePictures();
         ++pages_;
@@ -301,29 +303,43 @@ void PdfCanvas::SetFont(std::string_view face, int height, int weight, int angle
 void PdfCanvas::UseSystemFont() { font_ = CanvasFont{}; }
 
 int PdfCanvas::TextWidth(std::string_view text) {
-    FontFace* face = faces_.FaceOf(font_);
+    FontFace* face = faces_->FaceOf(font_);
     if (face == nullptr) return 0;
     return face->Width(text, FontFaces::CellHeightOf(font_, info_.logPixelsY));
 }
 
+namespace {
+
+const cairo_user_data_key_t kFacesKey{};
+
+void ReleaseFaces(void* faces) { delete static_cast<std::shared_ptr<FontFaces>*>(faces); }
+
+}  // namespace
+
 _cairo_font_face* PdfCanvas::CairoFaceFor(const FontFace& face) {
     for (const CairoFace& known : cairoFaces_)
         if (known.face == &face) return known.cairo;
-    // cairo opens the file itself, so its face lives as long as cairo needs it; glyph indexes
-    // are the file's, the same the measurer placed.
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(face.File().c_str()));
-    FcPatternAddInteger(pattern, FC_INDEX, face.Index());
-    FcPatternAddBool(pattern, FC_HINTING, FcFalse);
-    cairo_font_face_t* cairo = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
+    // cairo draws from the face the measurer opened through the checked reader, so it never
+    // opens a font file by its name (which might meanwhile be a FIFO); glyph indexes are the
+    // file's, the same the measurer placed. cairo may hold its font face after this canvas has
+    // gone: the face it draws from lives until cairo lets go of it.
+    cairo_font_face_t* cairo =
+        cairo_ft_font_face_create_for_ft_face(face.Handle(), FT_LOAD_NO_HINTING);
+    auto* holder = new std::shared_ptr<FontFaces>(faces_);
+    if (cairo_font_face_status(cairo) != CAIRO_STATUS_SUCCESS ||
+        cairo_font_face_set_user_data(cairo, &kFacesKey, holder, &ReleaseFaces) !=
+            CAIRO_STATUS_SUCCESS) {
+        ReleaseFaces(holder);
+        cairo_font_face_destroy(cairo);
+        return nullptr;
+    }
     cairoFaces_.push_back({&face, cairo});
     return cairo;
 }
 
 void PdfCanvas::PutText(int x, int y, std::string_view text) {
     if (text.empty()) return;
-    FontFace* face = faces_.FaceOf(font_);
+    FontFace* face = faces_->FaceOf(font_);
     if (face == nullptr) return;
     const double scale = face->ScaleFor(FontFaces::CellHeightOf(font_, info_.logPixelsY));
     if (!(scale > 0)) return;
@@ -354,7 +370,12 @@ void PdfCanvas::PutText(int x, int y, std::string_view text) {
     onPage.x0 = onPage.y0 = 0;
     cairo_matrix_t font;
     cairo_matrix_multiply(&font, &size, &onPage);
-    cairo_set_font_face(cr, CairoFaceFor(*face));
+    cairo_font_face_t* cairoFace = CairoFaceFor(*face);
+    if (cairoFace == nullptr) {
+        failed_ = true;
+        return;
+    }
+    cairo_set_font_face(cr, cairoFace);
     cairo_set_font_matrix(cr, &font);
     cairo_set_source_rgb(cr, Channel(red_), Channel(green_), Channel(blue_));
     cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
@@ -486,28 +507,25 @@ void PdfCanvas::DrawNamedBitmap(int x, int y, int w, int h, const DibView& dib,
         cairo_surface_destroy(image);
         return;
     }
-    if (!DecodeDibInto(dib, decoded_) || decoded_.width <= 0 || decoded_.height <= 0) return;
+    const std::optional<DibLayout> layout = MeasureDib(dib);
+    if (!layout || layout->width <= 0 || layout->height <= 0) return;
     // The source rectangle starts at the picture's bottom left, as DIB rows count upwards.
-    const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, decoded_.width) : decoded_.width;
+    const int sw = dib.sourceWidth > 0 ? std::min(dib.sourceWidth, layout->width) : layout->width;
     const int sh =
-        dib.sourceHeight > 0 ? std::min(dib.sourceHeight, decoded_.height) : decoded_.height;
+        dib.sourceHeight > 0 ? std::min(dib.sourceHeight, layout->height) : layout->height;
     cairo_t* cr = Ready();
     if (cr == nullptr) return;
-    // A surface of its own: cairo writes the picture when the page ends, after the decode
-    // buffer served the next one. Pictures are drawn opaque.
+    // A surface of its own: cairo writes the picture when the page ends, after the caller's
+    // pixels may have gone. Decoded straight into it, so a photo is not held twice. Pictures
+    // are drawn opaque.
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(image);
-        unsigned char* data = cairo_image_surface_get_data(image);
-        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(image));
-        const int firstRow = decoded_.height - sh;
-        for (int row = 0; row < sh; ++row) {
-            const std::uint32_t* from =
-                decoded_.pixels.data() +
-                static_cast<std::size_t>(firstRow + row) * static_cast<std::size_t>(decoded_.width);
-            std::memcpy(data + static_cast<std::size_t>(row) * stride, from,
-                        static_cast<std::size_t>(sw) * sizeof(std::uint32_t));
-        }
+        // cairo's rows are whole 32-bit pixels apart.
+        auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image));
+        const auto stride =
+            static_cast<std::size_t>(cairo_image_surface_get_stride(image)) / sizeof(std::uint32_t);
+        DecodeDibRows(dib, *layout, layout->height - sh, sh, sw, data, stride);
         cairo_surface_mark_dirty(image);
         // Named once its pixels are in: marking it changed drops any name given before.
         if (!name.empty() && !Name(image, name)) {

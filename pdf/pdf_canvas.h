@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -148,7 +149,9 @@ class PdfCanvas final : public PageCanvas {
     double penScale_ = 1;
     std::vector<cairo_glyph_t> glyphs_;  // kept: every text needs one
 
-    FontFaces faces_;
+    // Shared with cairo, which draws from the FreeType faces opened here and may keep them
+    // beyond this canvas: the faces go when cairo's last font face of them goes.
+    std::shared_ptr<FontFaces> faces_ = std::make_shared<FontFaces>();
     CanvasFont font_;  // the stock font until one is set
     struct CairoFace {
         const FontFace* face;
@@ -179,7 +182,6 @@ class PdfCanvas final : public PageCanvas {
     void PlaceViewsAndLinks(_cairo* cr);
     void WatchTail(std::span<const unsigned char> bytes);
     void AppendNamedViews();
-    DecodedDib decoded_;
     // The page's picture surfaces: cairo copies a surface that is let go while its page still
     // refers to it, and reads one that is still held in place when the page ends.
     std::vector<_cairo_surface*> pagePictures_;

@@ -16,6 +16,8 @@ bool PdfFile::Open(const std::string& path, Create how) {
     fd_ = ::open(path.c_str(), flags, 0666);
     path_ = path;
     failed_ = false;
+    written_ = 0;
+    writebackFrom_ = 0;
     return fd_ >= 0;
 }
 
@@ -29,6 +31,13 @@ bool PdfFile::Write(std::span<const unsigned char> bytes) {
             return false;
         }
         bytes = bytes.subspan(static_cast<std::size_t>(n));
+        written_ += n;
+    }
+    // The disk starts on what is written while the rest is made, so the sync at the end waits
+    // for the last part only. Only a start: whether the bytes reached the disk is the sync's.
+    if (written_ - writebackFrom_ >= kWritebackStep) {
+        ::sync_file_range(fd_, writebackFrom_, written_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = written_;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <span>
 #include <string>
 
@@ -28,9 +30,13 @@ class PdfFile {
     const std::string& Path() const { return path_; }
 
   private:
+    static constexpr off_t kWritebackStep = off_t{4} << 20;
+
     int fd_ = -1;
     std::string path_;
     bool failed_ = false;
+    off_t written_ = 0;        // bytes written since the open
+    off_t writebackFrom_ = 0;  // where the bytes not yet handed to the disk begin
 };
 
 }  // namespace orvalo

@@ -15,6 +15,10 @@ class LazyPictureDecoder final : public PictureDecoder {
     std::optional<PictureInfo> Measure(std::span<const std::uint8_t> bytes) override;
     std::shared_ptr<const DecodedPicture> Decode(std::span<const std::uint8_t> bytes, int width,
                                                  int height) override;
+    // JPEG files read whole as Decode reads them; the others as the Qt module's decoder goes.
+    std::optional<PictureInfo> MeasureFile(int fd, std::int64_t size) override;
+    std::shared_ptr<const DecodedPicture> DecodeFile(int fd, std::int64_t size, int width,
+                                                     int height) override;
 
   private:
     JpegPictureDecoder jpeg_;

@@ -2,6 +2,7 @@
 // where a BMP of the same proportions would, upright, decoded at the size they print, and no
 // file, however damaged or hostile, crashes, hangs or eats the memory.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <QtEndian>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -672,6 +674,60 @@ TEST(QtPictureDecoder, MeasuresAndDecodesFromSeveralThreadsAtOnce) {
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(good, 6);
+}
+
+// A picture read from its open file as Qt's reader goes (as pictures decoded ahead of their page
+// are) is the picture read from the file's bytes, measured alike; a file cut off gives the part
+// that could be read in both ways, and bytes that are no picture nothing in either.
+TEST(QtPictureDecoder, ReadsAnOpenFileAsItReadsTheFilesBytes) {
+    const Bytes png = Encoded(Marked(120, 90), "png");
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {"PNG", png},
+        {"PNG with transparent parts", Encoded(Marked(120, 90, true), "png")},
+        {"PNG cut off", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+        {"JPEG turned", WithOrientation(Encoded(Marked(120, 90), "jpeg"), 6)},
+        {"no picture", Bytes(300, 0x41)},
+    };
+    char dir[] = "/tmp/orvalo-open-file-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    QtPictureDecoder qt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string(dir) + "/picture";
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(std::fwrite(c.bytes.data(), 1, c.bytes.size(), f), c.bytes.size());
+            std::fclose(f);
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const auto size = static_cast<std::int64_t>(c.bytes.size());
+        const std::optional<PictureInfo> fromBytes = qt.Measure(c.bytes);
+        const std::optional<PictureInfo> fromFile = qt.MeasureFile(fd, size);
+        ASSERT_EQ(fromBytes.has_value(), fromFile.has_value());
+        if (fromBytes) {
+            EXPECT_EQ(std::vector({fromFile->stored.width, fromFile->stored.height,
+                                   fromFile->upright.width, fromFile->upright.height,
+                                   fromFile->orientation}),
+                      std::vector({fromBytes->stored.width, fromBytes->stored.height,
+                                   fromBytes->upright.width, fromBytes->upright.height,
+                                   fromBytes->orientation}));
+            EXPECT_EQ(fromFile->jpeg.has_value(), fromBytes->jpeg.has_value());
+        }
+        const auto a = qt.Decode(c.bytes, 50, 40);
+        const auto b = qt.DecodeFile(fd, size, 50, 40);
+        ::close(fd);
+        ASSERT_EQ(a != nullptr, b != nullptr);
+        if (a) {
+            EXPECT_TRUE(a->bits == b->bits);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // A JPEG with an APP1 segment of these bytes after its start.

@@ -112,6 +112,24 @@ TEST_P(DibDepths, DecodesEveryPixelInItsPlace) {
     EXPECT_EQ(dib->width, kWidth);
     EXPECT_EQ(dib->height, kHeight);
     EXPECT_EQ(dib->pixels, expected);
+
+    // Rows decoded straight into another picture's rows (a canvas's surface, wider than the
+    // part taken): the same pixels, and nothing written past the part.
+    const std::optional<DibLayout> layout = MeasureDib(ViewOf(file));
+    ASSERT_TRUE(layout);
+    constexpr int kPart = kWidth - 2;
+    constexpr std::size_t kStride = kWidth + 3;
+    constexpr std::uint32_t kUntouched = 0x12345678;
+    std::vector<std::uint32_t> rows(kStride * 2, kUntouched);
+    ASSERT_TRUE(DecodeDibRows(ViewOf(file), *layout, 1, 2, kPart, rows.data(), kStride));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < static_cast<int>(kStride); ++x)
+            EXPECT_EQ(
+                rows[static_cast<std::size_t>(y) * kStride + static_cast<std::size_t>(x)],
+                x < kPart ? expected[static_cast<std::size_t>((y + 1) * kWidth + x)] : kUntouched)
+                << x << ", " << y;
+    EXPECT_FALSE(DecodeDibRows(ViewOf(file), *layout, 2, 2, kPart, rows.data(), kStride));
+    EXPECT_FALSE(DecodeDibRows(ViewOf(file), *layout, 0, 1, kWidth + 1, rows.data(), kStride));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDepths, DibDepths,

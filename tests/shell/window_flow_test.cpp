@@ -162,23 +162,24 @@ until_true 100 nudge || say "not accepted"
 xdotool mouseup 1
 source_gone() { ! kill -0 "$source_pid" 2>/dev/null; }
 until_true 200 source_gone || say "source still running"
-sleep 0.5
-shot drop
 # Whether the status line at the bottom holds any text: dark pixels on its grey.
 status_ink() {
-  import -window "$win" -crop 600x20+13+468 +repage status.png
+  import -window "$win" -crop 600x20+13+468 +repage status.png 2>/dev/null
   convert status.png -colorspace gray -threshold 40% -format '%[fx:mean < 1 ? 1 : 0]' info:
 }
-[ "$(status_ink)" = 1 ] && say "status says it"
-after=$(read_field)
-case "$after" in *"Sommerferien Bayern"*) say "dropped" ;; esac
+inked() { [ "$(status_ink)" = 1 ]; }
+blank() { [ "$(status_ink)" = 0 ]; }
+# A loaded machine may take a while: each finding is waited for, bounded.
+until_true 50 inked && say "status says it"
+shot drop
+holds_drop() { after=$(read_field); case "$after" in *"Sommerferien Bayern"*) return 0 ;; esac; return 1; }
+until_true 20 holds_drop && say "dropped"
 click "$win" 160 320
 xdotool key ctrl+z
-sleep 0.5
+taken_back() { undone=$(read_field); [ "$undone" = "$before" ]; }
+until_true 20 taken_back && say "taken back"
+until_true 50 blank && say "status cleared"
 shot undone
-undone=$(read_field)
-[ "$undone" = "$before" ] && say "taken back"
-[ "$(status_ink)" = 0 ] && say "status cleared"
 )SH",
                                      skip);
     ORVALO_DRIVE_OR_SKIP(drive);
