@@ -153,13 +153,19 @@ xdotool key Escape
 sleep 0.5
 xdotool key alt+o
 echo "holiday window: $(inside Einstellungen)" >> result.txt
+xdotool key Escape
+sleep 0.5
+xdotool key alt+a
+[ "$(shown 'Orvalo Planer')" = yes ] && xdotool key Return  # 200 %
+echo "preview: $(inside 'Orvalo Planer 1.02$')" >> result.txt
 )SH",
                                      skip);
     if (!skip.empty()) ORVALO_SKIP_MISSING_PART(skip);
     EXPECT_EQ(result,
               "main: yes\n"
               "printer settings: yes\n"
-              "holiday window: yes\n");
+              "holiday window: yes\n"
+              "preview: yes\n");
 }
 
 }  // namespace
