@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "shell/qt_spool_band.h"
 #include "windows/alert_buttons.h"
 #include "windows/holiday_window.h"
 #include "windows/label_fit.h"
@@ -816,6 +817,29 @@ TEST(QtDialogs, AlertInsideARedrawLeavesNoRepaintBehind) {
     expose();
     EXPECT_EQ(repaints(), 1);
     dialogs.CloseDrawingWindow(window::kPreview);
+}
+
+// The band's text shows whole beside its button, on a wide screen and on a 1024 × 768 one at a
+// desktop scale of 2 (512 × 384 for the program).
+TEST(QtDialogs, SpoolBandShowsItsWholeTextBesideTheButton) {
+    const QString text =
+        QStringLiteral("Die Daten werden zum Druckermanager geleitet - bitte warten Sie!");
+    for (const ScreenSize screen : {ScreenSize{1600, 1000}, ScreenSize{512, 384}}) {
+        std::unique_ptr<QWidget> band = ShowSpoolBand(text.toStdString(), screen, [] {});
+        QLabel* label = band->findChild<QLabel*>();
+        QPushButton* button = band->findChild<QPushButton*>();
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(button, nullptr);
+        EXPECT_LE(band->geometry().right(), screen.width) << screen.width;
+        EXPECT_TRUE(band->rect().contains(label->geometry())) << screen.width;
+        EXPECT_FALSE(label->geometry().intersects(button->geometry())) << screen.width;
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                             : label->fontMetrics().height();
+        EXPECT_LE(needed, label->height()) << screen.width;
+        if (!label->wordWrap()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width());
+        }
+    }
 }
 
 // While a spool job is open its band offers "Druck abbrechen"; the button and Escape each
