@@ -572,15 +572,16 @@ TEST(QtDialogs, AlertShowsItsButtonsAndReturnsThePressedOne) {
         for (QAbstractButton* b : box->buttons()) labels.push_back(b->text().toStdString());
         if (box->defaultButton()) defaultLabel = box->defaultButton()->text().toStdString();
         for (QAbstractButton* b : box->buttons())
-            if (b->text() == QStringLiteral("Daten speichern")) b->click();
+            if (b->text() == QStringLiteral("&Daten speichern")) b->click();
     });
     const int answer = dialogs.Alert(AlertKind::Exclamation, "Programm beenden?|Wirklich?", 1,
                                      " Ende | Abbruch|Daten speichern");
     EXPECT_EQ(answer, 3);
     EXPECT_EQ(text, "Programm beenden?\nWirklich?");
     std::sort(labels.begin(), labels.end());
-    EXPECT_EQ(labels, (std::vector<std::string>{" Abbruch", " Ende ", "Daten speichern"}));
-    EXPECT_EQ(defaultLabel, " Ende ");
+    // Each button with a key letter of its own.
+    EXPECT_EQ(labels, (std::vector<std::string>{" &Abbruch", " &Ende ", "&Daten speichern"}));
+    EXPECT_EQ(defaultLabel, " &Ende ");
 }
 
 // Escape and the title bar's close button answer an alert as its cancelling button does; an
