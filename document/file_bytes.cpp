@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "document/system_error_text.h"
+
 namespace orvalo {
 
 namespace {
@@ -191,7 +193,7 @@ ReplacingFile::~ReplacingFile() { Discard(); }
 bool ReplacingFile::Fail(Refusal refusal, std::string_view what) {
     refusal_ = refusal;
     error_ = std::string(what);
-    if (refusal == Refusal::Failed) error_ += std::string(": ") + std::strerror(errno);
+    if (refusal == Refusal::Failed) error_ += std::string(": ") + SystemErrorText(errno);
     Discard();
     return false;
 }
@@ -202,7 +204,7 @@ bool ReplacingFile::Open() {
     error_.clear();
     if (target_.empty()) {
         errno = ENOENT;
-        return Fail(Refusal::Failed, "cannot create a file beside it");
+        return Fail(Refusal::Failed, "daneben lässt sich keine Datei anlegen");
     }
     // The file a link names is replaced, not the link; or the name itself, link or not.
     const std::string path = links_ == Links::Follow ? LinkTarget(target_) : target_;
@@ -211,10 +213,10 @@ bool ReplacingFile::Open() {
                                                 : ::lstat(path.c_str(), &existing) == 0;
     // A replacing write onto a device, a FIFO or a folder would replace the node itself.
     if (exists && !IsRegular(existing) && !(links_ == Links::Replace && S_ISLNK(existing.st_mode)))
-        return Fail(Refusal::NotRegular, "not a regular file");
+        return Fail(Refusal::NotRegular, "sie ist keine gewöhnliche Datei");
     const bool keepsMode = exists && IsRegular(existing);
     if (keepsMode && ::access(path.c_str(), W_OK) != 0)
-        return Fail(Refusal::ReadOnly, "it is read-only");
+        return Fail(Refusal::ReadOnly, "sie ist schreibgeschützt");
     // Until it has the old file's mode, no one else may read what is being written.
     const mode_t mode = keepsMode ? mode_t{0600} : newMode_;
     const std::string folder = FolderOf(path);
@@ -227,37 +229,38 @@ bool ReplacingFile::Open() {
             break;
         }
     }
-    if (fd_ < 0) return Fail(Refusal::Failed, "cannot create a file beside it");
+    if (fd_ < 0) return Fail(Refusal::Failed, "daneben lässt sich keine Datei anlegen");
     if (keepsMode && ::fchmod(fd_, existing.st_mode & 0777) != 0)
-        return Fail(Refusal::Failed, "cannot set its permissions");
+        return Fail(Refusal::Failed, "ihre Zugriffsrechte lassen sich nicht setzen");
     path_ = path;
     return true;
 }
 
 bool ReplacingFile::Write(std::string_view bytes) {
-    if (fd_ < 0 || !WriteAll(fd_, bytes)) return Fail(Refusal::Failed, "cannot write");
+    if (fd_ < 0 || !WriteAll(fd_, bytes)) return Fail(Refusal::Failed, "Schreibfehler");
     return true;
 }
 
 bool ReplacingFile::Commit(bool (*stillWanted)()) {
     if (fd_ < 0) return false;
-    if (!Synced(fd_)) return Fail(Refusal::Failed, "cannot write");
+    if (!Synced(fd_)) return Fail(Refusal::Failed, "Schreibfehler");
     // A network file system may report a failed write only here.
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) return Fail(Refusal::Failed, "cannot write");
+    if (::close(fd) != 0) return Fail(Refusal::Failed, "Schreibfehler");
     // Writing a large output takes a while; a stop asked for meanwhile must still win.
     if (stillWanted != nullptr && !stillWanted()) {
         refusal_ = Refusal::Stopped;
-        error_ = "stopped";
+        error_ = "abgebrochen";
         Discard();
         return false;
     }
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
-        return Fail(Refusal::Failed, "cannot replace it");
+        return Fail(Refusal::Failed, "sie lässt sich nicht ersetzen");
     temporary_.clear();
     // The new name itself lasts only once the folder is on the disk too.
-    if (!FolderSynced(path_)) return Fail(Refusal::Failed, "cannot write its folder");
+    if (!FolderSynced(path_))
+        return Fail(Refusal::Failed, "ihr Verzeichnis lässt sich nicht schreiben");
     return true;
 }
 

@@ -286,11 +286,11 @@ bool HasOutlines(FT_Face face) {
 std::string WhyNotRead(ReadResult result) {
     switch (result) {
         case ReadResult::Missing:
-            return "it is missing";
+            return "sie fehlt";
         case ReadResult::NotRegular:
-            return "it is no regular file";
+            return "sie ist keine gewöhnliche Datei";
         default:
-            return "it cannot be read";
+            return "sie ist nicht lesbar";
     }
 }
 
@@ -304,7 +304,7 @@ void TellOnce(const std::string& key, const std::string& message) {
 }
 
 std::string Asked(std::string_view family, int weight) {
-    return "\"" + std::string(family) + "\" (weight " + std::to_string(weight) + ")";
+    return "\"" + std::string(family) + "\" (Stärke " + std::to_string(weight) + ")";
 }
 
 }  // namespace
@@ -353,7 +353,7 @@ FontFace* FontFaces::Open(const FontMatch& match, std::string& why) {
     for (const auto& open : faces_)
         if (open->File() == match.file && open->Index() == match.index) return open.get();
     if (library_ == nullptr) {
-        why = "FreeType is not available";
+        why = "FreeType steht nicht zur Verfügung";
         return nullptr;
     }
     auto stream = std::make_unique<FontStream>();
@@ -365,7 +365,7 @@ FontFace* FontFaces::Open(const FontMatch& match, std::string& why) {
     struct stat st {};
     if (::fstat(stream->fd, &st) != 0) {
         ::close(stream->fd);
-        why = "it cannot be read";
+        why = "sie ist nicht lesbar";
         return nullptr;
     }
     stream->stream.size = static_cast<unsigned long>(st.st_size);
@@ -378,14 +378,15 @@ FontFace* FontFaces::Open(const FontMatch& match, std::string& why) {
     FT_Face face = nullptr;
     // FreeType closes the stream itself, also when the face cannot be opened.
     if (FT_Open_Face(library_, &args, match.index, &face) != 0) {
-        why = st.st_size == 0 ? "it is empty"
-                              : "FreeType finds no face " + std::to_string(match.index) +
-                                    " in it (no font, cut off, or fewer faces)";
+        why = st.st_size == 0
+                  ? "sie ist leer"
+                  : "FreeType findet in ihr keinen Schriftschnitt " + std::to_string(match.index) +
+                        " (keine Schrift, abgeschnitten oder weniger Schnitte)";
         return nullptr;
     }
     if (!HasOutlines(face)) {
         FT_Done_Face(face);
-        why = "its outlines are cut off";
+        why = "ihre Umrisse sind abgeschnitten";
         return nullptr;
     }
     faces_.push_back(std::make_unique<FontFace>(face, match.file, match.index));
@@ -401,15 +402,15 @@ FontFace* FontFaces::Find(std::string_view family, int weight) {
     std::string why;
     const auto tell = [&](const FontMatch& broken, const std::string& instead) {
         TellOnce(broken.file + "\t" + std::to_string(broken.index) + "\t" + Asked(family, weight),
-                 "font file " + broken.file + " for " + Asked(family, weight) +
-                     " cannot be opened: " + why + "; " + instead);
+                 "Die Schriftdatei " + broken.file + " für " + Asked(family, weight) +
+                     " lässt sich nicht öffnen: " + why + "; " + instead + ".");
     };
     if (const std::optional<FontMatch> kept = KeptFontMatch(family, weight)) {
         face = Open(*kept, why);
         if (face == nullptr) {
             // A kept answer that went wrong is asked of fontconfig again, and let go.
             ForgetFontMatch(family, weight);
-            tell(*kept, "asking the font configuration again");
+            tell(*kept, "die Schriftkonfiguration wird neu gefragt");
             failed.push_back(*kept);
         }
     }
@@ -430,10 +431,11 @@ FontFace* FontFaces::Find(std::string_view family, int weight) {
             if (first) KeepFontMatch(family, weight, *match);
             if (!failed.empty())
                 TellOnce("\t" + face->File() + "\t" + Asked(family, weight),
-                         face->File() + " is used for " + Asked(family, weight) + " instead");
+                         "Für " + Asked(family, weight) + " wird stattdessen " + face->File() +
+                             " verwendet.");
             break;
         }
-        tell(*match, "trying the next font that matches");
+        tell(*match, "die nächste passende Schrift wird versucht");
         failed.push_back(*match);
         first = false;
     }
@@ -441,13 +443,15 @@ FontFace* FontFaces::Find(std::string_view family, int weight) {
     if (face == nullptr && !stock) {
         face = Stock();
         if (face != nullptr)
-            TellOnce("\tstock\t" + Asked(family, weight), "no font for " + Asked(family, weight) +
-                                                              " can be opened; the stock font " +
-                                                              face->File() + " is used instead");
+            TellOnce("\tstock\t" + Asked(family, weight),
+                     "Keine Schrift für " + Asked(family, weight) +
+                         " lässt sich öffnen; stattdessen wird die Standardschrift " +
+                         face->File() + " verwendet.");
     }
     if (face == nullptr)
         TellOnce("\tnone\t" + Asked(family, weight),
-                 "no font for " + Asked(family, weight) + " can be opened; its texts are left out");
+                 "Keine Schrift für " + Asked(family, weight) +
+                     " lässt sich öffnen; ihre Texte werden weggelassen.");
     known_.push_back({std::string(family), weight, face});
     return face;
 }

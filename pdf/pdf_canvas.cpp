@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,7 @@ struct PdfCanvasStream {
 // cairo hands over its output a few bytes at a time; gathered, they reach the file in blocks.
 bool PdfCanvas::Append(std::span<const unsigned char> bytes) {
     if (writeFailed_) return false;
+    if (capturedPage_ > 0) Capture(bytes);
     written_ += bytes.size();
     if (watchingTail_) WatchTail(bytes);
     if (pending_.size() + bytes.size() > kWriteBlock) Flush();
@@ -112,22 +114,74 @@ void PdfCanvas::WatchTail(std::span<const unsigned char> bytes) {
     if (last != std::string::npos) tail_.erase(0, last + kStreamEnd.size());
 }
 
-void PdfCanvas::AppendNamedViews() {
-    if (views_.empty() || writeFailed_) return;
-    const std::optional<std::string> update = NamedViewsUpdate(tail_, views_, written_);
+void PdfCanvas::CaptureIfLinked() {
+    if (links_.empty() || links_.back().page != pages_) return;
+    capturedPage_ = pages_;
+    capture_.clear();
+    captureAt_ = written_;
+    pageAt_ = std::string::npos;
+}
+
+void PdfCanvas::Capture(std::span<const unsigned char> bytes) {
+    static constexpr std::string_view kStreamEnd = "endstream";
+    static constexpr std::string_view kPage = "<< /Type /Page %";
+    static constexpr std::string_view kObjectEnd = "endobj";
+    std::size_t before = capture_.size();
+    capture_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Only the new bytes (and a marker cut between two pieces) are searched. The page's object
+    // follows its content stream and any picture's.
+    std::size_t last = std::string::npos;
+    for (std::size_t at = capture_.find(
+             kStreamEnd, before >= kStreamEnd.size() ? before - kStreamEnd.size() + 1 : 0);
+         at != std::string::npos; at = capture_.find(kStreamEnd, at + 1))
+        last = at;
+    if (last != std::string::npos) {
+        capture_.erase(0, last + kStreamEnd.size());
+        captureAt_ += last + kStreamEnd.size();
+        pageAt_ = std::string::npos;
+        before = 0;
+    }
+    std::size_t from = before >= kObjectEnd.size() ? before - kObjectEnd.size() + 1 : 0;
+    if (pageAt_ == std::string::npos) {
+        pageAt_ = capture_.find(kPage, before >= kPage.size() ? before - kPage.size() + 1 : 0);
+        if (pageAt_ == std::string::npos) return;
+        from = pageAt_;
+    }
+    const std::size_t end = capture_.find(kObjectEnd, std::max(from, pageAt_));
+    if (end == std::string::npos) return;
+    // "N 0 obj" stands on the line before the dictionary.
+    const std::size_t newline =
+        pageAt_ >= 2 ? capture_.rfind('\n', pageAt_ - 2) : std::string::npos;
+    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+    long number = 0;
+    const char* head = capture_.data() + start;
+    const auto [numberEnd, error] = std::from_chars(head, capture_.data() + pageAt_, number);
+    if (error == std::errc() && numberEnd != head &&
+        std::string_view(numberEnd, static_cast<std::size_t>(capture_.data() + pageAt_ -
+                                                             numberEnd)) == " 0 obj\n")
+        linkedPages_.push_back(
+            {capturedPage_, number, captureAt_ + start, capture_.substr(pageAt_, end - pageAt_)});
+    capturedPage_ = 0;
+    capture_.clear();
+}
+
+void PdfCanvas::AppendLinksAndViews() {
+    if ((views_.empty() && links_.empty()) || writeFailed_) return;
+    // The update is read from cairo's tail while its own bytes are appended behind it.
+    const std::string tail = std::move(tail_);
     tail_.clear();
     watchingTail_ = false;
-    // A file cairo wrote otherwise than its 1.16 does keeps its pages; its links lead nowhere.
-    if (!update) return;
-    Append(std::span(reinterpret_cast<const unsigned char*>(update->data()), update->size()));
+    // A file cairo wrote otherwise than its 1.16 does keeps its pages; nothing leads anywhere.
+    WriteLinksAndViewsUpdate(
+        tail, views_, links_, linkedPages_, written_, [this](std::string_view piece) {
+            Append(std::span(reinterpret_cast<const unsigned char*>(piece.data()), piece.size()));
+        });
 }
 
 void PdfCanvas::Finish() {
     if (finished_) return;
     finished_ = true;
     if (cr_ != nullptr) {
-        // cairo 1.16 leaves a link's structure objects unwritten unless the document is tagged.
-        if (documentTagged_) cairo_tag_end(cr_, "Document");
         if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) failed_ = true;
         cairo_destroy(cr_);
         cr_ = nullptr;
@@ -135,11 +189,14 @@ void PdfCanvas::Finish() {
     if (surface_ != nullptr) {
         const FastDeflateScope fast;
         const FastNumbersScope numbers;
+        // The last page is written as the surface finishes.
+        CaptureIfLinked();
         cairo_surface_finish(surface_);
+        capturedPage_ = 0;
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) failed_ = true;
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
-        if (!failed_) AppendNamedViews();
+        if (!failed_) AppendLinksAndViews();
     }
     ReleasePagePictures();
     Flush();
@@ -235,7 +292,9 @@ _cairo* PdfCanvas::Ready() {
         // A page's pictures and drawing are compressed as it ends.
         const FastDeflateScope fast;
         const FastNumbersScope numbers;
+        CaptureIfLinked();
         cairo_show_page(cr_);
+        capturedPage_ = 0;
         ReleasePagePictures();
         ++pages_;
         StartPage();
@@ -253,7 +312,7 @@ _cairo* PdfCanvas::Ready() {
             surface_, parent, mark.title.c_str(), target.c_str(), CAIRO_PDF_OUTLINE_FLAG_OPEN));
     }
     marksPending_.clear();
-    PlaceViewsAndLinks(cr_);
+    PlaceViewsAndLinks();
     ApplyClip(cr_);
     drawnOnPage_ = true;
     return cr_;
@@ -686,7 +745,7 @@ void PdfCanvas::MarkView(std::string_view title, int level, std::string_view vie
     marksPending_.push_back({std::string(title), level, 0, std::string(view)});
 }
 
-void PdfCanvas::PlaceViewsAndLinks(_cairo* cr) {
+void PdfCanvas::PlaceViewsAndLinks() {
     if (viewsPending_.empty()) return;
     const double width = Points(info_.widthMm);
     const double height = Points(info_.heightMm);
@@ -701,15 +760,7 @@ void PdfCanvas::PlaceViewsAndLinks(_cairo* cr) {
         const double left = std::min(ax, bx), right = std::max(ax, bx);
         const double top = std::min(ay, by), bottom = std::max(ay, by);
         if (v.link) {
-            if (!documentTagged_) {
-                cairo_tag_begin(cr, "Document", "");
-                documentTagged_ = true;
-            }
-            const std::string attributes = "rect=[" + PdfDecimal(left) + " " + PdfDecimal(top) +
-                                           " " + PdfDecimal(right - left) + " " +
-                                           PdfDecimal(bottom - top) + "] dest='" + v.name + "'";
-            cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
-            cairo_tag_end(cr, CAIRO_TAG_LINK);
+            links_.push_back({pages_, left, pageHeight - bottom, right, pageHeight - top, v.name});
             continue;
         }
         PdfView view;

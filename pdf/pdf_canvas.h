@@ -166,8 +166,9 @@ class PdfCanvas final : public PageCanvas {
     };
     std::vector<Mark> marksPending_;
     std::vector<int> outline_;  // the open bookmark of each level
-    // Views and links: named for the page the next drawing lands on; the views are written
-    // when the file is complete, from what cairo wrote after its last stream.
+    // Views and links: named for the page the next drawing lands on; both are written when
+    // the file is complete, from what cairo wrote after its last stream and the objects of the
+    // pages that hold links, kept as cairo wrote them.
     struct PendingView {
         std::string name;
         int x1, y1, x2, y2;
@@ -175,13 +176,23 @@ class PdfCanvas final : public PageCanvas {
     };
     std::vector<PendingView> viewsPending_;
     std::vector<PdfView> views_;
+    std::vector<PdfLinkArea> links_;
+    std::vector<PdfPageObject> linkedPages_;
     bool watchingTail_ = false;
     std::string tail_;
     std::size_t written_ = 0;  // bytes cairo handed over so far
-    bool documentTagged_ = false;
-    void PlaceViewsAndLinks(_cairo* cr);
+    // The bytes cairo hands over while it writes a page that holds links, from the last stream
+    // on, until the page's object is whole.
+    int capturedPage_ = 0;  // none
+    std::string capture_;
+    std::size_t captureAt_ = 0;               // where capture_ starts in the file
+    std::size_t pageAt_ = std::string::npos;  // where the page's dictionary starts in it
+    void PlaceViewsAndLinks();
     void WatchTail(std::span<const unsigned char> bytes);
-    void AppendNamedViews();
+    // Keeps the object of the page being written when it holds links.
+    void CaptureIfLinked();
+    void Capture(std::span<const unsigned char> bytes);
+    void AppendLinksAndViews();
     // The page's picture surfaces: cairo copies a surface that is let go while its page still
     // refers to it, and reads one that is still held in place when the page ends.
     std::vector<_cairo_surface*> pagePictures_;

@@ -18,8 +18,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # install-deps has brought xvfb-run, so a fresh machine without a desktop starts too.
-  echo "No display found: the program runs on a virtual one (xvfb-run -a) and shows nothing here." >&2
-  echo "To print without a display:  (cd examples && ../build/release/apps/orvalo-render/orvalo-render default.kal --pdf wall.pdf)" >&2
+  echo "Es ist keine Anzeige da: Das Programm läuft auf einer virtuellen Anzeige (xvfb-run -a) und zeigt hier nichts." >&2
+  echo "Drucken ganz ohne Anzeige:  (cd examples && ../build/release/apps/orvalo-render/orvalo-render default.kal --pdf wall.pdf)" >&2
   xvfb-run -a "$program"
 else
   "$program"

@@ -99,7 +99,8 @@ int RunApplication(const char* programName, const std::string& startFile) {
     if (!startFile.empty()) {
         const QFileInfo given(ToQString(startFile));
         if (!QDir::setCurrent(given.absolutePath())) {
-            std::fprintf(stderr, "orvalo-planer: cannot enter the folder of %s\n",
+            std::fprintf(stderr,
+                         "orvalo-planer: In das Verzeichnis von %s lässt sich nicht wechseln.\n",
                          startFile.c_str());
             return kStartError;
         }

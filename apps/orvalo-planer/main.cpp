@@ -37,12 +37,13 @@ int main(int argc, char** argv) {
         if (!filesOnly && a == "--") {
             filesOnly = true;
         } else if (!filesOnly && a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "orvalo-planer: unknown option %s\n%s", argv[i], kUsage);
+            std::fprintf(stderr, "orvalo-planer: Unbekannte Option %s.\n%s", argv[i], kUsage);
             return kUsageError;
         } else if (startFile.empty()) {
             startFile = a;
         } else {
-            std::fprintf(stderr, "orvalo-planer: more than one calendar file given\n%s", kUsage);
+            std::fprintf(stderr, "orvalo-planer: Es ist mehr als eine Kalenderdatei angegeben.\n%s",
+                         kUsage);
             return kUsageError;
         }
     }

@@ -73,10 +73,10 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
         case FileResult::Ok:
             break;
         case FileResult::Missing:
-            Complain("calendar file not found: " + o.input);
+            Complain("Die Kalenderdatei wurde nicht gefunden: " + o.input);
             return kInputError;
         case FileResult::Failed:
-            Complain("cannot read calendar file: " + o.input);
+            Complain("Die Kalenderdatei konnte nicht gelesen werden: " + o.input);
             return kInputError;
     }
     if (o.parGiven || Exists(o.par)) {
@@ -84,10 +84,10 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
             case FileResult::Ok:
                 break;
             case FileResult::Missing:
-                Complain("parameter file not found: " + o.par);
+                Complain("Die Parameterdatei wurde nicht gefunden: " + o.par);
                 return kInputError;
             case FileResult::Failed:
-                Complain("cannot read parameter file: " + o.par);
+                Complain("Die Parameterdatei konnte nicht gelesen werden: " + o.par);
                 return kInputError;
         }
     }
@@ -102,10 +102,9 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
         CalendarSpan::IndexRange months;
         if (!span.RangeOf(o.firstMonth, o.lastMonth, months)) {
             Complain("--months " + std::to_string(o.firstMonth) + "-" +
-                     std::to_string(o.lastMonth) + ": month " + std::to_string(o.lastMonth) +
-                     " comes before month " + std::to_string(o.firstMonth) +
-                     " in the calendar that begins with month " +
-                     std::to_string(span.StartMonth()));
+                     std::to_string(o.lastMonth) + ": Monat " + std::to_string(o.lastMonth) +
+                     " kommt im Kalender, der mit Monat " + std::to_string(span.StartMonth()) +
+                     " beginnt, vor Monat " + std::to_string(o.firstMonth) + ".");
             return kUsageError;
         }
     }
@@ -113,8 +112,9 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
     // their own.
     if (o.paper != PlannerPaper::A5 && !IsPlannerKind(doc.CalendarKindValue())) {
         Complain("--paper " + std::string(PlannerPaperEntryText(o.paper)) +
-                 " is only for the planners (kinds 8, 9 and 10); this calendar is kind " +
-                 std::to_string(doc.CalendarKindValue()));
+                 " gibt es nur für die Terminplaner (Kalenderart 8, 9 und 10); dieser Kalender "
+                 "hat die Kalenderart " +
+                 std::to_string(doc.CalendarKindValue()) + ".");
         return kInputError;
     }
     doc.holidayChoices.SetEntry(kPlannerPaperEntry, std::string(PlannerPaperEntryText(o.paper)));
@@ -129,13 +129,15 @@ int Run(const RenderOptions& o, StartUpOverlap& startUp) {
     LazyPictureDecoder decoder;
     bool ok = true;
     if (o.days && !WriteDayLines(doc, stdout)) {
-        Complain("cannot write the day lines");
+        Complain("Die Tageszeilen konnten nicht geschrieben werden.");
         ok = false;
     }
     if (!o.save.empty() && SaveWithOwnStartMonth(doc, fileStartMonth, o.save) != FileResult::Ok) {
         Complain(IsNonRegularFile(o.save)
-                     ? o.save + " is no regular file; it is left as it is"
-                     : "cannot write " + o.save + "; an old file of that name is left whole");
+                     ? o.save + " ist keine gewöhnliche Datei; sie bleibt, wie sie ist."
+                     : "Die Datei " + o.save +
+                           " konnte nicht geschrieben werden; eine alte Datei dieses Namens "
+                           "bleibt unversehrt.");
         ok = false;
     }
     bool pictureTold = false;

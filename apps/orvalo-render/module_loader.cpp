@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "complain.h"
+#include "document/system_error_text.h"
 #include "import_module.h"
 #include "qt_module.h"
 
@@ -61,40 +62,40 @@ bool Within(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
 // its end and the first touch of the missing part would kill the process with SIGBUS.
 std::string WhyNoWholeModule(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string("cannot open it: ") + std::strerror(errno);
+    if (fd < 0) return std::string("sie lässt sich nicht öffnen: ") + SystemErrorText(errno);
     struct stat st {};
     ElfW(Ehdr) header{};
     std::string why;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "no regular file";
+        why = "keine gewöhnliche Datei";
     } else if (!ReadAt(fd, &header, sizeof header, 0) ||
                std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
-        why = "no ELF file";
+        why = "keine ELF-Datei";
     } else if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
                header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_type != ET_DYN ||
                header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
                header.e_phnum == PN_XNUM) {
-        why = "no shared library of this machine";
+        why = "keine Programmbibliothek für diesen Rechner";
     } else {
         const auto size = static_cast<std::uint64_t>(st.st_size);
         std::vector<ElfW(Phdr)> segments(header.e_phnum);
         const std::uint64_t table = std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
         if (!Within(header.e_phoff, table, size) ||
             !ReadAt(fd, segments.data(), table, header.e_phoff)) {
-            why = "cut off: its program headers lie past its end";
+            why = "abgeschnitten: ihre Programmköpfe liegen hinter ihrem Ende";
         }
         for (const ElfW(Phdr) & segment : segments) {
             if (!why.empty()) break;
             if (segment.p_type == PT_LOAD && !Within(segment.p_offset, segment.p_filesz, size))
-                why = "cut off: a segment reaches to byte " +
-                      std::to_string(segment.p_offset + segment.p_filesz) + " of " +
+                why = "abgeschnitten: ein Segment reicht bis Byte " +
+                      std::to_string(segment.p_offset + segment.p_filesz) + " von " +
                       std::to_string(size);
         }
         // The section headers come last in the file: a module whose segments happen to lie
         // in the part that arrived is cut off all the same.
         if (why.empty() && header.e_shnum > 0 &&
             !Within(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize, size))
-            why = "cut off: its section headers lie past its end";
+            why = "abgeschnitten: ihre Abschnittsköpfe liegen hinter ihrem Ende";
     }
     ::close(fd);
     return why;
@@ -124,27 +125,29 @@ namespace {
 const ModuleMark* Open(const char* file, const char* entry, const char* needed) {
     const std::string path = ModulePath(file);
     if (path.empty()) {
-        Complain(std::string("cannot find ") + file + " beside orvalo-render or in " +
-                 ORVALO_MODULE_DIR_FROM_BIN + ": " + needed + " cannot be done");
+        Complain(std::string(file) + " ist weder neben orvalo-render noch in " +
+                 ORVALO_MODULE_DIR_FROM_BIN + " zu finden: " + needed + " sind nicht möglich.");
         return nullptr;
     }
     if (const std::string why = WhyNoWholeModule(path); !why.empty()) {
-        Complain("cannot load " + path + ": " + why + ": " + needed + " cannot be done");
+        Complain(path + " kann nicht geladen werden: " + why + ": " + needed +
+                 " sind nicht möglich.");
         return nullptr;
     }
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = ::dlerror();
-        Complain("cannot load " + path + (why != nullptr ? std::string(": ") + why : "") + ": " +
-                 needed + " cannot be done");
+        Complain(path + " kann nicht geladen werden" +
+                 (why != nullptr ? std::string(": ") + why : "") + ": " + needed +
+                 " sind nicht möglich.");
         return nullptr;
     }
     using Entry = const ModuleMark* (*)();
     const auto start = reinterpret_cast<Entry>(::dlsym(handle, entry));
     const ModuleMark* mark = start != nullptr ? start() : nullptr;
     if (mark == nullptr || !SameBuild(*mark)) {
-        Complain(path + " belongs to another build of orvalo-render: " + needed +
-                 " cannot be done");
+        Complain(path + " gehört zu einem anderen Build von orvalo-render: " + needed +
+                 " sind nicht möglich.");
         return nullptr;
     }
     return mark;
@@ -163,8 +166,8 @@ bool ModuleFailed() { return failed.load(); }
 // Each table begins with its mark, so the mark's address is the table's.
 const QtModule* LoadQtModule() {
     static const QtModule* const module = [] {
-        const auto* opened = reinterpret_cast<const QtModule*>(OpenModule(
-            kQtModuleFile, kQtModuleEntry, "pictures other than BMP files and previews"));
+        const auto* opened = reinterpret_cast<const QtModule*>(
+            OpenModule(kQtModuleFile, kQtModuleEntry, "Bilder außer BMP-Dateien und Vorschauen"));
         qtModule.store(opened);
         return opened;
     }();
@@ -175,7 +178,7 @@ const QtModule* QtModuleIfLoaded() { return qtModule.load(); }
 
 const ImportModule* LoadImportModule() {
     static const ImportModule* const module = reinterpret_cast<const ImportModule*>(
-        OpenModule(kImportModuleFile, kImportModuleEntry, "imports"));
+        OpenModule(kImportModuleFile, kImportModuleEntry, "Importe"));
     return module;
 }
 

@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
+
+#include "document/system_error_text.h"
 
 namespace orvalo {
 
@@ -33,7 +34,7 @@ std::string OutputFile::WhyUnwritable() {
     do {
         n = pwrite(fd, zeros.data(), zeros.size(), end);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) return std::string("cannot write: ") + std::strerror(errno);
+    if (n < 0) return std::string("Schreibfehler: ") + SystemErrorText(errno);
     // Given back: the file is dropped anyway, but until then it takes no more than it did.
     if (ftruncate(fd, st.st_size) != 0) return {};
     return {};

@@ -43,7 +43,7 @@ bool PreviewPng(Document& doc, JobServices& services, const HeadlessPreview& pre
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        why = "cannot encode the image";
+        why = "das Bild lässt sich nicht kodieren";
         return false;
     }
     png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));

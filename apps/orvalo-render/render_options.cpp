@@ -96,18 +96,19 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         };
         std::string v, w;
         if (a == "--pdf") {
-            if (!value(o.pdf) || o.pdf.empty()) return fail("--pdf needs a file name");
+            if (!value(o.pdf) || o.pdf.empty()) return fail("--pdf braucht einen Dateinamen.");
         } else if (a == "--trace") {
-            if (!value(o.trace) || o.trace.empty()) return fail("--trace needs a file name");
+            if (!value(o.trace) || o.trace.empty())
+                return fail("--trace braucht einen Dateinamen.");
         } else if (a == "--png") {
-            if (!value(o.png) || o.png.empty()) return fail("--png needs a file name");
+            if (!value(o.png) || o.png.empty()) return fail("--png braucht einen Dateinamen.");
         } else if (a == "--save") {
-            if (!value(o.save) || o.save.empty()) return fail("--save needs a file name");
+            if (!value(o.save) || o.save.empty()) return fail("--save braucht einen Dateinamen.");
         } else if (a == "--import") {
-            if (!value(v) || v.empty()) return fail("--import needs a file name");
+            if (!value(v) || v.empty()) return fail("--import braucht einen Dateinamen.");
             o.imports.push_back(v);
         } else if (a == "--par") {
-            if (!value(o.par) || o.par.empty()) return fail("--par needs a file name");
+            if (!value(o.par) || o.par.empty()) return fail("--par braucht einen Dateinamen.");
             o.parGiven = true;
         } else if (a == "--preview") {
             o.preview = true;
@@ -116,74 +117,80 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (a == "--days") {
             o.days = true;
         } else if (a == "--zoom") {
-            if (!value(v)) return fail("--zoom needs 1, 2 or 3");
-            if (v != "1" && v != "2" && v != "3") return fail("--zoom must be 1, 2 or 3");
+            if (!value(v)) return fail("--zoom braucht 1, 2 oder 3.");
+            if (v != "1" && v != "2" && v != "3")
+                return fail("--zoom muss 1, 2 oder 3 sein, nicht " + v + ".");
             o.zoom = TruncToInt(Val(v));
         } else if (a == "--scroll") {
             if (!value(v) || !value(w) || !IsNumber(v) || !IsNumber(w))
-                return fail("--scroll needs two numbers X Y");
+                return fail("--scroll braucht zwei Zahlen X Y.");
             o.scrollX = std::clamp(Val(v), 0.0, kMaxScrollX);
             o.scrollY = std::clamp(Val(w), 0.0, kMaxScrollY);
         } else if (a == "--dpi") {
-            if (!value(v) || !IsNumber(v)) return fail("--dpi needs a number");
+            if (!value(v) || !IsNumber(v)) return fail("--dpi braucht eine Zahl.");
             const int dpi = TruncToInt(Val(v));
             if (dpi < kMinDpi || dpi > kMaxDpi)
-                return fail("--dpi must lie between " + std::to_string(kMinDpi) + " and " +
-                            std::to_string(kMaxDpi));
+                return fail("--dpi muss zwischen " + std::to_string(kMinDpi) + " und " +
+                            std::to_string(kMaxDpi) + " liegen.");
             o.dpi = dpi;
         } else if (a == "--copies") {
             if (!value(o.copies) || !CopyCountAccepted(o.copies))
-                return fail("--copies must be a number from 1 to 999");
+                return fail("--copies muss eine Zahl von 1 bis 999 sein.");
         } else if (a == "--photo-ppi") {
             if (!value(o.photoPpi) || !PhotoPpiOfText(o.photoPpi))
-                return fail("--photo-ppi must be a whole number from " +
-                            std::to_string(kMinPhotoPpi) + " to " + std::to_string(kMaxPhotoPpi));
+                return fail("--photo-ppi muss eine ganze Zahl von " + std::to_string(kMinPhotoPpi) +
+                            " bis " + std::to_string(kMaxPhotoPpi) + " sein.");
         } else if (a == "--paper") {
-            if (!value(v)) return fail("--paper needs a5, a4-2, a4-2-duplex or tablet");
+            if (!value(v)) return fail("--paper braucht a5, a4-2, a4-2-duplex oder tablet.");
             const std::optional<PlannerPaper> paper = PlannerPaperOfWord(v);
-            if (!paper) return fail("--paper must be a5, a4-2, a4-2-duplex or tablet, not " + v);
+            if (!paper)
+                return fail("--paper muss a5, a4-2, a4-2-duplex oder tablet sein, nicht " + v +
+                            ".");
             o.paper = *paper;
         } else if (a == "--start-month") {
-            if (!value(v)) return fail("--start-month needs a month from 1 to 12");
+            if (!value(v)) return fail("--start-month braucht einen Monat von 1 bis 12.");
             o.startMonth = MonthOfText(v);
             if (o.startMonth == 0)
-                return fail("--start-month must be a month from 1 to 12, not " + v);
+                return fail("--start-month muss ein Monat von 1 bis 12 sein, nicht " + v + ".");
         } else if (a == "--months") {
-            if (!value(v)) return fail("--months needs A-B, two months from 1 to 12");
+            if (!value(v)) return fail("--months braucht A-B, zwei Monate von 1 bis 12.");
             const std::size_t dash = v.find('-');
             const int first = dash == std::string::npos ? 0 : MonthOfText(v.substr(0, dash));
             const int last = dash == std::string::npos ? 0 : MonthOfText(v.substr(dash + 1));
             if (first == 0 || last == 0)
-                return fail("--months must be A-B, two months from 1 to 12, not " + v);
+                return fail("--months muss A-B sein, zwei Monate von 1 bis 12, nicht " + v + ".");
             o.firstMonth = first;
             o.lastMonth = last;
         } else if (a == "--margin") {
             if (!value(o.margin) || !IsNumber(o.margin) || Val(o.margin) < 0 ||
                 Val(o.margin) > kMaxPrintMarginMm)
-                return fail("--margin must be a number of millimetres from 0 to " +
-                            NumText(kMaxPrintMarginMm));
+                return fail("--margin muss eine Millimeterzahl von 0 bis " +
+                            NumText(kMaxPrintMarginMm) + " sein.");
         } else if (a == "--state") {
-            if (!value(o.state)) return fail("--state needs a state code: " + StateCodeList());
+            if (!value(o.state))
+                return fail("--state braucht das Kürzel eines Bundeslandes: " + StateCodeList() +
+                            ".");
             if (FindStatePreset(o.state) == nullptr)
-                return fail("unknown state " + o.state + "; valid codes: " + StateCodeList());
+                return fail("Unbekanntes Bundesland " + o.state +
+                            "; gültig sind: " + StateCodeList() + ".");
         } else if (a.size() > 1 && a[0] == '-') {
-            return fail("unknown option " + a);
+            return fail("Unbekannte Option " + a + ".");
         } else if (o.input.empty()) {
             o.input = a;
         } else {
-            return fail("more than one calendar file given");
+            return fail("Es ist mehr als eine Kalenderdatei angegeben.");
         }
     }
-    if (o.input.empty()) return fail("no calendar file given");
+    if (o.input.empty()) return fail("Es ist keine Kalenderdatei angegeben.");
     if (o.preview && o.png.empty() && o.trace.empty())
-        return fail("--preview needs --png and/or --trace");
-    if (!o.png.empty() && !o.preview) return fail("--png works only with --preview");
+        return fail("--preview braucht --png und/oder --trace.");
+    if (!o.png.empty() && !o.preview) return fail("--png geht nur mit --preview.");
     if (o.preview && (!o.pdf.empty() || o.testCorner))
-        return fail("--preview cannot be combined with --pdf or --test-corner");
+        return fail("--preview geht nicht zusammen mit --pdf oder --test-corner.");
     if (o.testCorner && o.pdf.empty() && o.trace.empty())
-        return fail("--test-corner needs --pdf and/or --trace");
+        return fail("--test-corner braucht --pdf und/oder --trace.");
     if (o.pdf.empty() && o.trace.empty() && o.png.empty() && o.save.empty() && !o.days)
-        return fail("nothing to do: give --pdf, --trace, --preview, --days or --save");
+        return fail("Nichts zu tun: bitte --pdf, --trace, --preview, --days oder --save angeben.");
     return o;
 }
 

@@ -39,7 +39,8 @@ HeadlessPreview PreviewOf(const RenderOptions& o) {
 }
 
 bool CannotWrite(const std::string& path, const std::string& why) {
-    Complain("cannot write " + path + (why.empty() ? "" : " (" + why + ")"));
+    Complain("Die Datei " + path + " konnte nicht geschrieben werden" +
+             (why.empty() ? "" : " (" + why + ")") + ".");
     return false;
 }
 
@@ -80,7 +81,7 @@ bool WritePdf(Document doc, const RenderOptions& o, PictureDecoder& decoder, boo
     switch (printed.result) {
         case PdfResult::Empty:
             file.Discard();
-            Complain("nothing was printed, " + o.pdf + " not written");
+            Complain("Es wurde nichts gedruckt; " + o.pdf + " wurde nicht geschrieben.");
             return false;
         case PdfResult::Failed:
             return CannotWrite(o.pdf, file.WhyUnwritable());
@@ -89,7 +90,7 @@ bool WritePdf(Document doc, const RenderOptions& o, PictureDecoder& decoder, boo
     }
     if (!PdfEndsWithTrailer(file.TemporaryPath())) {
         const std::string why = file.WhyUnwritable();
-        return CannotWrite(o.pdf, why.empty() ? "incomplete" : why);
+        return CannotWrite(o.pdf, why.empty() ? "unvollständig" : why);
     }
     if (!file.Commit(NotStopped)) return NotStopped() && CannotWrite(o.pdf, file.Error());
     return true;
@@ -106,7 +107,7 @@ bool WritePrintTrace(Document doc, const RenderOptions& o, PictureDecoder& decod
 
 bool WritePng(Document doc, const RenderOptions& o, bool& pictureTold) {
     const QtModule* module = LoadQtModule();
-    if (module == nullptr) return CannotWrite(o.png, "the Qt module is missing");
+    if (module == nullptr) return CannotWrite(o.png, "das Qt-Modul fehlt");
     RenderServices services(&pictureTold);
     std::string png;
     std::string why;

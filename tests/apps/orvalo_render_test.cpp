@@ -79,21 +79,21 @@ TEST(OrvaloRender, BadUsageAndMissingInputsExitWith2) {
         const char* message;
     };
     const Case cases[] = {
-        {{}, "no calendar file"},
-        {{kal}, "nothing to do"},
-        {{kal, "--bogus"}, "unknown option"},
-        {{kal, "--preview"}, "--preview needs"},
-        {{kal, "--png", "x.png"}, "--png works only"},
-        {{kal, "--test-corner"}, "--test-corner needs"},
+        {{}, "Es ist keine Kalenderdatei angegeben."},
+        {{kal}, "Nichts zu tun"},
+        {{kal, "--bogus"}, "Unbekannte Option --bogus."},
+        {{kal, "--preview"}, "--preview braucht"},
+        {{kal, "--png", "x.png"}, "--png geht nur mit --preview"},
+        {{kal, "--test-corner"}, "--test-corner braucht"},
         {{kal, "--preview", "--png", "x.png", "--zoom", "4"}, "--zoom"},
         {{kal, "--trace", "t.txt", "--dpi", "abc"}, "--dpi"},
-        {{kal, "--pdf"}, "--pdf needs"},
+        {{kal, "--pdf"}, "--pdf braucht"},
         {{kal, "--preview", "--trace", "t.txt", "--scroll", "1"}, "--scroll"},
         {{f.Path("missing.kal"), "--days"}, "missing.kal"},
         {{kal, "--days", "--par", f.Path("missing.par")}, "missing.par"},
         {{kal, "--pdf", "x.pdf", "--margin", "31"}, "--margin"},
         {{kal, "--pdf", "x.pdf", "--margin", "-1"}, "--margin"},
-        {{kal, "--pdf", "x.pdf", "--paper", "tablet"}, "only for the planners"},
+        {{kal, "--pdf", "x.pdf", "--paper", "tablet"}, "gibt es nur für die Terminplaner"},
     };
     for (const Case& c : cases) {
         const Result r = f.Run(c.args);
@@ -167,7 +167,7 @@ TEST(OrvaloRender, SaveWritesTheCalendarAgain) {
 
     const Result unwritable = f.Run({kal, "--save", f.Path("no/such/dir/b.kal")});
     EXPECT_NE(unwritable.exitCode, 0);
-    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
+    EXPECT_NE(unwritable.err.find("konnte nicht geschrieben werden"), std::string::npos);
 }
 
 // A small tmpfs mounted for one test, filled up on demand: the real full disk.
@@ -250,7 +250,9 @@ TEST(OrvaloRender, AFullDiskLeavesTheOldFileAndNoOtherAndExitsWith2) {
         args.insert(args.end(), {OptionFor(c), target});
         const Result r = f.Run(args);
         EXPECT_EQ(r.exitCode, 2) << r.err;
-        EXPECT_NE(r.err.find("cannot write " + target), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Die Datei " + target + " konnte nicht geschrieben werden"),
+                  std::string::npos)
+            << r.err;
         EXPECT_EQ(ReadAll(target), "the old file");
         EXPECT_EQ(disk.Names(), (std::vector<std::string>{"fill", c.name}));
         fs::remove(disk.Path("fill"));
@@ -292,12 +294,12 @@ TEST(OrvaloRender, OutputsThatCannotBeWrittenExitWith2AndLeaveNothing) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Result r = f.Run({kal, "--trace", fifo});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("sie ist keine gewöhnliche Datei"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_fifo(fifo));
 
     r = f.Run({kal, "--pdf", f.Path("no/such/dir/out.pdf")});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("konnte nicht geschrieben werden"), std::string::npos) << r.err;
 
     const std::string real = f.Path("real.txt");
     WriteAll(real, "old");
@@ -316,7 +318,9 @@ TEST(OrvaloRender, OutputsThatCannotBeWrittenExitWith2AndLeaveNothing) {
         << std::strerror(errno);
     r = f.Run({kal, "--trace", disk.Path("out.txt")});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("cannot write " + disk.Path("out.txt")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Die Datei " + disk.Path("out.txt") + " konnte nicht geschrieben werden"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(ReadAll(disk.Path("out.txt")), "the old file");
     EXPECT_EQ(disk.Names(), std::vector<std::string>{"out.txt"});
 }
@@ -333,7 +337,7 @@ TEST(OrvaloRender, CopyCountsThatCannotBeMeantAreRefused) {
     for (const char* copies : {"0", "abc", "1e9", "1000", "", "-3"}) {
         const Result r = f.Run({kal, "--pdf", f.Path("out.pdf"), "--copies", copies});
         EXPECT_EQ(r.exitCode, 2) << copies;
-        EXPECT_NE(r.err.find("--copies must be a number from 1 to 999"), std::string::npos)
+        EXPECT_NE(r.err.find("--copies muss eine Zahl von 1 bis 999 sein."), std::string::npos)
             << copies << "\n"
             << r.err;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(f.Path("out.pdf")))) << copies;

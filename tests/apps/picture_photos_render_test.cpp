@@ -105,7 +105,8 @@ TEST(PicturePhotosRender, PhotoResolutionMakesPrintedPhotosNoFinerForThatRunOnly
     for (const char* wrong : {"abc", "49", "1201", "300.5", ""}) {
         const auto [exit, err] = run({"--photo-ppi", wrong}, "falsch.txt");
         EXPECT_EQ(exit, 2) << wrong;
-        EXPECT_NE(err.find("--photo-ppi must be a whole number from 50 to 1200"), std::string::npos)
+        EXPECT_NE(err.find("--photo-ppi muss eine ganze Zahl von 50 bis 1200 sein."),
+                  std::string::npos)
             << wrong << "\n"
             << err;
     }

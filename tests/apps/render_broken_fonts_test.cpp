@@ -90,8 +90,8 @@ class RenderBrokenFonts : public ::testing::Test {
 };
 
 std::string Said(const fs::path& file) {
-    return "font file " + file.string() +
-           " for \"times new roman\" (weight 400) cannot be opened: ";
+    return "Die Schriftdatei " + file.string() +
+           " für \"times new roman\" (Stärke 400) lässt sich nicht öffnen: ";
 }
 
 struct Damage {
@@ -116,19 +116,19 @@ TEST_F(RenderBrokenFonts, AFontThatCannotBeOpenedGivesWayToTheNextMatchAndIsTold
              OverwriteInPlace(font, test::ReadAll(font).substr(0, 5000));
              return font;
          },
-         0, "FreeType finds no face 0 in it"},
+         0, "FreeType findet in ihr keinen Schriftschnitt 0 "},
         {"emptied where it lies",
          [](const fs::path&, const fs::path& font, const fs::path&) {
              OverwriteInPlace(font, "");
              return font;
          },
-         0, "it is empty"},
+         0, "sie ist leer; "},
         {"a kept answer naming a folder",
          [](const fs::path& root, const fs::path&, const fs::path& answers) {
              KeptAnswerNames(answers, (root / "home").string(), 0);
              return root / "home";
          },
-         0, "it is no regular file"},
+         0, "sie ist keine gewöhnliche Datei; "},
         {"a kept answer naming a FIFO",
          [](const fs::path& root, const fs::path&, const fs::path& answers) {
              const fs::path fifo = root / "rohr.ttf";
@@ -136,13 +136,13 @@ TEST_F(RenderBrokenFonts, AFontThatCannotBeOpenedGivesWayToTheNextMatchAndIsTold
              KeptAnswerNames(answers, fifo.string(), 0);
              return fifo;
          },
-         0, "it is no regular file"},
+         0, "sie ist keine gewöhnliche Datei; "},
         {"a kept answer naming a face the file lacks",
          [](const fs::path&, const fs::path& font, const fs::path& answers) {
              KeptAnswerNames(answers, font.string(), 3);
              return font;
          },
-         3, "FreeType finds no face 3 in it"},
+         3, "FreeType findet in ihr keinen Schriftschnitt 3 "},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
@@ -180,7 +180,7 @@ TEST_F(RenderBrokenFonts, WithoutAnswersFileACutOffFontIsToldAndReplacedToo) {
     const test::RenderRun run = Print("ohne.pdf");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find(Said(Regular())), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("is used for \"times new roman\" (weight 400) instead"),
+    EXPECT_NE(run.err.find("Für \"times new roman\" (Stärke 400) wird stattdessen "),
               std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(Answers()));

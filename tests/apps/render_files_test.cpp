@@ -68,10 +68,12 @@ TEST_F(RenderFilesTest, InputsThatAreNoRegularFileAreRefusedAtOnce) {
         const char* says;
     };
     const Case cases[] = {
-        {{Path("rohr.kal"), "--days"}, "cannot read calendar file"},
-        {{Path("nullen.kal"), "--days"}, "cannot read calendar file"},
-        {{Path("alt.kal"), "--par", Path("rohr.kal"), "--days"}, "cannot read parameter file"},
-        {{Path("alt.kal"), "--par", Path("zufall.par"), "--days"}, "cannot read parameter file"},
+        {{Path("rohr.kal"), "--days"}, "Die Kalenderdatei konnte nicht gelesen werden"},
+        {{Path("nullen.kal"), "--days"}, "Die Kalenderdatei konnte nicht gelesen werden"},
+        {{Path("alt.kal"), "--par", Path("rohr.kal"), "--days"},
+         "Die Parameterdatei konnte nicht gelesen werden"},
+        {{Path("alt.kal"), "--par", Path("zufall.par"), "--days"},
+         "Die Parameterdatei konnte nicht gelesen werden"},
     };
     for (const Case& c : cases) {
         const Result r = Render(c.args);
@@ -89,7 +91,9 @@ TEST_F(RenderFilesTest, SaveOntoNoRegularFileIsRefused) {
         const Result r = Render({Path("alt.kal"), "--save", Path(target)});
         ASSERT_TRUE(r.finished) << target;
         EXPECT_NE(r.exitCode, 0) << target;
-        EXPECT_NE(r.err.find("no regular file"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("ist keine gewöhnliche Datei; sie bleibt, wie sie ist."),
+                  std::string::npos)
+            << r.err;
     }
     EXPECT_TRUE(fs::is_fifo(Path("rohr.kal")));
     EXPECT_TRUE(fs::is_symlink(Path("nichts.kal")));
@@ -104,7 +108,7 @@ TEST_F(RenderFilesTest, SaveOntoAFullDiskFailsAndKeepsTheOldFile) {
     ASSERT_TRUE(disk.Fill());
     const Result r = Render({Path("alt.kal"), "--save", disk.Path("OUT.kal")});
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("konnte nicht geschrieben werden"), std::string::npos) << r.err;
     EXPECT_EQ(ReadBytes(disk.Path("OUT.kal")), old);
     EXPECT_EQ(disk.Names(), (std::vector<std::string>{"OUT.kal", "fill"}));
 }
@@ -123,7 +127,7 @@ TEST_F(RenderFilesTest, EveryOutputOntoAFullDiskSaysWhy) {
         {{"--trace"}, "wand.txt"},
         {{"--preview", "--png"}, "wand.png"},
     };
-    const std::string why = "(cannot write: "s + std::strerror(ENOSPC) + ")";
+    const std::string why = "(Schreibfehler: kein Platz mehr auf dem Datenträger).";
     for (const std::uintmax_t room : {std::uintmax_t{0}, std::uintmax_t{8 * 1024}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(room) + " bytes free");
@@ -133,7 +137,8 @@ TEST_F(RenderFilesTest, EveryOutputOntoAFullDiskSaysWhy) {
             args.push_back(disk.Path(c.name));
             const Result r = Render(args);
             EXPECT_EQ(r.exitCode, 2) << r.err;
-            EXPECT_NE(r.err.find("cannot write " + disk.Path(c.name) + " " + why),
+            EXPECT_NE(r.err.find("Die Datei " + disk.Path(c.name) +
+                                 " konnte nicht geschrieben werden " + why),
                       std::string::npos)
                 << r.err;
             EXPECT_EQ(disk.Names(), std::vector<std::string>{"fill"});
@@ -210,7 +215,9 @@ TEST_F(RenderFilesTest, AReadOnlyOutputIsRefusedAndLeftAsItIs) {
                              : test::RunRenderAt("setpriv", args, {}, {{"HOME", dir_.string()}});
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 2) << r.err;
-        EXPECT_NE(r.err.find("cannot write " + target + " (it is read-only)"), std::string::npos)
+        EXPECT_NE(r.err.find("Die Datei " + target +
+                             " konnte nicht geschrieben werden (sie ist schreibgeschützt)."),
+                  std::string::npos)
             << r.err;
         EXPECT_EQ(ReadBytes(target), "alt");
         EXPECT_EQ(ModeOf(target), 0444u);

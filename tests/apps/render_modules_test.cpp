@@ -95,20 +95,25 @@ TEST_F(RenderModules, ARunWhoseModuleIsMissingSaysSoAndFails) {
     const test::RenderRun photos = test::RunRenderAt(
         tool.string(), Args({"fotos.kal", "--pdf", "OUT/f.pdf"}), kExamples.string());
     EXPECT_EQ(photos.exitCode, 2);
-    EXPECT_NE(photos.err.find("cannot find orvalo-render-qt.so"), std::string::npos) << photos.err;
+    EXPECT_NE(photos.err.find("orvalo-render-qt.so ist weder neben orvalo-render noch in "),
+              std::string::npos)
+        << photos.err;
 
     const test::RenderRun png =
         test::RunRenderAt(tool.string(), Args({"monthly.kal", "--preview", "--png", "OUT/m.png"}),
                           kExamples.string());
     EXPECT_EQ(png.exitCode, 2);
-    EXPECT_NE(png.err.find("cannot write"), std::string::npos) << png.err;
+    EXPECT_NE(png.err.find("konnte nicht geschrieben werden (das Qt-Modul fehlt)"),
+              std::string::npos)
+        << png.err;
     EXPECT_FALSE(fs::exists(root_ / "m.png"));
 
     const test::RenderRun import = test::RunRenderAt(
         tool.string(), Args({"monthly.kal", "--import", "OUT/fest.ics", "--days"}),
         kExamples.string());
     EXPECT_EQ(import.exitCode, 2);
-    EXPECT_NE(import.err.find("cannot find orvalo-render-import.so"), std::string::npos)
+    EXPECT_NE(import.err.find("orvalo-render-import.so ist weder neben orvalo-render noch in "),
+              std::string::npos)
         << import.err;
     EXPECT_EQ(import.out, "");
 }
@@ -133,7 +138,8 @@ TEST_F(RenderModules, AModuleOfAnotherBuildIsRefused) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_NE(run.err.find((tool.parent_path() / "orvalo-render-import.so").string() +
-                           " belongs to another build of orvalo-render: imports cannot be done"),
+                           " gehört zu einem anderen Build von orvalo-render: Importe sind nicht "
+                           "möglich."),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, "");
@@ -163,22 +169,22 @@ TEST_F(RenderModules, ADamagedModuleIsRefusedBeforeItIsLoaded) {
     const std::vector<std::string> imports = {"monthly.kal", "--import", "OUT/fest.ics", "--days"};
     const std::vector<Case> cases = {
         {"the Qt module's first 300 kB", "orvalo-render-qt.so", qt.substr(0, 300000), photos,
-         "cut off: a segment reaches to byte"},
+         "abgeschnitten: ein Segment reicht bis Byte"},
         // Its segments may all lie in the part that arrived; it is cut off all the same.
         {"the import module's first 300 kB", "orvalo-render-import.so", import.substr(0, 300000),
-         imports, "cut off: "},
+         imports, "abgeschnitten: "},
         {"all but its last byte", "orvalo-render-import.so", import.substr(0, import.size() - 1),
-         imports, "cut off: its section headers lie past its end"},
+         imports, "abgeschnitten: ihre Abschnittsköpfe liegen hinter ihrem Ende"},
         {"its first 4 kB", "orvalo-render-import.so", import.substr(0, 4096), imports,
-         "cut off: a segment reaches to byte"},
+         "abgeschnitten: ein Segment reicht bis Byte"},
         {"its ELF header only", "orvalo-render-import.so", import.substr(0, 64), imports,
-         "cut off: its program headers lie past its end"},
+         "abgeschnitten: ihre Programmköpfe liegen hinter ihrem Ende"},
         {"program headers past its end", "orvalo-render-import.so", farHeaders, imports,
-         "cut off: its program headers lie past its end"},
+         "abgeschnitten: ihre Programmköpfe liegen hinter ihrem Ende"},
         {"of another machine's class", "orvalo-render-import.so", wrongClass, imports,
-         "no shared library of this machine"},
-        {"an empty file", "orvalo-render-import.so", "", imports, "no ELF file"},
-        {"a text", "orvalo-render-import.so", "kein Modul\n", imports, "no ELF file"},
+         "keine Programmbibliothek für diesen Rechner"},
+        {"an empty file", "orvalo-render-import.so", "", imports, "keine ELF-Datei"},
+        {"a text", "orvalo-render-import.so", "kein Modul\n", imports, "keine ELF-Datei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,9 +194,9 @@ TEST_F(RenderModules, ADamagedModuleIsRefusedBeforeItIsLoaded) {
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 2) << run.err;
         const std::string said =
-            "cannot load " + (tool.parent_path() / c.module).string() + ": " + c.why;
+            (tool.parent_path() / c.module).string() + " kann nicht geladen werden: " + c.why;
         EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("cannot be done"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("sind nicht möglich."), std::string::npos) << run.err;
     }
 }
 
