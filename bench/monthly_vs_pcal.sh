@@ -47,7 +47,7 @@ for cores in one all; do
     r=$(awk '{print $2 / $1}' pairs.txt | median)
     awk -v c="$cores" -v n="$runs" -v p="$p" -v o="$o" -v r="$r" 'BEGIN {
         printf "%s core(s), %d pairs: pcal + ps2pdf median %.0f ms, orvalo-render median %.0f ms, ", c, n, p / 1000, o / 1000
-        printf "paired median ratio %.2f (target at most 0.30 on one core)\n", r }'
+        printf "paired median ratio %.2f (target at most 0.25 on one core)\n", r }'
 done
 /usr/bin/time -v "$render" monthly.kal --pdf ours.pdf 2>time.txt >/dev/null
 awk -F: '/Maximum resident/ {printf "orvalo-render peak memory: %.0f MB\n", $2 / 1024}' time.txt
