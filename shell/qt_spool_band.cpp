@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform_qt/qt_text.h"
+#include "windows/alert_buttons.h"
 
 namespace orvalo {
 
@@ -42,7 +43,9 @@ std::unique_ptr<QWidget> ShowSpoolBand(std::string_view text, ScreenSize screen,
         label->setGeometry(kSpoolButtonMargin, kSpoolButtonMargin, band->width() - buttonRoom,
                            kSpoolHeight - 2 * kSpoolButtonMargin);
     }
-    auto* cancel = new QPushButton(ToQString(kCancelPrintButton), band.get());
+    // With its letter, as every button has: Alt+D stops the print as Escape does.
+    auto* cancel =
+        new QPushButton(ToQString(MarkedButtonLabels(kCancelPrintButton).front()), band.get());
     cancel->setGeometry(band->width() - kSpoolButtonWidth - kSpoolButtonMargin, kSpoolBandTop,
                         kSpoolButtonWidth, kSpoolBandHeight);
     QObject::connect(cancel, &QPushButton::clicked, cancel,

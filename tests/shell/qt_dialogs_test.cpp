@@ -856,7 +856,7 @@ TEST(QtDialogs, SpoolWindowCancelsByItsButtonAndByEscape) {
     EXPECT_EQ(band->height(), 70);
     QPushButton* button = nullptr;
     for (QPushButton* b : band->findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("Druck abbrechen")) button = b;
+        if (b->text() == QStringLiteral("&Druck abbrechen")) button = b;
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(band->geometry().contains(button->mapToGlobal(button->rect().center())));
     EXPECT_FALSE(dialogs.TakePrintCancel());
