@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <string>
 #include <vector>
 
 #include "platform_qt/qt_text.h"
@@ -34,8 +35,9 @@ int RunAlert(AlertKind kind, std::string_view text, int defaultButton, std::stri
             break;
     }
     std::vector<QPushButton*> added;
-    for (const QString& label : ToQString(buttons).split(QLatin1Char('|')))
-        added.push_back(box.addButton(label, QMessageBox::AcceptRole));
+    // Each with a key of its own, so Alt and its letter answer the box.
+    for (const std::string& label : MarkedButtonLabels(buttons))
+        added.push_back(box.addButton(ToQString(label), QMessageBox::AcceptRole));
     const auto count = static_cast<int>(added.size());
     if (defaultButton >= 1 && defaultButton <= count)
         box.setDefaultButton(added[static_cast<size_t>(defaultButton - 1)]);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRect>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -231,8 +232,18 @@ QtDrawingWindow::QtDrawingWindow(const DrawingWindowSpec& layout, const PostEven
         QObject::connect(bar, &QAbstractSlider::sliderReleased, bar,
                          [postScroll] { postScroll(ScrollAction::ThumbPosition); });
     }
-    w.resize(layout.width - kSizeableFrameWidth, layout.height - kSizeableFrameHeight);
-    w.move(layout.x, layout.y);
+    // Wholly on the screen's free area, frame included: on a small screen at a desktop scale of
+    // 2 the record's width is wider than the screen, and the bars scroll what is cut off.
+    QRect outer(layout.x, layout.y, layout.width, layout.height);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        outer.setWidth(std::min(outer.width(), free.width()));
+        outer.setHeight(std::min(outer.height(), free.height()));
+        outer.moveLeft(std::clamp(outer.left(), free.left(), free.right() + 1 - outer.width()));
+        outer.moveTop(std::clamp(outer.top(), free.top(), free.bottom() + 1 - outer.height()));
+    }
+    w.resize(outer.width() - kSizeableFrameWidth, outer.height() - kSizeableFrameHeight);
+    w.move(outer.topLeft());
     w.setFocusProxy(surface_);
     (void)w.winId();  // the window handle must be watched before its first exposure
     if (QWindow* handle = w.windowHandle())

@@ -1,5 +1,6 @@
 #include "shell/qt_status_line.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,7 +22,7 @@ class StatusLine final : public QLabel {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
+        const QString shown = ShortenedStatusText(fontMetrics(), text(), room.width());
         // The tooltip follows the text: whole where the line had to shorten it.
         const QString tip = shown == text() ? QString() : text();
         if (toolTip() != tip) setToolTip(tip);
@@ -31,6 +32,19 @@ class StatusLine final : public QLabel {
 };
 
 }  // namespace
+
+QString ShortenedStatusText(const QFontMetrics& metrics, const QString& text, int width) {
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    // A path's last part is what tells one PDF from another: the folders give way first.
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) {
+        const QString name = text.mid(slash);
+        const int room = width - metrics.horizontalAdvance(name);
+        const QString head = metrics.elidedText(text.left(slash), Qt::ElideRight, room);
+        if (room > 0 && !head.isEmpty()) return head + name;
+    }
+    return metrics.elidedText(text, Qt::ElideMiddle, width);
+}
 
 QWidget* MakeStatusLine(const QString& text, QWidget* parent) {
     return new StatusLine(text, parent);

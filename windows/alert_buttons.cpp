@@ -1,6 +1,7 @@
 #include "windows/alert_buttons.h"
 
 #include <array>
+#include <set>
 
 namespace orvalo {
 
@@ -14,7 +15,39 @@ std::string_view Trimmed(std::string_view label) {
     return label;
 }
 
+bool IsAsciiLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
+
+std::vector<std::string> MarkedButtonLabels(std::string_view buttons) {
+    std::vector<std::string> marked;
+    std::set<char> taken;
+    for (size_t start = 0;;) {
+        const size_t bar = buttons.find('|', start);
+        const std::string_view label =
+            buttons.substr(start, bar == std::string_view::npos ? bar : bar - start);
+        std::string out;
+        bool keyed = false;
+        for (const char c : label) {
+            // Umlauts and other letters of more than one byte are passed over: the key is an
+            // ASCII letter or digit.
+            if (!keyed && IsAsciiLetterOrDigit(c) && taken.insert(Lower(c)).second) {
+                out += '&';
+                keyed = true;
+            }
+            out += c;
+            if (c == '&') out += '&';
+        }
+        marked.push_back(std::move(out));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return marked;
+}
 
 int CancellingButton(std::string_view buttons) {
     int count = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace orvalo {
 namespace {
 
@@ -24,6 +27,27 @@ TEST(CancellingButton, IsTheTakingBackButtonOrTheOnlyOne) {
         {"", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(CancellingButton(c.buttons), c.cancelling) << c.buttons;
+}
+
+// Each button of an alert gets a key of its own, so Alt and the letter answer it.
+TEST(MarkedButtonLabels, GiveEachButtonAKeyOfItsOwn) {
+    struct Case {
+        const char* buttons;
+        std::vector<std::string> marked;
+    };
+    const Case cases[] = {
+        {" Ok ", {" &Ok "}},
+        {" Ende | Abbruch|Daten speichern", {" &Ende ", " &Abbruch", "&Daten speichern"}},
+        {"Ersetzen|Abbrechen", {"&Ersetzen", "&Abbrechen"}},
+        {" Speichern | Verwerfen | Abbrechen ", {" &Speichern ", " &Verwerfen ", " &Abbrechen "}},
+        {"100%|200%|300%", {"&100%", "&200%", "&300%"}},
+        // A first letter taken, whatever its case, gives way to the next free one.
+        {"Laden|laufen|Löschen", {"&Laden", "l&aufen", "Lö&schen"}},
+        {"Ja|Nein|J&N", {"&Ja", "&Nein", "J&&N"}},
+        {"Ok|ok|OK", {"&Ok", "o&k", "OK"}},
+        {"", {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MarkedButtonLabels(c.buttons), c.marked) << c.buttons;
 }
 
 }  // namespace

@@ -114,16 +114,16 @@ echo "alerts $shown preview ${preview:+open}" > result.txt
 }
 
 // "Drucken" with 999 copies of the day planner and no printer: "Druck abbrechen", and then
-// Escape in a second print, stop it at a page end; the band goes, no further file appears, and
-// the PDF being written is gone (every file left is a whole PDF). The day planner runs long
-// enough in one go; the wall calendar would stop at its second-sheet question first.
+// Escape in a second print and Alt+D in a third, stop it at a page end; the band goes, no further
+// file appears, and the PDF being written is gone (every file left is a whole PDF). The day planner
+// runs long enough in one go; the wall calendar would stop at its second-sheet question first.
 TEST(GuiStart, PrintStopsByDruckAbbrechenAndByEscape) {
     std::string skip;
     const std::string result = DriveProgram("cancel", R"SH(
 files() { ls *.pdf 2>/dev/null | wc -l; }
 whole() { for f in *.pdf; do [ -e "$f" ] || continue; pdfinfo "$f" >/dev/null 2>&1 || echo broken; done; }
 click "$win" 350 112                   # Terminplaner - 1 Tag/Seite
-for how in button escape; do
+for how in button escape letter; do
   click "$win" 230 425                 # Drucken
   s=$(timeout 10 xdotool search --sync --onlyvisible --name '^Druckereinstellung$' | head -1)
   click "$s" 130 200                   # Seitenanzahl
@@ -131,7 +131,11 @@ for how in button escape; do
   click "$s" 355 265                   # Ok
   band=$(timeout 20 xdotool search --sync --onlyvisible --name 'Druckermanager' | head -1)
   sleep 3
-  if [ "$how" = button ]; then xdotool mousemove 939 35 click 1; else xdotool key Escape; fi
+  case $how in
+    button) xdotool mousemove 939 35 click 1 ;;
+    escape) xdotool key Escape ;;
+    letter) xdotool key alt+d ;;  # the button's own letter
+  esac
   # A loaded machine may take a while to reach the next page end: wait for the band to go.
   gone=no
   for i in $(seq 1 40); do
@@ -145,9 +149,10 @@ done
 )SH",
                                             skip);
     if (!skip.empty()) ORVALO_SKIP_MISSING_PART(skip);
-    EXPECT_EQ(result.substr(0, result.find("\n", result.find('\n') + 1)),
-              "button band-gone yes files-stable yes \nescape band-gone yes files-stable yes ")
-        << result;
+    const std::string expected =
+        "button band-gone yes files-stable yes \nescape band-gone yes files-stable yes \n"
+        "letter band-gone yes files-stable yes \n";
+    EXPECT_EQ(result.substr(0, expected.size()), expected) << result;
 }
 
 }  // namespace

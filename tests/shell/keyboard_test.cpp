@@ -84,6 +84,11 @@ xdotool key alt+F4
 echo "end question: $(shown 'Orvalo Planer')" >> result.txt
 xdotool key Escape
 echo "question answered: $(gone 'Orvalo Planer'), running: $(running)" >> result.txt
+# The alert's buttons have their letters too: Alt+A is "Abbruch".
+xdotool key alt+F4
+shown 'Orvalo Planer' > /dev/null
+xdotool key alt+a
+echo "Alt+A answers: $(gone 'Orvalo Planer'), running: $(running)" >> result.txt
 # The close box at the caption's right end: 3 pixels of border, a box 15 pixels square.
 xdotool mousemove --window "$main" $((638 - 3 - 2 - 8)) $((3 + 2 + 8)) click 1
 echo "close box asks: $(shown 'Orvalo Planer')" >> result.txt
@@ -100,6 +105,7 @@ echo "ended by Return: $([ "$(running)" = no ] && echo yes || echo no)" >> resul
               "closed by Escape: yes\n"
               "end question: yes\n"
               "question answered: yes, running: yes\n"
+              "Alt+A answers: yes, running: yes\n"
               "close box asks: yes\n"
               "ended by Return: yes\n");
 }
@@ -153,13 +159,19 @@ xdotool key Escape
 sleep 0.5
 xdotool key alt+o
 echo "holiday window: $(inside Einstellungen)" >> result.txt
+xdotool key Escape
+sleep 0.5
+xdotool key alt+a
+[ "$(shown 'Orvalo Planer')" = yes ] && xdotool key Return  # 200 %
+echo "preview: $(inside 'Orvalo Planer 1.02$')" >> result.txt
 )SH",
                                      skip);
     if (!skip.empty()) ORVALO_SKIP_MISSING_PART(skip);
     EXPECT_EQ(result,
               "main: yes\n"
               "printer settings: yes\n"
-              "holiday window: yes\n");
+              "holiday window: yes\n"
+              "preview: yes\n");
 }
 
 }  // namespace

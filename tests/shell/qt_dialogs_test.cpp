@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "shell/qt_spool_band.h"
 #include "windows/alert_buttons.h"
 #include "windows/holiday_window.h"
 #include "windows/label_fit.h"
@@ -571,15 +572,16 @@ TEST(QtDialogs, AlertShowsItsButtonsAndReturnsThePressedOne) {
         for (QAbstractButton* b : box->buttons()) labels.push_back(b->text().toStdString());
         if (box->defaultButton()) defaultLabel = box->defaultButton()->text().toStdString();
         for (QAbstractButton* b : box->buttons())
-            if (b->text() == QStringLiteral("Daten speichern")) b->click();
+            if (b->text() == QStringLiteral("&Daten speichern")) b->click();
     });
     const int answer = dialogs.Alert(AlertKind::Exclamation, "Programm beenden?|Wirklich?", 1,
                                      " Ende | Abbruch|Daten speichern");
     EXPECT_EQ(answer, 3);
     EXPECT_EQ(text, "Programm beenden?\nWirklich?");
     std::sort(labels.begin(), labels.end());
-    EXPECT_EQ(labels, (std::vector<std::string>{" Abbruch", " Ende ", "Daten speichern"}));
-    EXPECT_EQ(defaultLabel, " Ende ");
+    // Each button with a key letter of its own.
+    EXPECT_EQ(labels, (std::vector<std::string>{" &Abbruch", " &Ende ", "&Daten speichern"}));
+    EXPECT_EQ(defaultLabel, " &Ende ");
 }
 
 // Escape and the title bar's close button answer an alert as its cancelling button does; an
@@ -818,6 +820,29 @@ TEST(QtDialogs, AlertInsideARedrawLeavesNoRepaintBehind) {
     dialogs.CloseDrawingWindow(window::kPreview);
 }
 
+// The band's text shows whole beside its button, on a wide screen and on a 1024 × 768 one at a
+// desktop scale of 2 (512 × 384 for the program).
+TEST(QtDialogs, SpoolBandShowsItsWholeTextBesideTheButton) {
+    const QString text =
+        QStringLiteral("Die Daten werden zum Druckermanager geleitet - bitte warten Sie!");
+    for (const ScreenSize screen : {ScreenSize{1600, 1000}, ScreenSize{512, 384}}) {
+        std::unique_ptr<QWidget> band = ShowSpoolBand(text.toStdString(), screen, [] {});
+        QLabel* label = band->findChild<QLabel*>();
+        QPushButton* button = band->findChild<QPushButton*>();
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(button, nullptr);
+        EXPECT_LE(band->geometry().right(), screen.width) << screen.width;
+        EXPECT_TRUE(band->rect().contains(label->geometry())) << screen.width;
+        EXPECT_FALSE(label->geometry().intersects(button->geometry())) << screen.width;
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                             : label->fontMetrics().height();
+        EXPECT_LE(needed, label->height()) << screen.width;
+        if (!label->wordWrap()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width());
+        }
+    }
+}
+
 // While a spool job is open its band offers "Druck abbrechen"; the button and Escape each
 // ask once, and the band alone takes input.
 TEST(QtDialogs, SpoolWindowCancelsByItsButtonAndByEscape) {
@@ -831,7 +856,7 @@ TEST(QtDialogs, SpoolWindowCancelsByItsButtonAndByEscape) {
     EXPECT_EQ(band->height(), 70);
     QPushButton* button = nullptr;
     for (QPushButton* b : band->findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("Druck abbrechen")) button = b;
+        if (b->text() == QStringLiteral("&Druck abbrechen")) button = b;
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(band->geometry().contains(button->mapToGlobal(button->rect().center())));
     EXPECT_FALSE(dialogs.TakePrintCancel());

@@ -7,6 +7,7 @@
 #include "platform_qt/qt_text.h"
 #include "shell/qt_dialogs.h"
 #include "shell/qt_file_drop.h"
+#include "shell/qt_status_line.h"
 #include "windows/main_window.h"
 #include "windows/printer_settings_window.h"
 
@@ -31,6 +32,21 @@ TEST(StatusLine, ALongTextIsShortenedInTheMiddleAndWholeInItsTooltip) {
     EXPECT_EQ(ToStdString(status->toolTip()), whole);
     EXPECT_GT(status->fontMetrics().horizontalAdvance(ToQString(whole)),
               status->contentsRect().width());
+
+    // The folders give way and the file's name stays whole, so one PDF is told from another.
+    const int width = status->contentsRect().width();
+    const QString shown = ShortenedStatusText(status->fontMetrics(), ToQString(whole), width);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/familie2027-wandkalender.pdf")))
+        << ToStdString(shown);
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << ToStdString(shown);
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), width);
+    // A name too long to stand alone is shortened in its middle like any text.
+    const QString longName = QStringLiteral("Gedruckt in /tmp/") + QString(200, QLatin1Char('x')) +
+                             QStringLiteral(".pdf");
+    const QString cut = ShortenedStatusText(status->fontMetrics(), longName, width);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("Gedruckt"))) << ToStdString(cut);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("x.pdf"))) << ToStdString(cut);
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(cut), width);
 
     // A text that fits needs no tooltip.
     dialogs.Fields(ps::kWindowNumber)->SetText(ps::kStatus, "3 Seiten gedruckt");
