@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "calendar/civil_days.h"
 #include "calendar/summer_time.h"
 
 namespace orvalo {
@@ -11,16 +12,6 @@ namespace {
 
 constexpr long long kSecondsPerDay = 86400;
 constexpr int kHour = 3600;
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
-constexpr long long DaysFromCivil(long long y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 constexpr long long Utc(int y, int m, int d, int hour) {
     return DaysFromCivil(y, m, d) * kSecondsPerDay + hour * kHour;
@@ -50,15 +41,9 @@ constexpr Change kEarlyChanges[] = {
 };
 
 long long YearOf(long long unixSeconds) {
-    long long z =
-        (unixSeconds >= 0 ? unixSeconds : unixSeconds - (kSecondsPerDay - 1)) / kSecondsPerDay +
-        719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    return yoe + era * 400 + (mp >= 10 ? 1 : 0);
+    const long long days =
+        (unixSeconds >= 0 ? unixSeconds : unixSeconds - (kSecondsPerDay - 1)) / kSecondsPerDay;
+    return CivilFromDays(days).year;
 }
 
 }  // namespace

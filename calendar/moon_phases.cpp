@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "calendar/civil_days.h"
 #include "calendar/german_civil_time.h"
 
 namespace orvalo {
@@ -16,33 +17,6 @@ constexpr double kLunationsPerYear = 12.3685;
 
 double Sin(double degrees) { return std::sin(std::fmod(degrees, 360.0) * kDegree); }
 double Cos(double degrees) { return std::cos(std::fmod(degrees, 360.0) * kDegree); }
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
-long long DaysFromCivil(long long y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-struct Ymd {
-    long long y;
-    int m, d;
-};
-
-Ymd CivilFromDays(long long z) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
-}
 
 struct Term {
     double coefficient;
@@ -206,8 +180,8 @@ CivilTime GermanTime(double jdUt) {
     const long long minutes = static_cast<long long>(wholeMinutes);
     const long long days = (minutes >= 0 ? minutes : minutes - 1439) / 1440;
     const long long ofDay = minutes - days * 1440;
-    const Ymd date = CivilFromDays(days);
-    return {static_cast<int>(date.y), date.m, date.d, static_cast<int>(ofDay / 60),
+    const CivilDay date = CivilFromDays(days);
+    return {static_cast<int>(date.year), date.month, date.day, static_cast<int>(ofDay / 60),
             static_cast<int>(ofDay % 60)};
 }
 
