@@ -17,15 +17,6 @@ namespace {
 
 using Notes = std::vector<DayNote>;
 
-std::string Calendar(const std::string& events) {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvalo//Test//DE\r\n" + events +
-           "END:VCALENDAR\r\n";
-}
-
-std::string Event(const std::string& lines) {
-    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
-}
-
 class EventNotesTest : public BerlinTime {};
 
 TEST_F(EventNotesTest, FixturesGiveTheirNotes) {
@@ -123,35 +114,6 @@ TEST_F(EventNotesTest, EventsOfTheYearBecomeNotes) {
     };
     for (const Case& c : cases) EXPECT_EQ(EventNotes(Calendar(c.events), 2027), c.notes) << c.what;
 }
-
-// Sets the machine's zone (or none) for as long as it lives.
-class MachineZone {
-  public:
-    explicit MachineZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        hadTz_ = std::getenv("TZ") != nullptr;
-        if (zone == nullptr) {
-            unsetenv("TZ");
-        } else {
-            setenv("TZ", zone, 1);
-        }
-        tzset();
-    }
-    ~MachineZone() {
-        if (hadTz_) {
-            setenv("TZ", old_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    MachineZone(const MachineZone&) = delete;
-    MachineZone& operator=(const MachineZone&) = delete;
-
-  private:
-    std::string old_;
-    bool hadTz_ = false;
-};
 
 // Times are German civil time whatever zone the machine runs in (a server or CI has none), and
 // an event with clock times that lasts a day or more is a range of days like a whole-day one.

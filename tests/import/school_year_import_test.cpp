@@ -18,15 +18,6 @@ namespace {
 
 using Notes = std::vector<DayNote>;
 
-std::string Calendar(const std::string& events) {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvalo//Test//DE\r\n" + events +
-           "END:VCALENDAR\r\n";
-}
-
-std::string Event(const std::string& lines) {
-    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
-}
-
 DayNote On(int day, int month, std::string text) {
     return DayNote{month, day, std::move(text), -1};
 }
