@@ -7,19 +7,16 @@
 #   bench/many_calendars.sh [BUILD_DIR] [CALENDARS] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/bench/bench_common.sh"
 build=$(cd "${1:-$top/build/release}" && pwd)
 count=${2:-120}
 runs=${3:-5}
 render=$build/apps/orvalo-render/orvalo-render
-for tool in xargs taskset nproc; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$top/examples/." "$work/"
-cd "$work"
-export QT_QPA_PLATFORM=offscreen
+need_tools xargs taskset nproc
+work_in_examples_copy "$top"
 mkdir -p kalender pdf
+# Each calendar finds its pictures beside it, as the program does.
+cp -r bilder kalender/
 kinds=(default.kal desk.kal pocket.kal monthly.kal two_month.kal planner_week.kal)
 for ((i = 0; i < count; i++)); do
     cp "${kinds[i % ${#kinds[@]}]}" "$(printf 'kalender/%04d-%s' "$i" "${kinds[i % ${#kinds[@]}]}")"
@@ -27,7 +24,6 @@ done
 cores=$(nproc)
 
 now() { date +%s%N; }
-median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 # All calendars of the folder, P at a time on the processors given: the seconds it took.
 batch() {
     local cpus=$1 p=$2 t0 t1

@@ -7,6 +7,7 @@
 #   bench/monthly_vs_pcal.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/bench/bench_common.sh"
 build=$(cd "${1:-$top/build/release}" && pwd)
 runs=${2:-21}
 render=$build/apps/orvalo-render/orvalo-render
@@ -14,16 +15,11 @@ for tool in pcal ps2pdf taskset /usr/bin/time; do
     command -v "$tool" >/dev/null ||
         { echo "$tool is not installed (apt install pcal ghostscript util-linux time)"; exit 1; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$top/examples/." "$work/"
-cd "$work"
-export QT_QPA_PLATFORM=offscreen
+work_in_examples_copy "$top"
 # The year is the 13th slot, after the 17 header lines.
 year=$(sed -n 30p monthly.kal | tr -d "\r")
 
 now() { date +%s%N; }
-median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 peer() { pcal -o peer.ps 1 "$year" 12 && ps2pdf peer.ps peer.pdf; }
 
 for cores in one all; do

@@ -14,19 +14,14 @@
 #   spread1m    1,000,000 notes spread over the year
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/bench/bench_common.sh"
 build=$(cd "${1:-$top/build/release}" && pwd)
 runs=${2:-5}
 new=$build/apps/orvalo-render/orvalo-render
 old=
 [ $# -ge 3 ] && old=$(cd "$3" && pwd)/apps/orvalo-render/orvalo-render
-for tool in taskset /usr/bin/time timeout; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$top/examples/." "$work/"
-cd "$work"
-export QT_QPA_PLATFORM=offscreen
+need_tools taskset /usr/bin/time timeout
+work_in_examples_copy "$top"
 
 # The notes are slot 14, on line 31 of the examples, "|~" between notes.
 notes() {
@@ -59,7 +54,6 @@ for fixture in range100k named100k spread100k oneline range1m spread1m; do
 done
 
 now() { date +%s%N; }
-median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 peak() {  # peak memory in MB of one run of "$@"
     /usr/bin/time -v "$@" >/dev/null 2>time.txt || true
     awk -F: '/Maximum resident/ {printf "%.0f", $2 / 1024}' time.txt

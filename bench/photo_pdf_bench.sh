@@ -10,6 +10,7 @@
 #   bench/photo_pdf_bench.sh [BUILD_DIR] [RUNS] [WORK_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/bench_common.sh"
 build=$(cd "${1:-$here/build/release}" && pwd)
 runs=${2:-9}
 work=${3:-${TMPDIR:-/tmp}/orvalo-photo-bench}
@@ -53,7 +54,6 @@ else
 fi
 
 now() { date +%s%N; }
-median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
 # The monthly picture calendar with the twelve photos of a folder, one of them (month png, or
 # none) a PNG made of the JPEG.

@@ -9,19 +9,14 @@
 #   bench/planner_pdf_bench.sh OTHER_BUILD_DIR [BUILD_DIR] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/bench/bench_common.sh"
 [ $# -ge 1 ] || { sed -n 2,10p "$0"; exit 1; }
 old=$(cd "$1" && pwd)/apps/orvalo-render/orvalo-render
 build=$(cd "${2:-$top/build/release}" && pwd)
 runs=${3:-15}
 new=$build/apps/orvalo-render/orvalo-render
-for tool in taskset /usr/bin/time pdfinfo; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$top/examples/." "$work/"
-cd "$work"
-export QT_QPA_PLATFORM=offscreen
+need_tools taskset /usr/bin/time pdfinfo
+work_in_examples_copy "$top"
 # The notes are slot 14, on line 31, "|~" between notes.
 awk 'BEGIN {
         for (n = 1; n <= 100000; ++n)
@@ -31,7 +26,6 @@ awk 'NR == FNR {notes = $0; next} FNR == 31 {print notes; next} {print}' notes.t
     >planner_notes.kal
 
 now() { date +%s%N; }
-median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
 for calendar in planner_day.kal planner_notes.kal; do
     echo "== $calendar"
